@@ -1,0 +1,99 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+#include <deque>
+#include <set>
+
+namespace engine {
+
+namespace {
+struct State {
+    std::deque<InputEvent> queue;
+    bool held = false, down = false, up = false;
+    // A release queued in the same frame as its press is held back one frame so the
+    // press is seen as "held" for a whole frame, as on a real screen.
+    bool releasePending = false;
+    Vec2 pos{0.0f}, lastPos{0.0f};
+    float axisX = 0.0f;
+    std::set<std::string> keysHeld, keysDown;
+};
+State& st() {
+    static State s;
+    return s;
+}
+std::string Lower(std::string_view k) {
+    std::string s(k);
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+void Input::Push(const InputEvent& e) { st().queue.push_back(e); }
+
+void Input::PushTap(Vec2 p) {
+    Push({InputEventType::PointerMove, p, {}});
+    Push({InputEventType::PointerDown, p, {}});
+    Push({InputEventType::PointerUp, p, {}});
+}
+
+void Input::BeginFrame() {
+    State& s = st();
+    s.down = false;
+    s.up = false;
+    s.keysDown.clear();
+    s.lastPos = s.pos;
+    if (s.releasePending) {
+        s.releasePending = false;
+        s.held = false;
+        s.up = true;
+    }
+    while (!s.queue.empty()) {
+        InputEvent e = s.queue.front();
+        switch (e.type) {
+            case InputEventType::PointerMove:
+                s.pos = e.position;
+                break;
+            case InputEventType::PointerDown:
+                if (s.down || s.up) goto next_frame;  // one press edge per frame
+                s.pos = e.position;
+                s.held = true;
+                s.down = true;
+                break;
+            case InputEventType::PointerUp:
+                s.pos = e.position;
+                if (s.down) {
+                    s.releasePending = true;  // seen next frame
+                } else if (s.held) {
+                    s.held = false;
+                    s.up = true;
+                }
+                break;
+            case InputEventType::KeyDown: {
+                std::string k = Lower(e.key);
+                if (!s.keysHeld.count(k)) s.keysDown.insert(k);
+                s.keysHeld.insert(k);
+                break;
+            }
+            case InputEventType::KeyUp:
+                s.keysHeld.erase(Lower(e.key));
+                break;
+        }
+        s.queue.pop_front();
+    }
+next_frame:
+    s.axisX = (s.pos.x - s.lastPos.x) * 0.1f;
+}
+
+void Input::Reset() { st() = State{}; }
+
+bool Input::GetMouseButtonDown(int button) { return button == 0 && st().down; }
+bool Input::GetMouseButton(int button) { return button == 0 && st().held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && st().up; }
+Vec3 Input::mousePosition() { return {st().pos.x, st().pos.y, 0.0f}; }
+int Input::touchCount() { return st().held ? 1 : 0; }
+bool Input::GetKeyDown(std::string_view key) { return st().keysDown.count(Lower(key)) > 0; }
+bool Input::GetKey(std::string_view key) { return st().keysHeld.count(Lower(key)) > 0; }
+float Input::GetAxis(std::string_view axis) { return axis == "Mouse X" ? st().axisX : 0.0f; }
+
+}  // namespace engine

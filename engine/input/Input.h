@@ -1,0 +1,42 @@
+// Input as behaviours read it: the primary pointer (mouse or first touch), touches, keys and
+// the horizontal pointer axis. Every source (SDL events, the scripted driver, tests) feeds
+// the same queue of InputEvents; the queue is applied once per frame at the frame's start.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class InputEventType { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    Vec2 position{0.0f};  // screen pixels, origin bottom-left (pointer events)
+    std::string key;      // key name (key events): "a".."z", "0".."9", "escape", "space"
+};
+
+namespace Input {
+// Queue an event; it takes effect at the start of the next frame.
+void Push(const InputEvent& e);
+void PushTap(Vec2 screenPixels);  // a press and its release, seen in successive frames
+
+// Applies queued events; called by the input system at the start of each frame.
+void BeginFrame();
+void Reset();
+
+bool GetMouseButtonDown(int button = 0);  // pressed this frame
+bool GetMouseButton(int button = 0);      // held
+bool GetMouseButtonUp(int button = 0);    // released this frame
+Vec3 mousePosition();                     // pixels, origin bottom-left, z 0
+int touchCount();
+// Names are case-insensitive: "r", "G", "escape", "space", "1".
+bool GetKeyDown(std::string_view key);
+bool GetKey(std::string_view key);
+// "Mouse X": horizontal pointer movement this frame (pixels scaled like a mouse axis).
+float GetAxis(std::string_view axis);
+}  // namespace Input
+
+}  // namespace engine
