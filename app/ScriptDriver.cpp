@@ -1,0 +1,163 @@
+#include "app/ScriptDriver.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool ToNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ValidKeyName(const std::string& k) {
+    if (k.size() == 1) return std::isalnum(static_cast<unsigned char>(k[0])) != 0;
+    std::string l;
+    for (char c : k) l += char(std::tolower(static_cast<unsigned char>(c)));
+    return l == "escape" || l == "space";
+}
+
+std::string Err(int line, const std::string& msg) { return "script:" + std::to_string(line) + ": " + msg; }
+
+}  // namespace
+
+ScriptParse ParseScript(const std::string& text) {
+    ScriptParse result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::istringstream words(raw);
+        ScriptCommand c;
+        c.line = lineNo;
+        if (!(words >> c.name) || c.name[0] == '#') continue;
+        std::string w;
+        while (words >> w) c.args.push_back(w);
+        auto bad = [&](const std::string& msg) {
+            result.error = Err(lineNo, msg);
+            result.commands.clear();
+            return result;
+        };
+        auto numbers = [&](size_t count, const char* usage) -> bool {
+            if (c.args.size() != count) return false;
+            for (auto& a : c.args) {
+                double d;
+                if (!ToNumber(a, d)) return false;
+                c.numbers.push_back(d);
+            }
+            (void)usage;
+            return true;
+        };
+        const std::string& n = c.name;
+        if (n == "wait") {
+            if (!numbers(1, "") || c.numbers[0] < 0) return bad("wait needs SECONDS (a number, 0 or more)");
+        } else if (n == "frames") {
+            if (!numbers(1, "") || c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0]))
+                return bad("frames needs N (a whole number, 0 or more)");
+        } else if (n == "tap") {
+            if (!numbers(2, "")) return bad("tap needs X Y (screen pixels)");
+        } else if (n == "tapworld") {
+            if (!numbers(3, "")) return bad("tapworld needs X Y Z (a world position)");
+        } else if (n == "key") {
+            if (c.args.size() != 1 || !ValidKeyName(c.args[0]))
+                return bad("key needs one key name: a letter, a digit, Escape or Space");
+        } else if (n == "press") {
+            if (c.args.empty() || c.args.size() > 2) return bad("press needs HANDLER [ARG]");
+        } else if (n == "screenshot") {
+            if (c.args.size() != 1) return bad("screenshot needs FILE");
+        } else if (n == "autoplay") {
+            if (c.args.size() > 1 || (c.args.size() == 1 && (!numbers(1, "") || c.numbers[0] <= 0)))
+                return bad("autoplay takes an optional SECONDS (a positive number)");
+        } else if (n == "ad") {
+            if (c.args.size() != 1 || (c.args[0] != "watch" && c.args[0] != "close" && c.args[0] != "fail"))
+                return bad("ad needs watch, close or fail");
+        } else if (n == "dump" || n == "quit") {
+            if (!c.args.empty()) return bad(n + " takes no argument");
+        } else {
+            return bad("unknown command '" + n + "'");
+        }
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}
+
+int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hooks, std::ostream& out,
+              std::ostream& err) {
+    using engine::Vec2;
+    uint64_t lastLogLine = engine::Debug::LastLineNumber();
+    auto fail = [&](const ScriptCommand& c, const std::string& msg) {
+        err << Err(c.line, msg) << "\n";
+        return 2;
+    };
+    auto tapAt = [&](Vec2 p) {
+        engine::Input::PushTap(p);
+        hooks.advanceFrames(2);
+    };
+    for (const ScriptCommand& c : commands) {
+        const std::string& n = c.name;
+        if (n == "wait") {
+            hooks.advanceSeconds(c.numbers[0]);
+        } else if (n == "frames") {
+            hooks.advanceFrames(int(c.numbers[0]));
+        } else if (n == "tap") {
+            tapAt(Vec2(float(c.numbers[0]), float(c.numbers[1])));
+        } else if (n == "tapworld") {
+            if (!hooks.worldToScreen) return fail(c, "tapworld needs a main camera");
+            auto p = hooks.worldToScreen(engine::Vec3(float(c.numbers[0]), float(c.numbers[1]), float(c.numbers[2])));
+            if (!p) return fail(c, "tapworld: there is no main camera, or the point is behind it");
+            tapAt(*p);
+        } else if (n == "key") {
+            engine::Input::Push({engine::InputEventType::KeyDown, {}, c.args[0]});
+            engine::Input::Push({engine::InputEventType::KeyUp, {}, c.args[0]});
+            hooks.advanceFrames(1);
+        } else if (n == "press") {
+            std::string arg = c.args.size() > 1 ? c.args[1] : "";
+            std::optional<Vec2> p = hooks.findButton ? hooks.findButton(c.args[0], arg) : std::nullopt;
+            if (!p) {
+                return fail(c, "press: no active button is bound to " + c.args[0] + (arg.empty() ? "" : " " + arg));
+            }
+            tapAt(*p);
+        } else if (n == "screenshot") {
+            std::string e = hooks.screenshot ? hooks.screenshot(c.args[0]) : "screenshots need a renderer";
+            if (!e.empty()) return fail(c, "screenshot: " + e);
+        } else if (n == "autoplay") {
+            double seconds = c.numbers.empty() ? 600.0 : c.numbers[0];
+            std::string e = hooks.autoplay ? hooks.autoplay(seconds) : "the bot is not available";
+            if (!e.empty()) return fail(c, "autoplay: " + e);
+        } else if (n == "ad") {
+            std::string e = hooks.ad ? hooks.ad(c.args[0]) : "there is no ad on screen";
+            if (!e.empty()) return fail(c, "ad: " + e);
+        } else if (n == "dump") {
+            auto& w = engine::World::Current();
+            nlohmann::json j;
+            j["frame"] = w.frameCount();
+            j["time"] = std::round(w.time() * 1e6) / 1e6;
+            j["scene"] = w.activeScene();
+            j["log"] = engine::Debug::LinesSince(lastLogLine);
+            lastLogLine = engine::Debug::LastLineNumber();
+            if (hooks.dumpState) hooks.dumpState(j);
+            out << j.dump() << "\n";
+            out.flush();
+        } else if (n == "quit") {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,64 @@
+// The scripted driver: plays a session from a text file, one command per line, and prints
+// one JSON object per `dump`. The command set and the dump are a stable interface: extend
+// them, never rename.
+//
+//   wait SECONDS        advance the game by SECONDS of time
+//   frames N            advance N frames
+//   tap X Y             press and release the primary pointer at screen pixel (X, Y), origin
+//                       bottom-left (the press and the release fall in two successive frames)
+//   tapworld X Y Z      tap the screen point of a world position through the main camera
+//   key NAME            press a key (a letter, a digit, Escape, Space) for one frame
+//   press HANDLER [ARG] click the centre of the active button bound to HANDLER (and ARG)
+//   screenshot FILE     write a PNG of the current frame
+//   autoplay [SECONDS]  hand the attempt to the bot until the result screen shows
+//   ad watch|close|fail act on the rewarded ad on screen
+//   dump                print the state as one JSON line
+//   quit                stop
+// Blank lines and lines starting with '#' are ignored. A bad line stops the run with
+// "script:LINE: message" on stderr and exit code 2.
+#pragma once
+
+#include "engine/core/Math.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptCommand {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<double> numbers;  // parsed numeric arguments, where the command takes numbers
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "script:LINE: message" when the script is bad
+};
+
+ScriptParse ParseScript(const std::string& text);
+
+// What the driver needs from the running game; the host fills these in.
+struct DriverHooks {
+    std::function<void(int frames)> advanceFrames;
+    std::function<void(double seconds)> advanceSeconds;
+    // Centre (pixels, origin bottom-left) of the active button bound to handler/argument.
+    std::function<std::optional<engine::Vec2>(const std::string& handler, const std::string& argument)> findButton;
+    std::function<std::optional<engine::Vec2>(engine::Vec3 world)> worldToScreen;
+    std::function<std::string(const std::string& path)> screenshot;  // "" on success, else the error
+    std::function<std::string(double seconds)> autoplay;             // "" on success, else the error
+    std::function<std::string(const std::string& action)> ad;        // "" on success, else the error
+    std::function<void(nlohmann::json& out)> dumpState;              // the game's sections
+};
+
+// Runs the commands; returns the process exit code (0, or 2 after a failed command).
+int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hooks, std::ostream& out,
+              std::ostream& err);
+
+}  // namespace app

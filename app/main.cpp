@@ -1,0 +1,20 @@
+// brimvale: the game, its headless runs and its scripted driver.
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    app::ParseResult parsed = app::ParseCommandLine(argc, argv);
+    if (!parsed.error.empty()) {
+        std::cerr << "brimvale: " << parsed.error << "\n\n" << app::Usage();
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << app::Usage();
+        return 0;
+    }
+    app::GameHost host(parsed.options);
+    if (!host.Start()) return 1;
+    return host.Run();
+}

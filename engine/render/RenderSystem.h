@@ -1,0 +1,82 @@
+// Draws the world each frame from the main camera: the sky gradient, the shadow map of the
+// sun, the lit scene (instanced by mesh and material), line ribbons and particles. Then it
+// opens the ImGui frame so the UI system (a later OnRender) and the OnGUI pass can draw on top;
+// OnPresent renders ImGui, takes a requested capture and swaps.
+//
+// Create it only with an open Window; a headless run without a window has no RenderSystem.
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct FrameStats {
+    int drawCalls = 0;      // every draw call of the frame (shadow pass, scene, sky, effects)
+    int sceneDrawCalls = 0; // draw calls of the lit pass alone
+    int shadowDrawCalls = 0;
+    int batches = 0;        // (mesh, material) groups drawn
+    int objectsDrawn = 0;   // mesh renderers drawn
+    int64_t triangles = 0;  // triangles submitted, all passes
+    int particles = 0;
+    double cpuMilliseconds = 0.0;    // CPU time of OnRender + OnPresent (without the swap wait)
+    double frameMilliseconds = 0.0;  // wall time between the last two presents
+};
+
+struct RenderSettings {
+    bool shadows = true;
+    int shadowMapSize = 2048;
+    float shadowDistance = 45.0f;  // metres in front of the camera that cast and receive
+    bool fog = true;
+    float fogStart = 30.0f;  // metres; the scene fades to the sky's horizon colour beyond
+    float fogEnd = 160.0f;
+    int msaaSamples = 4;  // 0 or 1: off
+    float exposure = 1.0f;
+};
+
+// A frame read back from the screen: RGBA, 8 bits each, top row first.
+struct FrameCapture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    // Pixel at (x, y) in screen pixels with the origin at the bottom left, as Camera uses.
+    Color Pixel(int x, int y) const;
+};
+
+class RenderSystem final : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+    static RenderSystem* current();  // the live render system, or nullptr
+
+    RenderSettings settings;
+
+    void OnRender() override;
+    void OnPresent() override;
+
+    // Writes a PNG of the next finished frame (scene and UI). The result is logged.
+    void RequestScreenshot(std::string path);
+    bool screenshotPending() const;
+    // Keeps the next finished frame in memory (lastCapture()).
+    void RequestCapture();
+    const FrameCapture& lastCapture() const;
+    // Writes `capture` as a PNG; false (and a log line) when the file cannot be written.
+    static bool WritePng(const FrameCapture& capture, const std::string& path);
+
+    const FrameStats& stats() const;
+
+    // Frames with no window (tests of the draw lists): nothing is drawn.
+    bool ready() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

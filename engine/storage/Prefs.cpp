@@ -1,0 +1,286 @@
+#include "engine/storage/Prefs.h"
+
+#include "engine/core/Log.h"
+#include "engine/storage/Database.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+const char* PrefsStatusName(PrefsStatus status) {
+    switch (status) {
+        case PrefsStatus::Opened: return "opened";
+        case PrefsStatus::SetAside: return "set aside";
+        case PrefsStatus::InMemory: return "in memory";
+    }
+    return "in memory";
+}
+
+namespace {
+
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+struct State {
+    Database db;
+    std::unordered_map<std::string, int, KeyHash, std::equal_to<>> values;
+    bool persistent = false;
+    bool opened = false;            // Open was called (successfully or not)
+    bool writeFailureReported = false;
+    bool memoryNoticeGiven = false;
+    std::string setAsidePath;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+void UseMemory(State& s) {
+    s.db.Close();
+    s.db.OpenInMemory();
+    s.persistent = false;
+}
+
+// Renames `file` (and its write-ahead log) to the first free "<file>.corrupt-<n>". The shared
+// memory index is only a cache of the log and is dropped.
+std::string MoveAside(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path target = file;
+        target += ".corrupt-" + std::to_string(n);
+        fs::path targetWal = target;
+        targetWal += "-wal";
+        if (fs::exists(target, ec) || fs::exists(targetWal, ec)) continue;
+        fs::rename(file, target, ec);
+        if (ec) {
+            error = ec.message();
+            return {};
+        }
+        fs::path wal = file;
+        wal += "-wal";
+        fs::path shm = file;
+        shm += "-shm";
+        if (fs::exists(wal, ec)) fs::rename(wal, targetWal, ec);
+        ec.clear();
+        fs::remove(shm, ec);
+        return target.string();
+    }
+    error = "too many set-aside files already";
+    return {};
+}
+
+// Opens the file and reads every saved value. Leaves the database closed on failure.
+DbStatus OpenAndLoad(State& s, const std::string& file, std::string& error) {
+    DbStatus st = s.db.Open(file);
+    if (st != DbStatus::Ok) {
+        error = s.db.ErrorMessage();
+        return st;
+    }
+    auto failed = [&](DbStatus fallback) {
+        DbStatus status = s.db.LastStatus();
+        if (status == DbStatus::Ok || status == DbStatus::Error) status = fallback;
+        error = s.db.ErrorMessage();
+        s.db.Close();
+        return status;
+    };
+    {
+        // The launch counter doubles as a write probe: a folder we cannot write shows up now,
+        // once, rather than at the first coin.
+        Database::Transaction t(s.db);
+        if (!t.Active()) return failed(DbStatus::CannotWrite);
+        if (!s.db.Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                          "value INTEGER NOT NULL) WITHOUT ROWID;"
+                          "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, "
+                          "value INTEGER NOT NULL) WITHOUT ROWID;"
+                          "INSERT INTO meta(key, value) VALUES('launches', 1) "
+                          "ON CONFLICT(key) DO UPDATE SET value = value + 1;")) {
+            // A file that is a database but not ours (a table of another shape) is unreadable
+            // as saved data.
+            return failed(DbStatus::Corrupt);
+        }
+        if (!t.Commit()) return failed(DbStatus::CannotWrite);
+    }
+    Statement q = s.db.Prepare("SELECT key, value FROM prefs");
+    if (!q) return failed(DbStatus::Corrupt);
+    for (;;) {
+        StepResult r = q.Step();
+        if (r == StepResult::Done) break;
+        if (r == StepResult::Error) {
+            // Rows we cannot read back are as good as lost: treat the file as unreadable.
+            s.values.clear();
+            error = q.ErrorMessage();
+            q = Statement();
+            s.db.Close();
+            return DbStatus::Corrupt;
+        }
+        s.values[q.ColumnText(0)] = q.ColumnInt(1);
+    }
+    return DbStatus::Ok;
+}
+
+bool Unreadable(const fs::path& file, const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return false;
+    return access(file.c_str(), R_OK | W_OK) != 0 && access(dir.c_str(), W_OK) == 0;
+}
+
+void ReportInMemory(const std::string& dir, const std::string& reason) {
+    Debug::Log("cannot save in " + dir + " (" + reason +
+               "); this run keeps saved values in memory only and loses them when the game closes. "
+               "Choose a writable folder with --data-dir or BRIMVALE_DATA_DIR");
+}
+
+}  // namespace
+
+PrefsStatus Prefs::Open(const std::string& dataDir) {
+    State& s = state();
+    Close();
+    s.opened = true;
+    if (dataDir.empty()) {
+        Debug::Log("no data folder was given; saved values live in memory for this run");
+        UseMemory(s);
+        return PrefsStatus::InMemory;
+    }
+
+    fs::path dir(dataDir);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec)) {
+        ReportInMemory(dataDir, ec ? ec.message() : std::string("not a folder"));
+        UseMemory(s);
+        return PrefsStatus::InMemory;
+    }
+
+    fs::path file = dir / kFileName;
+    std::string error;
+    DbStatus st = OpenAndLoad(s, file.string(), error);
+    if (st == DbStatus::CannotWrite && Unreadable(file, dir)) st = DbStatus::Corrupt;
+
+    PrefsStatus result = PrefsStatus::Opened;
+    if (st == DbStatus::Corrupt) {
+        std::string moveError;
+        std::string aside = MoveAside(file, moveError);
+        if (aside.empty()) {
+            ReportInMemory(dataDir, "the saved data is unreadable (" + error + ") and could not be moved aside: " +
+                                        moveError);
+            UseMemory(s);
+            return PrefsStatus::InMemory;
+        }
+        s.setAsidePath = aside;
+        Debug::Log("saved data was unreadable and was set aside as " + aside + "; starting from defaults (" +
+                   error + ")");
+        s.values.clear();
+        st = OpenAndLoad(s, file.string(), error);
+        result = PrefsStatus::SetAside;
+    }
+    if (st != DbStatus::Ok) {
+        if (st == DbStatus::Error && error.find("locked") != std::string::npos) {
+            error += "; another copy of the game may be running";
+        }
+        ReportInMemory(dataDir, error);
+        s.values.clear();
+        UseMemory(s);
+        return PrefsStatus::InMemory;
+    }
+    s.persistent = true;
+    Debug::Log("saved data: " + file.string() + " (" + std::to_string(s.values.size()) + " values)");
+    return result;
+}
+
+void Prefs::Close() {
+    State& s = state();
+    s.db.Close();
+    s.values.clear();
+    s.persistent = false;
+    s.opened = false;
+    s.writeFailureReported = false;
+    s.memoryNoticeGiven = false;
+    s.setAsidePath.clear();
+}
+
+int Prefs::GetInt(std::string_view key, int defaultValue) {
+    const State& s = state();
+    auto it = s.values.find(key);
+    return it == s.values.end() ? defaultValue : it->second;
+}
+
+void Prefs::SetInt(std::string_view key, int value) {
+    State& s = state();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) {
+        s.values.emplace(std::string(key), value);
+    } else {
+        it->second = value;
+    }
+    if (!s.persistent) {
+        if (!s.opened && !s.memoryNoticeGiven) {
+            s.memoryNoticeGiven = true;
+            Debug::Log("saved values live in memory: the data folder was not opened (Prefs::Open)");
+        }
+        return;
+    }
+    Statement* up = s.db.Prepared(kUpsert);
+    bool ok = up && up->BindText(1, key) && up->BindInt(2, value) && up->Step() == StepResult::Done;
+    std::string reason = ok ? std::string() : (up ? up->ErrorMessage() : s.db.ErrorMessage());
+    if (up) up->Reset();
+    if (ok) {
+        s.writeFailureReported = false;
+        return;
+    }
+    if (!s.writeFailureReported) {
+        s.writeFailureReported = true;
+        Debug::Log("could not save \"" + std::string(key) + "\" (" + reason +
+                   "); values are kept for this run only until saving works again. Check the free disk space "
+                   "and the data folder's permissions");
+    }
+}
+
+bool Prefs::HasKey(std::string_view key) {
+    const State& s = state();
+    return s.values.find(key) != s.values.end();
+}
+
+std::vector<std::pair<std::string, int>> Prefs::All() {
+    const State& s = state();
+    std::vector<std::pair<std::string, int>> out(s.values.begin(), s.values.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void Prefs::DeleteAll() {
+    State& s = state();
+    s.values.clear();
+    if (s.persistent && !s.db.Execute("DELETE FROM prefs")) {
+        Debug::Log("could not delete the saved values (" + s.db.ErrorMessage() + ")");
+    }
+}
+
+bool Prefs::IsPersistent() { return state().persistent; }
+
+std::string Prefs::FilePath() {
+    const State& s = state();
+    return s.persistent ? s.db.Path() : std::string();
+}
+
+std::string Prefs::SetAsidePath() { return state().setAsidePath; }
+
+Database& Prefs::SharedDatabase() {
+    State& s = state();
+    if (!s.db.IsOpen()) s.db.OpenInMemory();
+    return s.db;
+}
+
+}  // namespace engine

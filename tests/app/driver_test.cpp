@@ -1,0 +1,139 @@
+// The scripted driver: its commands, its dump and its refusal of bad lines.
+#include "app/CommandLine.h"
+#include "app/ScriptDriver.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace app;
+
+namespace {
+
+struct DriverFixture : ::testing::Test {
+    engine::World world;
+    engine::InputSystem input;
+    DriverHooks hooks;
+    std::ostringstream out, err;
+
+    void SetUp() override {
+        engine::Input::Reset();
+        world.AddSystem(&input);
+        hooks.advanceFrames = [this](int n) { world.Advance(n, 60); };
+        hooks.advanceSeconds = [this](double s) { world.AdvanceSeconds(s, 60); };
+    }
+    int Run(const std::string& text) {
+        ScriptParse p = ParseScript(text);
+        if (!p.error.empty()) {
+            err << p.error << "\n";
+            return 2;
+        }
+        return RunScript(p.commands, hooks, out, err);
+    }
+    std::vector<nlohmann::json> Dumps() {
+        std::vector<nlohmann::json> v;
+        std::istringstream in(out.str());
+        std::string line;
+        while (std::getline(in, line)) v.push_back(nlohmann::json::parse(line));
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(DriverFixture, WaitsAndDumpsOneJsonLineEach) {
+    EXPECT_EQ(Run("# a comment\n\nwait 1\ndump\nframes 3\ndump\n"), 0);
+    auto d = Dumps();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0]["frame"], 60);
+    EXPECT_NEAR(d[0]["time"].get<double>(), 1.0, 1e-6);
+    EXPECT_EQ(d[1]["frame"], 63);
+    EXPECT_TRUE(d[0].contains("scene"));
+    EXPECT_TRUE(d[0]["log"].is_array());
+}
+
+TEST_F(DriverFixture, LogLinesAppearInTheNextDumpOnce) {
+    hooks.dumpState = [](nlohmann::json& j) { j["extra"] = 7; };
+    engine::Debug::Log("before the first dump");
+    EXPECT_EQ(Run("dump\ndump\n"), 0);
+    auto d = Dumps();
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_TRUE(d[1]["log"].empty());
+    EXPECT_EQ(d[1]["extra"], 7);
+}
+
+TEST_F(DriverFixture, BadLinesStopWithLineNumber) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"wait 1\nfly 2\n", "script:2: unknown command 'fly'"},
+        {"wait -1\n", "script:1: wait needs"},
+        {"frames 1.5\n", "script:1: frames needs"},
+        {"tap 10\n", "script:1: tap needs"},
+        {"key F1\n", "script:1: key needs"},
+        {"dump now\n", "script:1: dump takes no argument"},
+        {"\n\nad dance\n", "script:3: ad needs"},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        out.str("");
+        EXPECT_EQ(Run(c.script), 2) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty()) << "nothing runs when a line is bad";
+    }
+}
+
+TEST_F(DriverFixture, PressWithoutAButtonFailsAtItsLine) {
+    hooks.findButton = [](const std::string& h, const std::string& a) -> std::optional<engine::Vec2> {
+        if (h == "PlayBtnFunc" && a.empty()) return engine::Vec2(100, 200);
+        return std::nullopt;
+    };
+    EXPECT_EQ(Run("press PlayBtnFunc\ndump\npress LevelSelectBtnFunc 3\ndump\n"), 2);
+    EXPECT_NE(err.str().find("script:3: press: no active button is bound to LevelSelectBtnFunc 3"), std::string::npos);
+    EXPECT_EQ(Dumps().size(), 1u);
+}
+
+TEST_F(DriverFixture, TapGoesThroughTheInputQueue) {
+    struct Watcher : engine::Behaviour {
+        int presses = 0;
+        engine::Vec3 at{0.0f};
+        void Update() override {
+            if (engine::Input::GetMouseButtonDown(0)) {
+                ++presses;
+                at = engine::Input::mousePosition();
+            }
+        }
+    };
+    auto* w = engine::GameObject::Create("w")->AddComponent<Watcher>();
+    EXPECT_EQ(Run("tap 120 340\nkey Space\n"), 0);
+    EXPECT_EQ(w->presses, 1);
+    EXPECT_FLOAT_EQ(w->at.x, 120);
+    EXPECT_FLOAT_EQ(w->at.y, 340);
+}
+
+TEST(CommandLineParse, OptionsAndErrors) {
+    std::vector<std::string> good{"brimvale", "--headless", "--fps", "30", "--pref", "totalCoins=25000",
+                                  "--level", "7", "--levels", "2-4", "--seed", "9"};
+    std::vector<char*> argv;
+    for (auto& s : good) argv.push_back(s.data());
+    ParseResult r = ParseCommandLine(int(argv.size()), argv.data());
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.fps, 30);
+    EXPECT_EQ(r.options.level, 7);
+    ASSERT_EQ(r.options.prefs.size(), 1u);
+    EXPECT_EQ(r.options.prefs[0].second, 25000);
+    EXPECT_EQ(r.options.levelsFrom, 2);
+
+    for (std::vector<std::string> bad : {std::vector<std::string>{"b", "--what"}, {"b", "--fps"}, {"b", "--fps", "0"},
+                                         {"b", "--pref", "x"}, {"b", "--pref", "x=abc"}, {"b", "--levels", "5-2"}}) {
+        std::vector<char*> a;
+        for (auto& s : bad) a.push_back(s.data());
+        EXPECT_FALSE(ParseCommandLine(int(a.size()), a.data()).error.empty()) << bad[1];
+    }
+}
