@@ -96,37 +96,51 @@ DbStatus OpenAndLoad(State& s, const std::string& file, std::string& error) {
         s.db.Close();
         return status;
     };
-    {
-        // The launch counter doubles as a write probe: a folder we cannot write shows up now,
-        // once, rather than at the first coin.
-        Database::Transaction t(s.db);
-        if (!t.Active()) return failed(DbStatus::CannotWrite);
-        if (!s.db.Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
-                          "value INTEGER NOT NULL) WITHOUT ROWID;"
-                          "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, "
-                          "value INTEGER NOT NULL) WITHOUT ROWID;"
-                          "INSERT INTO meta(key, value) VALUES('launches', 1) "
-                          "ON CONFLICT(key) DO UPDATE SET value = value + 1;")) {
-            // A file that is a database but not ours (a table of another shape) is unreadable
-            // as saved data.
-            return failed(DbStatus::Corrupt);
+    // Read before writing anything: a file that turns out not to be ours is set aside as it was.
+    if (s.db.QueryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'").value_or(0) > 0) {
+        Statement q = s.db.Prepare("SELECT key, value FROM prefs");
+        if (!q) return failed(DbStatus::Corrupt);  // a table of another shape: not our save
+        for (;;) {
+            StepResult r = q.Step();
+            if (r == StepResult::Done) break;
+            if (r == StepResult::Error) {
+                // Rows we cannot read back are as good as lost: treat the file as unreadable.
+                s.values.clear();
+                error = q.ErrorMessage();
+                q = Statement();
+                s.db.Close();
+                return DbStatus::Corrupt;
+            }
+            s.values[q.ColumnText(0)] = q.ColumnInt(1);
         }
-        if (!t.Commit()) return failed(DbStatus::CannotWrite);
     }
-    Statement q = s.db.Prepare("SELECT key, value FROM prefs");
-    if (!q) return failed(DbStatus::Corrupt);
-    for (;;) {
-        StepResult r = q.Step();
-        if (r == StepResult::Done) break;
-        if (r == StepResult::Error) {
-            // Rows we cannot read back are as good as lost: treat the file as unreadable.
-            s.values.clear();
-            error = q.ErrorMessage();
-            q = Statement();
-            s.db.Close();
-            return DbStatus::Corrupt;
+    // The launch counter doubles as a write probe: a folder we cannot write shows up now,
+    // once, rather than at the first coin.
+    DbStatus probe = DbStatus::Ok;
+    {
+        Database::Transaction t(s.db);
+        if (!t.Active()) {
+            probe = DbStatus::CannotWrite;
+        } else if (!s.db.Execute("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, "
+                                 "value INTEGER NOT NULL) WITHOUT ROWID;"
+                                 "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY NOT NULL, "
+                                 "value INTEGER NOT NULL) WITHOUT ROWID;"
+                                 "INSERT INTO meta(key, value) VALUES('launches', 1) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = value + 1;")) {
+            probe = DbStatus::Corrupt;  // tables of another shape: not our save
+        } else if (!t.Commit()) {
+            probe = DbStatus::CannotWrite;
         }
-        s.values[q.ColumnText(0)] = q.ColumnInt(1);
+        if (probe != DbStatus::Ok) {
+            error = s.db.ErrorMessage();
+            DbStatus reported = s.db.LastStatus();
+            if (reported == DbStatus::Corrupt || reported == DbStatus::CannotWrite) probe = reported;
+        }
+    }
+    if (probe != DbStatus::Ok) {
+        s.values.clear();
+        s.db.Close();
+        return probe;
     }
     return DbStatus::Ok;
 }
@@ -187,7 +201,7 @@ PrefsStatus Prefs::Open(const std::string& dataDir) {
         result = PrefsStatus::SetAside;
     }
     if (st != DbStatus::Ok) {
-        if (st == DbStatus::Error && error.find("locked") != std::string::npos) {
+        if (error.find("locked") != std::string::npos) {
             error += "; another copy of the game may be running";
         }
         ReportInMemory(dataDir, error);

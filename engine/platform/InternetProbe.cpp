@@ -1,0 +1,243 @@
+#include "engine/platform/InternetProbe.h"
+
+#include "engine/core/Log.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+const char* ConnectivityName(Connectivity c) {
+    switch (c) {
+        case Connectivity::Unknown: return "unknown";
+        case Connectivity::Online: return "online";
+        case Connectivity::Offline: return "offline";
+    }
+    return "unknown";
+}
+
+namespace {
+
+// What the worker hands back. Written by the worker under the mutex, read by Poll.
+struct Answer {
+    bool online = false;
+    std::string line;  // logged by Poll: Debug::Log belongs to the main thread
+};
+
+struct Shared {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::optional<Answer> answer;  // ready for Poll
+    std::atomic<bool> cancel{false};
+};
+
+struct Probe {
+    std::string url = InternetProbe::kDefaultUrl;
+    double timeoutSeconds = InternetProbe::kDefaultTimeoutSeconds;
+    Connectivity state = Connectivity::Unknown;
+    std::optional<bool> override;
+    uint64_t answers = 0;
+    bool probing = false;
+    std::vector<InternetProbe::Callback> callbacks;
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    std::thread worker;
+
+    ~Probe() { Stop(); }
+
+    void Stop() {
+        shared->cancel = true;
+        if (worker.joinable()) worker.join();
+        shared = std::make_shared<Shared>();
+        probing = false;
+        callbacks.clear();
+    }
+};
+
+Probe& probe() {
+    static Probe p;
+    return p;
+}
+
+bool StartsWithNoCase(const std::string& s, const char* prefix) {
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= s.size()) return false;
+        char c = s[i];
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+bool IsWebAddress(const std::string& url) {
+    size_t rest = StartsWithNoCase(url, "https://") ? 8 : StartsWithNoCase(url, "http://") ? 7 : 0;
+    if (rest == 0 || url.size() <= rest) return false;
+    for (unsigned char c : url) {
+        if (c <= 0x20 || c == 0x7f) return false;
+    }
+    return true;
+}
+
+// Any first byte of a body is enough: the page is there. Stopping here keeps a large page
+// from being downloaded.
+size_t StopAtFirstByte(char*, size_t, size_t, void*) { return 0; }
+
+int CheckCancel(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<Shared*>(shared)->cancel ? 1 : 0;
+}
+
+Answer RunProbe(const std::string& url, double timeoutSeconds, Shared* shared) {
+    Answer a;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        a.line = "internet probe: offline (the web client could not start)";
+        return a;
+    }
+    char errors[CURL_ERROR_SIZE] = {0};
+    long timeoutMs = long(timeoutSeconds * 1000.0);
+    if (timeoutMs < 1) timeoutMs = 1;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect is an answer too
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brimvale");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, StopAtFirstByte);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, shared);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+
+    CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+
+    if ((rc == CURLE_OK || rc == CURLE_WRITE_ERROR) && status > 0) {
+        a.online = true;
+        a.line = "internet probe: online (HTTP " + std::to_string(status) + " from " + url + ")";
+    } else {
+        std::string why = errors[0] ? std::string(errors) : std::string(curl_easy_strerror(rc));
+        a.line = "internet probe: offline (" + url + ": " + why + ")";
+    }
+    return a;
+}
+
+void EnsureCurl() {
+    // Once, on the main thread, before any worker exists.
+    static bool done = [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        return true;
+    }();
+    (void)done;
+}
+
+}  // namespace
+
+void InternetProbe::SetUrl(std::string url) { probe().url = std::move(url); }
+
+std::string InternetProbe::Url() { return probe().url; }
+
+void InternetProbe::SetTimeout(double seconds) {
+    probe().timeoutSeconds = seconds > 0.0 ? seconds : kDefaultTimeoutSeconds;
+}
+
+void InternetProbe::Request() { Request(nullptr); }
+
+void InternetProbe::Request(Callback onAnswer) {
+    Probe& p = probe();
+    if (onAnswer) p.callbacks.push_back(std::move(onAnswer));
+    if (p.probing) return;
+    p.probing = true;
+    std::shared_ptr<Shared> shared = p.shared;
+
+    auto answerNow = [&](Answer a) {
+        std::lock_guard lock(shared->mutex);
+        shared->answer = std::move(a);
+        shared->finished.notify_all();
+    };
+    if (p.override) {
+        answerNow({*p.override, std::string("internet probe: ") + (*p.override ? "online" : "offline") +
+                                    " (set by the override)"});
+        return;
+    }
+    if (!IsWebAddress(p.url)) {
+        answerNow({false, "internet probe: offline (the probe address \"" + p.url +
+                              "\" is not an http or https address; set one with --probe-url)"});
+        return;
+    }
+
+    EnsureCurl();
+    if (p.worker.joinable()) p.worker.join();  // the last one has finished: it answered
+    std::string url = p.url;
+    double timeout = p.timeoutSeconds;
+    p.worker = std::thread([shared, url, timeout] {
+        Answer a = RunProbe(url, timeout, shared.get());
+        std::lock_guard lock(shared->mutex);
+        shared->answer = std::move(a);
+        shared->finished.notify_all();
+    });
+}
+
+bool InternetProbe::IsProbing() { return probe().probing; }
+
+void InternetProbe::Poll() {
+    Probe& p = probe();
+    if (!p.probing) return;
+    std::optional<Answer> answer;
+    {
+        std::lock_guard lock(p.shared->mutex);
+        answer.swap(p.shared->answer);
+    }
+    if (!answer) return;
+    // The worker is past its last use of the shared state; joining costs its exit only.
+    if (p.worker.joinable()) p.worker.join();
+    p.probing = false;
+    p.state = answer->online ? Connectivity::Online : Connectivity::Offline;
+    ++p.answers;
+    Debug::Log(answer->line);
+    std::vector<Callback> callbacks;
+    callbacks.swap(p.callbacks);
+    for (Callback& cb : callbacks) cb(answer->online);
+}
+
+Connectivity InternetProbe::State() {
+    const Probe& p = probe();
+    if (p.override) return *p.override ? Connectivity::Online : Connectivity::Offline;
+    return p.state;
+}
+
+uint64_t InternetProbe::AnswerCount() { return probe().answers; }
+
+void InternetProbe::SetOverride(std::optional<bool> online) { probe().override = online; }
+
+bool InternetProbe::WaitForAnswer(double timeoutSeconds) {
+    Probe& p = probe();
+    if (!p.probing) return false;
+    std::unique_lock lock(p.shared->mutex);
+    return p.shared->finished.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                                       [&] { return p.shared->answer.has_value(); });
+}
+
+void InternetProbe::Shutdown() { probe().Stop(); }
+
+void InternetProbe::Reset() {
+    Probe& p = probe();
+    p.Stop();
+    p.url = kDefaultUrl;
+    p.timeoutSeconds = kDefaultTimeoutSeconds;
+    p.state = Connectivity::Unknown;
+    p.override.reset();
+    p.answers = 0;
+}
+
+}  // namespace engine
