@@ -92,6 +92,7 @@ void ClipLibrary::ConvertTo(int sampleRate) {
 void ClipLibrary::Clear() {
     clips_.clear();
     folder_.clear();
+    sampleRate_ = 0;
 }
 
 std::shared_ptr<const AudioClip> ClipLibrary::Find(std::string_view name) const {

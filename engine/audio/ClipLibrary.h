@@ -28,7 +28,7 @@ public:
     void Add(AudioClip clip);
     // Converts every clip to `sampleRate` (the device rate can differ from the one loaded at).
     void ConvertTo(int sampleRate);
-    void Clear();
+    void Clear();  // no clips, no folder, no rate
 
     std::shared_ptr<const AudioClip> Find(std::string_view name) const;
     bool Has(std::string_view name) const { return Find(name) != nullptr; }
