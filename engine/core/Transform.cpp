@@ -11,6 +11,8 @@ namespace {
 uint64_t g_stamp = 1;
 }
 
+uint64_t Transform::latestChangeStamp() { return g_stamp; }
+
 void Transform::MarkDirty() {
     ++g_stamp;
     // Iterative walk: levels can be deep and this runs on every move.

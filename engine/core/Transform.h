@@ -72,6 +72,8 @@ public:
 
     // Stamp of the last change to this transform's world placement.
     uint64_t changeStamp() const { return changeStamp_; }
+    // The newest stamp handed out to any transform: unchanged means nothing moved anywhere.
+    static uint64_t latestChangeStamp();
 
 private:
     friend class World;

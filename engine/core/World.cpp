@@ -20,6 +20,7 @@ World::World() {
 
 World::~World() {
     // Tear everything down with the usual callbacks, so behaviours can release what they hold.
+    unloading_ = true;
     std::vector<GameObject*> roots;
     for (GameObject* go : objectList_) {
         if (!go->transform()->parent()) roots.push_back(go);
@@ -531,10 +532,12 @@ void World::PerformSceneLoad(int index) {
         if (!go->transform()->parent() && go->sceneIndex_ != -1) roots.push_back(go);
     }
     std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    unloading_ = true;
     for (auto& r : refs) {
         if (GameObject* go = r.get()) DestroyObjectNow(go);
     }
     ProcessDestroyQueue();
+    unloading_ = false;
     CompactBehaviours();
     // Delayed destructions of the old scene died with it; drop their entries.
     timedDestroys_.erase(std::remove_if(timedDestroys_.begin(), timedDestroys_.end(),

@@ -84,6 +84,9 @@ public:
     void SetMaximumDeltaTime(float s) { maximumDeltaTime_ = s; }
     uint64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
+    // True while a scene load or the world's end tears the old objects down, so systems can
+    // hold back callbacks meant for objects that are about to go too.
+    bool isUnloading() const { return unloading_; }
 
     // --- systems ---
     void AddSystem(EngineSystem* system);
@@ -182,6 +185,7 @@ private:
     double fixedAccumulator_ = 0.0;
     uint64_t frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool unloading_ = false;
 
     std::vector<EngineSystem*> systems_;
     std::vector<std::unique_ptr<GameObject>> owned_;
