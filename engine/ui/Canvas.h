@@ -13,6 +13,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine {
 
 enum class CanvasScaleMode {
@@ -37,6 +39,12 @@ public:
     float scaleFactor() const { return scaleFactor_; }
     // The canvas rect in canvas units (screen size / scale), as of the last layout.
     Vec2 size() const { return size_; }
+
+    // Every live canvas component, in creation order (active or not, woken or not).
+    static const std::vector<Canvas*>& All();
+
+    Canvas();
+    ~Canvas() override;
 
 private:
     friend class UILayout;

@@ -15,7 +15,7 @@ enum class Sprite {
     Coin,         // a gold coin with a rim and a highlight (drawn in its own colours; color tints)
     Lock,         // a padlock
     Star,         // a five-pointed star
-    Check,        // a check mark in a disc
+    Check,        // a bold check mark
     Heart,        // a heart (lives)
     Play,         // a right-pointing triangle
     Gear,         // a cog (settings)

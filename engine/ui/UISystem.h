@@ -4,7 +4,8 @@
 //   OnFrameStart  layout, then the primary pointer: a press on the topmost interactable button
 //                 under it (active objects only, inside every clipping ancestor) holds that
 //                 button; a release over the same button clicks it. Handlers therefore run
-//                 before this frame's Update. Input is never consumed.
+//                 before this frame's Update. Input is never consumed. Dragging inside a
+//                 ScrollRect scrolls it (and cancels the held button); lists glide on after.
 //   OnRender      layout again (this frame's Update may have moved things), then draw every
 //                 canvas into the UI draw lists, and start the record of OnGUI labels.
 // Without a drawing context (headless tests) nothing is drawn; layout, hit testing and clicks
@@ -23,6 +24,7 @@ namespace engine {
 class Button;
 class Canvas;
 class RectTransform;
+class ScrollRect;
 
 class UISystem final : public EngineSystem {
 public:
@@ -58,7 +60,10 @@ public:
 
 private:
     void HandlePointer();
+    void UpdateScrolls();
     Ref<Button> held_;
+    Ref<ScrollRect> scroll_;  // the list under the current press
+    Vec2 pressPos_{0.0f}, lastPos_{0.0f};
     Stats stats_{};
 };
 

@@ -15,6 +15,7 @@
 #include "engine/ui/CornerGradient.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
 #include <functional>
@@ -142,6 +143,12 @@ Button* MakeButton(Transform* parent, std::string name, std::string label, std::
 Button* MakeButton(Transform* parent, std::string name, std::string label, std::string handlerName,
                    std::string argument, std::function<void(const std::string&)> handler,
                    const Place& place, const ButtonStyle& style = {});
+// A clipped viewport (a rounded panel of `background`, Clear for none) with a scrolling
+// "Content" child anchored to its top, `contentHeight` tall and as wide as the viewport: add
+// the list's entries under scroll->content.
+ScrollRect* MakeScrollView(Transform* parent, std::string name, const Place& place, float contentHeight,
+                           Color background = Color::Clear(), float cornerRadius = 0.0f);
+
 // The label text a MakeButton created (child "Label"), nullptr when there is none.
 Text* LabelOf(Button* button);
 
