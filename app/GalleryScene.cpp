@@ -26,9 +26,9 @@ namespace {
 // Circles the camera around the display, always looking at its centre.
 class GalleryOrbit : public Behaviour {
 public:
-    Vec3 target{0.0f, 1.6f, 0.0f};
+    Vec3 target{0.0f, 2.2f, 0.0f};
     float radius = 14.0f;
-    float height = 6.5f;
+    float height = 5.2f;
     float degreesPerSecond = 9.0f;
     float angle = 200.0f;
 
@@ -218,8 +218,8 @@ void BuildGallery(const std::function<void(const std::string&)>& playSound) {
     }
 
     // Coins: gold with a warm glint, spinning and bobbing above the stage.
-    auto gold = Mat("Coin", 0xFFCC2E, 1.0f);
-    gold->SetColor("_EmissionColor", Color::Hex(0x6E4A00));
+    auto gold = Mat("Coin", 0xFFD23A, 1.0f);
+    gold->SetColor("_EmissionColor", Color::Hex(0xB07800));
     gold->rimStrength = 0.5f;
     for (int i = 0; i < 5; ++i) {
         float a = (72.0f * float(i) + 36.0f) * Mathf::Deg2Rad;

@@ -9,7 +9,17 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Sfx.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/InternetProbe.h"
@@ -34,10 +44,20 @@ struct GameHost::Impl {
     engine::InputSystem input;
     engine::PlatformSystem platform;
     engine::AudioSystem audio;
+    engine::UISystem ui;
+    engine::PhysicsSystem physics;
+    engine::NavigationSystem navigation;
+    engine::TweenSystem tweens;
+    engine::AnimationSystem animation;
+    std::unique_ptr<engine::RenderSystem> render;
     bool windowOpen = false;
 
     explicit Impl(const Options& o) : options(o) {}
     ~Impl() {
+        // Objects go before the systems and the window they use.
+        world.RemoveSystem(render.get());
+        render.reset();
+        if (windowOpen) engine::Window::Close();
         engine::InternetProbe::Shutdown();
         engine::Audio::Shutdown();
         engine::Prefs::Close();
@@ -48,6 +68,41 @@ GameHost::GameHost(const Options& options) : impl_(std::make_unique<Impl>(option
 GameHost::~GameHost() = default;
 
 bool GameHost::hasWindow() const { return impl_->windowOpen; }
+
+bool GameHost::NeedsWindow() const {
+    const Options& o = impl_->options;
+    if (!o.headless) return true;
+    // Headless runs still draw (offscreen) when they must write pictures.
+    if (!o.screenshot.empty() || !o.demoDir.empty() || o.gallery) return true;
+    if (!o.script.empty()) {
+        std::ifstream in(o.script);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind("screenshot", 0) == 0) return true;
+        }
+    }
+    return false;
+}
+
+void GameHost::OpenWindow() {
+    Impl& m = *impl_;
+    engine::WindowSettings ws;
+    ws.width = m.options.windowWidth;
+    ws.height = m.options.windowHeight;
+    ws.hidden = m.options.headless;
+    ws.vsync = !m.options.headless;
+    if (!engine::Window::Open(ws)) {
+        std::cerr << "brimvale: no window could be opened (" << engine::Window::lastError() << ")";
+        if (!m.options.headless) std::cerr << "; running headless instead";
+        std::cerr << "\n";
+        return;
+    }
+    m.windowOpen = true;
+    engine::Fonts::Load();
+    engine::DeviceInfo::SetGraphicsVersion(engine::Window::graphicsVersion());
+    m.render = std::make_unique<engine::RenderSystem>();
+    m.world.AddSystem(m.render.get());
+}
 
 bool GameHost::Start() {
     Impl& m = *impl_;
@@ -74,8 +129,14 @@ bool GameHost::Start() {
 
     m.world.AddSystem(&m.input);
     m.world.AddSystem(&m.platform);
+    m.world.AddSystem(&m.ui);
+    m.world.AddSystem(&m.physics);
+    m.world.AddSystem(&m.navigation);
+    m.world.AddSystem(&m.tweens);
+    m.world.AddSystem(&m.animation);
     m.world.AddSystem(&m.audio);
 
+    if (NeedsWindow()) OpenWindow();
     if (!m.options.glVersion.empty()) engine::DeviceInfo::SetGraphicsVersion(m.options.glVersion);
 
     game::RegisterScenes();
@@ -86,14 +147,29 @@ bool GameHost::Start() {
     return true;
 }
 
+void GameHost::StepFrame(double dt) {
+    if (impl_->windowOpen) engine::Window::PumpEvents();
+    impl_->world.Frame(dt);
+}
+
 void GameHost::AdvanceFrames(int frames) {
-    for (int i = 0; i < frames; ++i) impl_->world.Frame(1.0 / impl_->options.fps);
+    for (int i = 0; i < frames; ++i) StepFrame(1.0 / impl_->options.fps);
 }
 
 void GameHost::AdvanceSeconds(double seconds) {
     const double dt = 1.0 / impl_->options.fps;
     double end = impl_->world.unscaledTime() + seconds - 1e-9;
-    while (impl_->world.unscaledTime() < end) impl_->world.Frame(dt);
+    while (impl_->world.unscaledTime() < end) StepFrame(dt);
+}
+
+std::string GameHost::Screenshot(const std::string& path) {
+    Impl& m = *impl_;
+    if (!m.render) return "no renderer (run under xvfb-run or with SDL_VIDEODRIVER=offscreen)";
+    m.render->RequestScreenshot(path);
+    StepFrame(1.0 / m.options.fps);
+    std::ifstream check(path, std::ios::binary);
+    if (!check) return "could not write " + path;
+    return "";
 }
 
 DriverHooks GameHost::MakeDriverHooks() {
@@ -107,6 +183,16 @@ DriverHooks GameHost::MakeDriverHooks() {
         if (s.z <= 0) return std::nullopt;
         return engine::Vec2(s.x, s.y);
     };
+    h.findButton = [](const std::string& handler, const std::string& arg) -> std::optional<engine::Vec2> {
+        engine::UISystem::Layout();
+        engine::Button* b = arg.empty() ? engine::UISystem::FindButton(handler) : engine::UISystem::FindButton(handler, arg);
+        if (!b) return std::nullopt;
+        auto* rt = b->GetComponent<engine::RectTransform>();
+        if (!rt) return std::nullopt;
+        engine::Rect r = rt->ScreenRect();
+        return engine::Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    };
+    h.screenshot = [this](const std::string& path) { return Screenshot(path); };
     h.dumpState = [](nlohmann::json& j) { game::DumpState(j); };
     return h;
 }
@@ -136,8 +222,31 @@ int GameHost::Run() {
         }
         return RunScript(parsed.commands, MakeDriverHooks(), std::cout, std::cerr);
     }
-    int frames = m.options.frames >= 0 ? m.options.frames : 600;
-    AdvanceFrames(frames);
+    if (!m.windowOpen || m.options.headless) {
+        int frames = m.options.frames >= 0 ? m.options.frames : 600;
+        AdvanceFrames(frames);
+        if (!m.options.screenshot.empty()) {
+            std::string e = Screenshot(m.options.screenshot);
+            if (!e.empty()) {
+                std::cerr << "brimvale: screenshot: " << e << "\n";
+                return 1;
+            }
+        }
+        return 0;
+    }
+    // A window: real time, until it is closed (or the frame budget runs out).
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frames = 0;
+    while (!engine::Window::ShouldClose()) {
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (m.options.frames >= 0 && frames == m.options.frames - 1 && !m.options.screenshot.empty())
+            m.render->RequestScreenshot(m.options.screenshot);
+        StepFrame(dt);
+        if (m.options.frames >= 0 && ++frames >= m.options.frames) break;
+    }
     return 0;
 }
 

@@ -27,8 +27,13 @@ public:
     void AdvanceFrames(int frames);
     void AdvanceSeconds(double seconds);
     DriverHooks MakeDriverHooks();
+    // Writes a PNG of the next frame; "" on success, else what went wrong.
+    std::string Screenshot(const std::string& path);
 
 private:
+    bool NeedsWindow() const;
+    void OpenWindow();
+    void StepFrame(double dt);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
