@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "app/AssetPaths.h"
+#include "app/GalleryScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Sfx.h"
@@ -138,6 +139,13 @@ bool GameHost::Start() {
 
     if (NeedsWindow()) OpenWindow();
     if (!m.options.glVersion.empty()) engine::DeviceInfo::SetGraphicsVersion(m.options.glVersion);
+
+    if (m.options.gallery) {
+        constexpr int kGalleryScene = 100;
+        RegisterGalleryScene(kGalleryScene, [](const std::string& clip) { engine::Sfx::Play(clip); });
+        m.world.LoadScene(kGalleryScene);
+        return true;
+    }
 
     game::RegisterScenes();
     m.world.LoadScene(game::kStartupScene);
