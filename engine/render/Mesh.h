@@ -59,6 +59,10 @@ public:
     // A faceted sphere (flat faces): rocks, bushes, low-poly props.
     static MeshRef Icosphere();
 
+    // A coarser stand-in drawn into the shadow map (soft shadows hide the facets); the round
+    // primitives carry one. Null: the mesh itself casts.
+    MeshRef shadowMesh;
+
     int vertexCount() const { return int(positions.size()); }
     int triangleCount() const { return int(indices.size() / 3); }
     const Bounds& bounds() const { return bounds_; }

@@ -35,7 +35,7 @@ public:
     // Axis-aligned box around the mesh in world space.
     Bounds worldBounds() const;
 
-    // Renderers on active objects with the component enabled, in the order they were enabled.
+    // Renderers on active objects with the component enabled (in no particular order).
     static const std::vector<MeshRenderer*>& active();
 
     void OnEnable() override;

@@ -36,6 +36,9 @@ struct RenderSettings {
     float fogStart = 30.0f;  // metres; the scene fades to the sky's horizon colour beyond
     float fogEnd = 160.0f;
     int msaaSamples = 4;  // 0 or 1: off
+    // A software rasteriser (llvmpipe) pays about 15x for multisampling; there only frames
+    // being captured (screenshots) are anti-aliased, unless this is set.
+    bool msaaOnSoftwareRenderer = false;
     float exposure = 1.0f;
 };
 

@@ -11,7 +11,10 @@
 // origin top left as ImGui has it) and does not read the mouse: our UI reads engine Input.
 #pragma once
 
+#include "engine/input/Input.h"
+
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -33,9 +36,11 @@ public:
     static void Close();
     static bool IsOpen();
 
-    // Turns window events into engine Input events and screen size changes. Returns false
-    // once the window has been asked to close.
+    // Turns window events into engine Input events (Input::Push) and screen size changes.
+    // Returns false once the window has been asked to close.
     static bool PumpEvents();
+    // The window's events of this call as engine input events, without queueing them.
+    static const std::vector<InputEvent>& PollEvents();
     static bool ShouldClose();
     static void RequestClose();
 
@@ -52,5 +57,12 @@ public:
     // After fonts were added to the ImGui atlas once frames have run, rebuild its texture.
     static void ReloadGuiFonts();
 };
+
+// Inline, so the input queue is reached from the caller's code: the window layer itself
+// needs nothing from the input module at link time.
+inline bool Window::PumpEvents() {
+    for (const InputEvent& e : PollEvents()) Input::Push(e);
+    return !ShouldClose();
+}
 
 }  // namespace engine

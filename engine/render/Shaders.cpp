@@ -1,0 +1,250 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::detail::shaders {
+
+// Shared by every shaded surface: colours come in as designers pick them (sRGB), light is
+// summed in linear space, and the result is encoded back for the (non-sRGB) framebuffer.
+// Gamma 2 stands in for the sRGB curve: squares and square roots cost a fraction of pow() on a
+// software rasteriser, and a colour that is not lit comes out exactly as it went in.
+#define BV_COMMON_GLSL                                                                  \
+    "vec3 toLinear(vec3 c) { return c * c; }\n"                                         \
+    "vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }\n"                     \
+    "uniform vec3 u_cameraPos;\n"                                                       \
+    "uniform vec3 u_fogColor;\n"                                                        \
+    "uniform vec3 u_fogParams;\n" /* start, end, max amount */                          \
+    "vec3 applyFog(vec3 c, vec3 worldPos) {\n"                                          \
+    "    float d = length(worldPos - u_cameraPos);\n"                                   \
+    "    float f = clamp((d - u_fogParams.x) / max(u_fogParams.y - u_fogParams.x, 0.001), 0.0, 1.0);\n" \
+    "    return mix(c, u_fogColor, f * f * (3.0 - 2.0 * f) * u_fogParams.z);\n"         \
+    "}\n"
+
+const char* const kLitVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+layout(location = 7) in vec4 i_color;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+uniform vec2 u_gradientY;   // the mesh's lowest and highest y, for "_Color2"
+uniform float u_normalOffset;
+uniform vec3 u_lightDir;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_color;
+out vec4 v_lightPos;
+out float v_grad;
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    mat3 m3 = mat3(m);
+    // Inverse-transpose for scaled (unsheared) transforms: R S^-1 n = (R S) (S^-2 n).
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vec3 n = normalize(m3 * (a_normal / max(s2, vec3(1e-8))));
+    vec4 wp = m * vec4(a_position, 1.0);
+    v_worldPos = wp.xyz;
+    v_normal = n;
+    v_color = vec4(i_color.rgb * i_color.rgb, i_color.a);  // to linear, once per vertex
+    // Offsetting the lookup along the normal keeps lit faces free of shadow acne.
+    float slope = 1.0 - abs(dot(n, u_lightDir));
+    v_lightPos = u_lightViewProj * vec4(wp.xyz + n * u_normalOffset * (0.3 + slope), 1.0);
+    v_grad = clamp((a_position.y - u_gradientY.x) / max(u_gradientY.y - u_gradientY.x, 1e-4), 0.0, 1.0);
+    gl_Position = u_viewProj * wp;
+}
+)";
+
+const char* const kLitFragment = BV_COMMON_GLSL R"(
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec4 v_color;
+in vec4 v_lightPos;
+in float v_grad;
+uniform vec4 u_albedo;
+uniform vec4 u_albedo2;
+uniform float u_useGradient;
+uniform vec3 u_emission;
+uniform vec3 u_lightDir;        // toward the sun
+uniform vec3 u_lightColor;      // linear, times intensity
+uniform vec3 u_skyTop;          // linear
+uniform vec3 u_skyHorizon;      // linear
+uniform vec3 u_groundAmbient;   // linear
+uniform float u_ambient;
+uniform float u_rim;
+uniform float u_specular;
+uniform float u_unlit;
+uniform float u_receiveShadows;
+uniform float u_shadowStrength;
+uniform float u_shadowTexel;
+uniform float u_shadowSoftness;
+uniform float u_shadowTexelWorld;
+uniform float u_shadowRange;
+uniform float u_shadowsOn;
+uniform float u_exposure;
+uniform float u_doubleSided;
+uniform sampler2DShadow u_shadowMap;
+layout(location = 0) out vec4 o_color;
+
+float shadowFactor(float ndl) {
+    vec3 p = v_lightPos.xyz / v_lightPos.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    // Receivers tilted from the sun need more bias, since the filter reaches further along
+    // their slope in depth; without it lit faces show acne stripes.
+    float c = clamp(ndl, 0.05, 1.0);
+    float tanT = min(sqrt(1.0 - c * c) / c, 3.0);
+    float spread = 1.0 + 1.5 * u_shadowSoftness;
+    p.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
+    // A 3 x 3 grid of hardware 2 x 2 comparisons: a smooth tent-like penumbra without noise.
+    float sum = 0.0;
+    float step = u_shadowTexel * u_shadowSoftness;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * step, p.z));
+    return sum / 9.0;
+}
+
+void main() {
+    vec3 n = normalize(v_normal);
+    if (u_doubleSided > 0.5 && !gl_FrontFacing) n = -n;
+    vec4 albedo = mix(u_albedo2, u_albedo, mix(1.0, v_grad, u_useGradient)) * v_color;
+    vec3 color;
+    if (u_unlit > 0.5) {
+        color = albedo.rgb + u_emission;
+    } else {
+        vec3 l = normalize(u_lightDir);
+        vec3 v = normalize(u_cameraPos - v_worldPos);
+        float ndl = dot(n, l);
+        // Wrapped diffuse: light reaches a little past the terminator, so shapes stay soft.
+        float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+        float sh = 1.0;
+        if (u_shadowsOn > 0.5 && u_receiveShadows > 0.5) sh = shadowFactor(ndl);
+        // Faces turned from the sun are in their own shade already.
+        sh = min(sh, smoothstep(-0.25, 0.15, ndl));
+        float lit = diffuse * mix(1.0, sh, u_shadowStrength);
+        vec3 hemi = mix(u_groundAmbient, u_skyTop, n.y * 0.5 + 0.5) * u_ambient;
+        float spec = 0.0;
+        if (u_specular > 0.0) spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * u_specular * sh;
+        float rimBase = 1.0 - max(dot(n, v), 0.0);
+        float rim = rimBase * rimBase * rimBase * u_rim;
+        color = albedo.rgb * (hemi + u_lightColor * lit) + u_lightColor * spec + u_skyHorizon * rim + u_emission;
+    }
+    color = applyFog(color * u_exposure, v_worldPos);
+    o_color = vec4(toDisplay(color), albedo.a);
+}
+)";
+
+const char* const kShadowVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 i_m0;
+layout(location = 4) in vec4 i_m1;
+layout(location = 5) in vec4 i_m2;
+layout(location = 6) in vec4 i_m3;
+uniform mat4 u_lightViewProj;
+void main() {
+    gl_Position = u_lightViewProj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(
+void main() {}
+)";
+
+// Drawn after the opaque scene at the far plane, so only uncovered pixels pay for it. A view
+// ray's direction is affine in screen position, so it is computed per vertex.
+const char* const kSkyVertex = R"(
+uniform mat3 u_camRotation;
+uniform vec2 u_tanHalf;  // tan(fov / 2) * aspect, tan(fov / 2)
+out vec3 v_dir;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_dir = u_camRotation * vec3(p * u_tanHalf, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+in vec3 v_dir;
+uniform vec3 u_top;      // as picked (sRGB): a blend of picked colours stays clear, not grey
+uniform vec3 u_horizon;
+uniform float u_gradient;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float t = clamp(v_dir.y * inversesqrt(dot(v_dir, v_dir)) / 0.35, 0.0, 1.0);
+    t = 1.0 - (1.0 - t) * (1.0 - t);
+    o_color = vec4(mix(u_horizon, u_top, t * u_gradient), 1.0);
+}
+)";
+
+const char* const kColorVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+out vec3 v_worldPos;
+void main() {
+    v_color = a_color;
+    v_worldPos = a_position;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const kColorFragment = BV_COMMON_GLSL R"(
+in vec4 v_color;
+in vec3 v_worldPos;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(toDisplay(applyFog(toLinear(v_color.rgb), v_worldPos)), v_color.a);
+}
+)";
+
+const char* const kBillboardVertex = R"(
+layout(location = 0) in vec3 a_position;   // quad corner in [-0.5, 0.5]
+layout(location = 3) in vec4 i_centerSize;
+layout(location = 4) in vec4 i_color;
+layout(location = 5) in vec4 i_params;     // angle (radians), shape (0 disc, 1 star)
+uniform mat4 u_viewProj;
+uniform vec3 u_camRight;
+uniform vec3 u_camUp;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_shape;
+out vec3 v_worldPos;
+void main() {
+    float c = cos(i_params.x), s = sin(i_params.x);
+    vec2 q = a_position.xy * 2.0;
+    vec2 r = vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+    vec3 wp = i_centerSize.xyz + (u_camRight * r.x + u_camUp * r.y) * (i_centerSize.w * 0.5);
+    v_uv = a_position.xy * 2.0;
+    v_color = i_color;
+    v_shape = i_params.y;
+    v_worldPos = wp;
+    gl_Position = u_viewProj * vec4(wp, 1.0);
+}
+)";
+
+const char* const kBillboardFragment = BV_COMMON_GLSL R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_shape;
+in vec3 v_worldPos;
+layout(location = 0) out vec4 o_color;
+void main() {
+    float d = length(v_uv);
+    float edge = 1.0;
+    if (v_shape > 0.5) {
+        // Five points, one straight up.
+        float a = atan(v_uv.x, v_uv.y);
+        float k = abs(cos(a * 2.5));
+        edge = mix(0.48, 1.0, pow(k, 2.2));
+    }
+    float alpha = 1.0 - smoothstep(edge - 0.12, edge, d);
+    if (alpha <= 0.01) discard;
+    // A lighter centre gives each spark some body.
+    vec3 c = toLinear(v_color.rgb) * (1.0 + 0.35 * (1.0 - d / edge));
+    o_color = vec4(toDisplay(applyFog(c, v_worldPos)), v_color.a * alpha);
+}
+)";
+
+#undef BV_COMMON_GLSL
+
+}  // namespace engine::detail::shaders

@@ -1,0 +1,16 @@
+// Internal: the renderer's GLSL sources (bodies without the #version line; GlProgram adds
+// "#version 330 core" or "#version 300 es" with precision qualifiers).
+#pragma once
+
+namespace engine::detail::shaders {
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kColorVertex;
+extern const char* const kColorFragment;
+extern const char* const kBillboardVertex;
+extern const char* const kBillboardFragment;
+}  // namespace engine::detail::shaders

@@ -1,0 +1,236 @@
+// Renders small known scenes through an offscreen window and reads pixels back. Colours are
+// checked with a tolerance (lighting, fog and anti-aliasing may shift them a little); no
+// golden images.
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+using namespace engine;
+
+namespace {
+
+const Color kSky = Color::Hex(0x2060E0);
+
+class OffscreenRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!Window::IsOpen() && !triedOpen_) {
+            triedOpen_ = true;
+            Window::Open({.width = 180, .height = 320, .title = "render test", .hidden = true, .vsync = false});
+        }
+    }
+    static void TearDownTestSuite() { Window::Close(); triedOpen_ = false; }
+
+    void SetUp() override {
+        if (!Window::IsOpen()) GTEST_SKIP() << "no GL context: " << Window::lastError();
+        render_ = std::make_unique<RenderSystem>();
+        if (!render_->ready()) GTEST_SKIP() << "the renderer could not start (shaders?)";
+        world_.AddSystem(render_.get());
+
+        GameObject* camObj = GameObject::Create("Main Camera");
+        camObj->tag = "MainCamera";
+        camera_ = camObj->AddComponent<Camera>();
+        camera_->skyGradient = false;
+        camera_->backgroundColor = kSky;
+    }
+    void TearDown() override {
+        if (render_) world_.RemoveSystem(render_.get());
+    }
+
+    // Renders one frame and returns it.
+    const FrameCapture& Frame() {
+        render_->RequestCapture();
+        world_.Advance(1);
+        return render_->lastCapture();
+    }
+
+    MeshRenderer* Box(Vec3 at, const MaterialRef& m) {
+        auto* r = GameObject::Create("box")->AddComponent<MeshRenderer>(Mesh::Box(), m);
+        r->transform()->SetPosition(at);
+        return r;
+    }
+
+    static MaterialRef Emissive(Color c) {
+        auto m = Material::Create("glow", Color::Black());
+        m->SetColor("_EmissionColor", c);
+        m->rimStrength = 0.0f;
+        m->specular = 0.0f;
+        return m;
+    }
+
+    static void ExpectColor(Color got, Color want, float tolerance, const char* where) {
+        EXPECT_NEAR(got.r, want.r, tolerance) << where;
+        EXPECT_NEAR(got.g, want.g, tolerance) << where;
+        EXPECT_NEAR(got.b, want.b, tolerance) << where;
+    }
+
+    World world_;
+    std::unique_ptr<RenderSystem> render_;
+    Camera* camera_ = nullptr;
+    static inline bool triedOpen_ = false;
+};
+
+}  // namespace
+
+TEST_F(OffscreenRender, RedEmissiveBoxInFrontOfTheCameraOnABlueSky) {
+    Box({0, 0, 4}, Emissive(Color::Red()));
+    const FrameCapture& f = Frame();
+    ASSERT_EQ(f.width, Screen::width());
+    ASSERT_EQ(f.height, Screen::height());
+    int cx = f.width / 2, cy = f.height / 2;
+    ExpectColor(f.Pixel(cx, cy), Color::Red(), 0.08f, "centre: the box");
+    ExpectColor(f.Pixel(3, 3), kSky, 0.04f, "bottom-left corner: sky");
+    ExpectColor(f.Pixel(f.width - 4, f.height - 4), kSky, 0.04f, "top-right corner: sky");
+    // The box appears where the camera says it is.
+    Vec3 edge = camera_->WorldToScreenPoint({0.6f, 0, 3.5f});
+    ExpectColor(f.Pixel(int(edge.x), int(edge.y)), kSky, 0.05f, "just right of the box");
+}
+
+TEST_F(OffscreenRender, SharedMaterialRecoloursEveryUserInTheNextFrame) {
+    auto shared = Emissive(Color::Red());
+    MeshRenderer* left = Box({-0.8f, 0, 5}, shared);
+    MeshRenderer* right = Box({0.8f, 0, 5}, shared);
+    auto at = [&](MeshRenderer* r) {
+        Vec3 s = camera_->WorldToScreenPoint(r->transform()->position() - Vec3(0, 0, 0.5f));
+        return Vec2(s.x, s.y);
+    };
+    shared->SetColor("_EmissionColor", Color::Green());
+    const FrameCapture& f = Frame();
+    ExpectColor(f.Pixel(int(at(left).x), int(at(left).y)), Color::Green(), 0.08f, "left");
+    ExpectColor(f.Pixel(int(at(right).x), int(at(right).y)), Color::Green(), 0.08f, "right");
+
+    right->material()->SetColor("_EmissionColor", Color::Blue());
+    const FrameCapture& g = Frame();
+    ExpectColor(g.Pixel(int(at(left).x), int(at(left).y)), Color::Green(), 0.08f, "left keeps the shared colour");
+    ExpectColor(g.Pixel(int(at(right).x), int(at(right).y)), Color::Blue(), 0.08f, "right has its own");
+}
+
+TEST_F(OffscreenRender, DisabledRendererIsHidden) {
+    MeshRenderer* r = Box({0, 0, 4}, Emissive(Color::Red()));
+    r->SetEnabled(false);
+    const FrameCapture& f = Frame();
+    ExpectColor(f.Pixel(f.width / 2, f.height / 2), kSky, 0.04f, "centre shows sky");
+}
+
+TEST_F(OffscreenRender, LitBoxIsBrighterOnTheSunnySideAndCastsAShadow) {
+    camera_->transform()->SetPosition({0, 6, -6});
+    camera_->transform()->LookAt(Vec3(0, 0, 2));
+    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
+    groundMat->rimStrength = 0.0f;
+    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
+    ground->transform()->SetLocalScale({3, 1, 3});
+    GameObject* sun = GameObject::Create("sun");
+    Light* light = sun->AddComponent<Light>();
+    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(0, -1, 1))));  // shadows fall toward +Z
+    light->shadowStrength = 0.8f;
+    Box({0, 0.5f, 0}, Material::Create("crate", Color::Hex(0xF0A040)))->transform()->SetLocalScale({1, 1, 1});
+
+    const FrameCapture& f = Frame();
+    Vec3 open = camera_->WorldToScreenPoint({2.5f, 0, 0});
+    Vec3 shaded = camera_->WorldToScreenPoint({0, 0, 1.2f});
+    Color lit = f.Pixel(int(open.x), int(open.y));
+    Color dark = f.Pixel(int(shaded.x), int(shaded.y));
+    EXPECT_GT(lit.g, dark.g + 0.1f) << "ground behind the box (from the sun) is in shadow";
+    EXPECT_GT(lit.g, 0.6f) << "sunlit ground is bright";
+    // Top of the box faces the sun more than its front face.
+    Vec3 top = camera_->WorldToScreenPoint({0, 1.0f, 0});
+    Color boxTop = f.Pixel(int(top.x), int(top.y) + 1);
+    EXPECT_GT(boxTop.r, 0.7f);
+}
+
+TEST_F(OffscreenRender, SameMeshAndMaterialDrawAsOneInstancedCall) {
+    auto m = Material::Create("post", Color::White());
+    for (int i = 0; i < 200; ++i) Box({float(i % 20) - 10.0f, float(i / 20) - 5.0f, 30.0f}, m);
+    Frame();
+    const FrameStats& s = render_->stats();
+    EXPECT_EQ(s.objectsDrawn, 200);
+    EXPECT_EQ(s.batches, 1);
+    EXPECT_LE(s.sceneDrawCalls, 2);
+    EXPECT_EQ(s.triangles >= 200 * 12, true);
+}
+
+TEST_F(OffscreenRender, LineRibbonAndParticlesShowUp) {
+    camera_->transform()->SetPosition({0, 5, -3});
+    camera_->transform()->LookAt(Vec3(0, 0, 3));
+    auto* line = GameObject::Create("line")->AddComponent<LineRenderer>();
+    line->startWidth = line->endWidth = 0.6f;
+    line->SetColor(Color::Hex(0xFFE040));
+    line->SetPositions({{-2, 0, 3}, {2, 0, 3}});
+    const FrameCapture& f = Frame();
+    Vec3 mid = camera_->WorldToScreenPoint({0, 0, 3});
+    ExpectColor(f.Pixel(int(mid.x), int(mid.y)), Color::Hex(0xFFE040), 0.08f, "line middle");
+    EXPECT_EQ(render_->stats().drawCalls >= 2, true);
+
+    auto* ps = GameObject::Create("burst")->AddComponent<ParticleSystem>();
+    ps->transform()->SetPosition({0, 1, 3});
+    ps->startColor = Color::Hex(0xFF2080);
+    ps->burstCount = 30;
+    ps->startSpeedMin = ps->startSpeedMax = 0.0f;
+    ps->gravity = 0.0f;
+    ps->startSizeMin = ps->startSizeMax = 1.0f;
+    ps->shapeRadius = 0.0f;
+    ps->startLifetimeMin = ps->startLifetimeMax = 5.0f;
+    ps->endSizeFactor = 1.0f;
+    world_.Advance(1);  // Start: the burst
+    const FrameCapture& g = Frame();
+    EXPECT_EQ(render_->stats().particles, 30);
+    Vec3 c = camera_->WorldToScreenPoint({0, 1, 3});
+    Color px = g.Pixel(int(c.x), int(c.y));
+    EXPECT_GT(px.r, 0.8f);
+    EXPECT_LT(px.g, 0.5f);
+}
+
+TEST_F(OffscreenRender, ScreenshotIsWrittenAsPngAndBadPathsAreReported) {
+    Box({0, 0, 4}, Emissive(Color::Red()));
+    auto path = std::filesystem::temp_directory_path() / "brimvale_render_test.png";
+    std::filesystem::remove(path);
+    render_->RequestScreenshot(path.string());
+    EXPECT_TRUE(render_->screenshotPending());
+    world_.Advance(1);
+    EXPECT_FALSE(render_->screenshotPending());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    FILE* fp = std::fopen(path.string().c_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    unsigned char sig[8] = {0};
+    ASSERT_EQ(std::fread(sig, 1, 8, fp), 8u);
+    std::fclose(fp);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+    std::filesystem::remove(path);
+
+    uint64_t mark = Debug::LastLineNumber();
+    render_->RequestScreenshot("/no/such/folder/shot.png");
+    world_.Advance(1);
+    bool reported = false;
+    for (const std::string& l : Debug::LinesSince(mark))
+        reported |= l.find("/no/such/folder/shot.png") != std::string::npos && l.find("cannot write") != std::string::npos;
+    EXPECT_TRUE(reported) << "a screenshot that cannot be written is logged with its path";
+}
+
+TEST(RenderSystemHeadless, WithoutAWindowNothingIsDrawnAndNothingBreaks) {
+    if (Window::IsOpen()) GTEST_SKIP() << "a window is open in this process";
+    World world;
+    RenderSystem render;
+    EXPECT_FALSE(render.ready());
+    world.AddSystem(&render);
+    GameObject::Create("box")->AddComponent<MeshRenderer>(Mesh::Box());
+    world.Advance(3);
+    EXPECT_EQ(render.stats().drawCalls, 0);
+    world.RemoveSystem(&render);
+    FrameCapture empty;
+    EXPECT_FALSE(RenderSystem::WritePng(empty, "/tmp/never.png"));
+}
