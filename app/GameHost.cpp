@@ -29,6 +29,7 @@
 #include "engine/storage/DataDir.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
+#include "game/bot/Autoplay.h"
 #include "game/content/Scenes.h"
 #include "game/debug/StateDump.h"
 
@@ -201,6 +202,12 @@ DriverHooks GameHost::MakeDriverHooks() {
         return engine::Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
     };
     h.screenshot = [this](const std::string& path) { return Screenshot(path); };
+    h.autoplay = [this](double seconds) {
+        game::bot::AttemptResult result;
+        std::string e = game::bot::RunAttempt([this](int n) { AdvanceFrames(n); }, seconds, result);
+        if (e.empty()) engine::Debug::Log("autoplay: " + game::bot::FormatAttempt(result));
+        return e;
+    };
     h.dumpState = [](nlohmann::json& j) { game::DumpState(j); };
     return h;
 }
@@ -229,6 +236,33 @@ int GameHost::Run() {
             return 2;
         }
         return RunScript(parsed.commands, MakeDriverHooks(), std::cout, std::cerr);
+    }
+    if (!m.options.demoDir.empty()) {
+        std::string e = game::bot::RunDemo(
+            m.options.demoDir, [this](int n) { AdvanceFrames(n); },
+            [this](const std::string& path) { return Screenshot(path); }, std::cout);
+        if (!e.empty()) {
+            std::cerr << "brimvale: demo: " << e << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    if (m.options.autoplay) {
+        if (m.windowOpen && !m.options.headless) {
+            // In a window the bot plays in real time, so a person can watch it.
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this, &last](int n) {
+                for (int i = 0; i < n && !engine::Window::ShouldClose(); ++i) {
+                    auto now = Clock::now();
+                    double dt = std::chrono::duration<double>(now - last).count();
+                    last = now;
+                    StepFrame(dt > 0.1 ? 0.1 : dt);
+                }
+            }, std::cout);
+        }
+        return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this](int n) { AdvanceFrames(n); },
+                                      std::cout);
     }
     if (!m.windowOpen || m.options.headless) {
         int frames = m.options.frames >= 0 ? m.options.frames : 600;

@@ -273,7 +273,7 @@ void Mesh::RecalculateBounds() {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
-    bounds_ = {lo, hi};
+    bounds_ = Bounds::FromMinMax(lo, hi);
 }
 
 void Mesh::MarkChanged() {

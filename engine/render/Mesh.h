@@ -18,6 +18,8 @@
 
 #include "engine/core/Math.h"
 
+#include "engine/core/Bounds.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,12 +30,6 @@ namespace engine {
 class Mesh;
 using MeshRef = std::shared_ptr<Mesh>;
 
-struct Bounds {
-    Vec3 min{0.0f};
-    Vec3 max{0.0f};
-    Vec3 center() const { return (min + max) * 0.5f; }
-    Vec3 size() const { return max - min; }
-};
 
 class Mesh {
 public:

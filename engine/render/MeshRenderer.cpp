@@ -33,17 +33,17 @@ void MeshRenderer::SetMaterial(MaterialRef m) {
 }
 
 Bounds MeshRenderer::worldBounds() const {
-    if (!mesh) return {transform()->position(), transform()->position()};
+    if (!mesh) return Bounds(transform()->position(), Vec3(0.0f));
     const Bounds& b = mesh->bounds();
     const Mat4& m = transform()->localToWorldMatrix();
     // Transformed box: centre moves, extents grow by the absolute rotation-scale matrix.
-    Vec3 c = Vec3(m * Vec4(b.center(), 1.0f));
+    Vec3 c = Vec3(m * Vec4(b.center, 1.0f));
     Vec3 e = b.size() * 0.5f;
     Vec3 ext{0.0f};
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j) ext[i] += std::abs(m[j][i]) * e[j];
     }
-    return {c - ext, c + ext};
+    return Bounds::FromMinMax(c - ext, c + ext);
 }
 
 }  // namespace engine

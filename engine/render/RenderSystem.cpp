@@ -379,7 +379,7 @@ void RenderSystem::Impl::SetMaterialUniforms(const Material& m, bool receive, co
     lit.Set("u_receiveShadows", receive ? 1.0f : 0.0f);
     lit.Set("u_doubleSided", m.doubleSided ? 1.0f : 0.0f);
     const Bounds& b = mesh->bounds();
-    lit.Set("u_gradientY", Vec2(b.min.y, b.max.y));
+    lit.Set("u_gradientY", Vec2(b.min().y, b.max().y));
 }
 
 void RenderSystem::Impl::DrawBatch(const Batch& b, bool shadowPass) {
@@ -479,7 +479,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
         if (!r->mesh || r->mesh->indices.empty()) continue;
         Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
         Bounds b = r->worldBounds();
-        Vec3 c = b.center();
+        Vec3 c = b.center;
         float radius = glm::length(b.size()) * 0.5f;
         bool seen = frustum.Sphere(c, radius);
         if (seen) {

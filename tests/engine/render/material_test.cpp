@@ -124,8 +124,8 @@ TEST(MeshRendererBounds, FollowTheTransform) {
     go->transform()->SetPosition({10, 0, 0});
     go->transform()->SetLocalScale({2, 4, 2});
     Bounds b = r->worldBounds();
-    EXPECT_NEAR(b.min.x, 9.0f, 1e-5f);
-    EXPECT_NEAR(b.max.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(b.min().x, 9.0f, 1e-5f);
+    EXPECT_NEAR(b.max().y, 2.0f, 1e-5f);
     go->transform()->SetRotation(FromEuler(0, 0, 90));  // the tall side now lies along X
     b = r->worldBounds();
     EXPECT_NEAR(b.size().x, 4.0f, 1e-4f);

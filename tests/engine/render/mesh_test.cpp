@@ -52,7 +52,7 @@ TEST_P(Primitive, BoundsMatchTheDocumentedSize) {
 
 TEST_P(Primitive, FacesAgreeWithNormalsAndLookOutward) {
     MeshRef m = GetParam().make();
-    Vec3 center = m->bounds().center();
+    Vec3 center = m->bounds().center;
     for (size_t t = 0; t < m->indices.size(); t += 3) {
         uint32_t i0 = m->indices[t], i1 = m->indices[t + 1], i2 = m->indices[t + 2];
         Vec3 a = m->positions[i0], b = m->positions[i1], c = m->positions[i2];
@@ -91,7 +91,7 @@ TEST(Mesh, CreateComputesFlatNormalsWhenNoneAreGiven) {
     ASSERT_EQ(m->vertexCount(), 6);  // split per face
     Vec3 expected = glm::normalize(glm::cross(Vec3(0, 1, 1), Vec3(1, 0, 0)));
     for (const Vec3& n : m->normals) EXPECT_NEAR(glm::dot(n, expected), 1.0f, 1e-5f);
-    EXPECT_NEAR(m->bounds().max.z, 1.0f, 1e-6f);
+    EXPECT_NEAR(m->bounds().max().z, 1.0f, 1e-6f);
 }
 
 TEST(Mesh, MarkChangedBumpsVersionAndBounds) {
@@ -100,5 +100,5 @@ TEST(Mesh, MarkChangedBumpsVersionAndBounds) {
     m->positions[1].x = 5.0f;
     m->MarkChanged();
     EXPECT_GT(m->version(), v);
-    EXPECT_NEAR(m->bounds().max.x, 5.0f, 1e-6f);
+    EXPECT_NEAR(m->bounds().max().x, 5.0f, 1e-6f);
 }
