@@ -1,0 +1,47 @@
+#include "engine/navigation/NavMesh.h"
+
+#include "engine/navigation/internal/BakedNavMesh.h"
+
+namespace engine {
+
+float NavMeshPath::length() const {
+    float total = 0.0f;
+    for (size_t i = 1; i < corners.size(); ++i) total += Distance(corners[i - 1], corners[i]);
+    return total;
+}
+
+bool NavMesh::available() { return detail::CurrentNavMesh() != nullptr; }
+
+bool NavMesh::SamplePosition(Vec3 point, float maxDistance, NavMeshHit& hit) {
+    hit = NavMeshHit{};
+    const detail::BakedNavMesh* mesh = detail::CurrentNavMesh();
+    if (!mesh || !(maxDistance >= 0.0f)) return false;
+    dtPolyRef ref = 0;
+    Vec3 nearest;
+    const float reach = std::min(maxDistance, 1e4f);
+    if (!mesh->FindNearest(point, Vec3(reach), ref, nearest)) return false;
+    const float d = Distance(point, nearest);
+    if (d > maxDistance) return false;
+    hit.position = nearest;
+    hit.distance = d;
+    hit.hit = true;
+    return true;
+}
+
+bool NavMesh::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
+    path = NavMeshPath{};
+    const detail::BakedNavMesh* mesh = detail::CurrentNavMesh();
+    if (!mesh) return false;
+    dtPolyRef startRef = 0, endRef = 0;
+    Vec3 start, end;
+    const Vec3 reach(detail::BakedNavMesh::kDestinationReach);
+    if (!mesh->FindNearest(from, reach, startRef, start) || !mesh->FindNearest(to, reach, endRef, end)) return false;
+    std::vector<dtPolyRef> polys;
+    Vec3 reached;
+    path.status = mesh->FindPath(startRef, start, endRef, end, polys, reached);
+    if (path.status == NavMeshPathStatus::Invalid) return false;
+    mesh->StraightPath(start, reached, polys.data(), int(polys.size()), path.corners);
+    return true;
+}
+
+}  // namespace engine
