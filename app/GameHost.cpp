@@ -56,8 +56,12 @@ struct GameHost::Impl {
 
     explicit Impl(const Options& o) : options(o) {}
     ~Impl() {
-        // Objects go before the systems and the window they use.
-        world.RemoveSystem(render.get());
+        // Objects go first, while the systems they talk to are alive; then the systems leave
+        // the world, then the window they draw into.
+        world.DestroyAllObjects();
+        for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{
+                 &input, &platform, &ui, &physics, &navigation, &tweens, &animation, &audio, render.get()})
+            world.RemoveSystem(s);
         render.reset();
         if (windowOpen) engine::Window::Close();
         engine::InternetProbe::Shutdown();

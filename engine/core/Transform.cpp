@@ -49,6 +49,11 @@ void Transform::SetLocalScale(Vec3 s) {
     localScale_ = s;
     MarkDirty();
 }
+void Transform::SetLocalPoseUnmarked(Vec3 position, Quat rotation, Vec3 scale) {
+    localPosition_ = position;
+    localRotation_ = glm::normalize(rotation);
+    localScale_ = scale;
+}
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {

@@ -72,6 +72,14 @@ public:
 
     // Stamp of the last change to this transform's world placement.
     uint64_t changeStamp() const { return changeStamp_; }
+
+    // Batch edits, for posing a rig's many bones in one go: SetLocalPoseUnmarked sets the local
+    // values without marking anything; then call MarkSubtreeMoved once on the topmost edited
+    // transform, which marks it and everything below it as moved. Until then the world values
+    // of the edited transforms are stale, so read nothing in between.
+    void SetLocalPoseUnmarked(Vec3 position, Quat rotation, Vec3 scale);
+    void MarkSubtreeMoved() { MarkDirty(); }
+
     // The newest stamp handed out to any transform: unchanged means nothing moved anywhere.
     static uint64_t latestChangeStamp();
 

@@ -19,19 +19,26 @@ World::World() {
 }
 
 World::~World() {
+    DestroyAllObjects();
+    g_current = previous_;
+}
+
+void World::DestroyAllObjects() {
     // Tear everything down with the usual callbacks, so behaviours can release what they hold.
     unloading_ = true;
     std::vector<GameObject*> roots;
     for (GameObject* go : objectList_) {
         if (!go->transform()->parent()) roots.push_back(go);
     }
-    for (GameObject* go : roots) {
-        if (go->IsAlive()) DestroyObjectNow(go);
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs) {
+        if (GameObject* go = r.get()) DestroyObjectNow(go);
     }
     ProcessDestroyQueue();
+    CompactBehaviours();
     owned_.clear();
     objectList_.clear();
-    g_current = previous_;
+    unloading_ = false;
 }
 
 World& World::Current() {

@@ -97,6 +97,9 @@ public:
     void Destroy(Object* target, float delaySeconds = 0.0f);
     void DestroyImmediate(Object* target);
     void DontDestroyOnLoad(GameObject* obj);
+    // Destroys every object, kept-across-loads ones too, with their OnDisable/OnDestroy. The
+    // host calls it before taking its systems down; the destructor does it as well.
+    void DestroyAllObjects();
     const std::vector<GameObject*>& objects() const { return objectList_; }
     size_t objectCount() const { return objectList_.size(); }
 
