@@ -1,1 +1,62 @@
 #include "game/characters/Boss.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/core/StaticChecks.h"
+#include "game/gameplay/GameplayManager.h"
+
+#include <algorithm>
+#include <string>
+
+void Boss::Start() {
+    bossHealth = kFullHealth;
+    len = int(myAngles.size());
+    if (len < 2) {
+        engine::Debug::Log("Boss '" + gameObject()->name + "' has " + std::to_string(len) +
+                           " poses in myAngles: give it two (Euler degrees) for it to swing");
+    }
+    StartCoroutine(AiShotBullets());
+}
+
+void Boss::Update() { RotateLerpFunc(); }
+
+void Boss::RotateLerpFunc() {
+    if (myAngles.size() < 2) return;
+    const float k = std::clamp(lerpTime * engine::Time::deltaTime(), 0.0f, 1.0f);
+    const engine::Quat target = engine::FromEuler(myAngles[size_t(angleIndex)]);
+    transform()->SetRotation(engine::Slerp(transform()->rotation(), target, k));
+    // The pose flips on this progress alone, whether or not the rotation has got there.
+    t += (1.0f - t) * k;
+    if (t > 0.9f) {
+        t = 0.0f;
+        angleIndex = 1 - angleIndex;
+    }
+}
+
+void Boss::EnableBossLifeBarFunc() {
+    if (GameplayManager* gm = GameplayManager::_instance()) {
+        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(true);
+    }
+}
+
+void Boss::DisablePathBlockerWallFunc() {
+    if (pathBlockerWall) pathBlockerWall->SetActive(false);
+    if (GameplayManager* gm = GameplayManager::_instance()) {
+        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(false);
+    }
+}
+
+engine::Coroutine Boss::AiShotBullets() {
+    co_await engine::WaitForSeconds(1.0f);
+    while (canShot) {
+        if (isActive && StaticChecks::canManualControl) {
+            if (enemyBulletPrefab && bulletStartPosRef) {
+                const engine::Transform* muzzle = bulletStartPosRef->transform();
+                engine::Instantiate(enemyBulletPrefab, muzzle->position(), muzzle->rotation(), nullptr);
+            }
+            co_await engine::WaitForSeconds(kShotInterval);
+        }
+        co_await engine::NextFrame();
+    }
+}

@@ -1,10 +1,40 @@
-// The boss: swings, fires at the father, and shares one health count with every other boss.
-// Grows with the shooters and projectiles work.
+// The boss (tag "boss"): swings between two poses, fires every 0.5 s once the detector wakes
+// it, and shares one health count with every other boss; its death opens the way on.
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Coroutine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Template.h"
+
+#include <vector>
 
 class Boss : public engine::Behaviour {
 public:
-    static inline float bossHealth = 250.0f;
+    static constexpr float kFullHealth = 250.0f;
+    static constexpr float kShotInterval = 0.5f;
+
+    // Hits left, shared by every boss; read by the life bar to size its steps.
+    static inline float bossHealth = kFullHealth;
+
+    float lerpTime = 1.0f;                 // swing rate
+    std::vector<engine::Vec3> myAngles;    // the two poses, Euler degrees
+    int angleIndex = 0;
+    int len = 0;
+    float t = 0.0f;
+    bool isActive = false;
+    engine::TemplateRef enemyBulletPrefab;
+    engine::Ref<engine::GameObject> bulletStartPosRef;  // the muzzle
+    bool canShot = true;
+    engine::Ref<engine::GameObject> pathBlockerWall;
+
+    void Start() override;
+    void Update() override;
+
+    void EnableBossLifeBarFunc();
+    void DisablePathBlockerWallFunc();
+    void RotateLerpFunc();
+    engine::Coroutine AiShotBullets();
 };

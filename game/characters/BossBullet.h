@@ -1,0 +1,17 @@
+// The boss's bullet: as the shooter's, at `bulletMoveSpeed`.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+class BossBullet : public engine::Behaviour {
+public:
+    float bulletMoveSpeed = 5.0f;  // units per second
+
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& c) override;
+    // The father's body is a trigger volume: reaching it counts as hitting him.
+    void OnTriggerEnter(engine::Collider* other) override;
+
+private:
+    bool passingThrough_ = false;
+};

@@ -1,0 +1,13 @@
+// The father's bullet: kills shooters, wears the boss down and cancels enemy projectiles.
+// GameplayManager::FireBulletFunc makes and launches it.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+class Bullet : public engine::Behaviour {
+public:
+    bool onlyonce = true;
+
+    void OnCollisionEnter(const engine::Collision& c) override;
+    void OnTriggerEnter(engine::Collider* other) override;
+};

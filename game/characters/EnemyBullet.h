@@ -1,0 +1,24 @@
+// The shooter's slow bullet: flies straight on at 1 unit per second until it hits something;
+// it ends the level when it hits the father while he has control.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+class EnemyBullet : public engine::Behaviour {
+public:
+    static constexpr float kSpeed = 1.0f;
+
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& c) override;
+    // The father's body is a trigger volume: reaching it counts as hitting him.
+    void OnTriggerEnter(engine::Collider* other) override;
+
+    // The flight and contact rules of every enemy projectile (BossBullet uses them too).
+    // `passingThrough` is the projectile's own note that it is flying through the father.
+    static void FlyOn(engine::Behaviour& projectile, float speed, bool& passingThrough);
+    static void Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough);
+    static void HitTrigger(engine::Behaviour& projectile, engine::Collider* other, bool& passingThrough);
+
+private:
+    bool passingThrough_ = false;
+};

@@ -1,0 +1,80 @@
+#include "game/characters/EnemyController.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Collision.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/core/SoundsAndSfxHandler.h"
+#include "game/core/StaticChecks.h"
+#include "game/gameplay/GameplayManager.h"
+#include "game/player/PlayerController.h"
+
+namespace {
+constexpr float kDyingSeconds = 3.0f;
+constexpr float kAttackSeconds = 2.2f;
+}  // namespace
+
+void EnemyController::SetFlags(bool walk, bool gethit, bool die, bool attack) {
+    if (!_animator) return;
+    _animator->SetBool("walk", walk);
+    _animator->SetBool("gethit", gethit);
+    _animator->SetBool("die", die);
+    _animator->SetBool("attack", attack);
+}
+
+void EnemyController::Start() {
+    _animator = GetComponent<engine::Animator>();
+    if (!_animator) _animator = GetComponentInChildren<engine::Animator>(true);
+    SetFlags(true, false, false, false);
+}
+
+void EnemyController::Update() {
+    if (StaticChecks::canManualControl && isActive) {
+        transform()->Translate(transform()->forward() * (moveSpeed * engine::Time::deltaTime()), engine::Space::World);
+    }
+    if (PlayerController* player = PlayerController::_instance()) {
+        // About the vertical only, so that its walk stays on the ground when the father stands
+        // high on his stack.
+        engine::Vec3 at = player->transform()->position();
+        at.y = transform()->position().y;
+        transform()->LookAt(at);
+    }
+}
+
+void EnemyController::OnCollisionEnter(const engine::Collision& c) {
+    if (c.gameObject && c.gameObject->CompareTag("axe")) StartCoroutine(DelayFunc("gethit"));
+}
+
+void EnemyController::OnTriggerEnter(engine::Collider* other) {
+    if (other && other->gameObject()->CompareTag("Player")) StartCoroutine(DelayFunc("attack"));
+}
+
+engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
+    if (purpose == "gethit") {
+        isActive = false;
+        if (playerSkinObj) {
+            for (engine::MeshRenderer* r : playerSkinObj->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+                const engine::MaterialRef m = r->material();
+                m->SetColor("_EmissionColor", engine::Color::Yellow());
+                m->SetColor("_Color", engine::Color::Yellow());
+            }
+        }
+        const engine::Vec3 at = transform()->position();
+        if (GameplayManager* gm = GameplayManager::_instance()) {
+            gm->CreateEfxFunc(at, "plus_50_flytext");
+            gm->CreateEfxFunc(at, "enemyPop");
+        }
+        SoundsAndSfxHandler::JabaihitSFXPlay();
+        SetFlags(false, true, true, false);
+        co_await engine::WaitForSeconds(kDyingSeconds);
+        if (GameplayManager* gm = GameplayManager::_instance()) gm->CreateEfxFunc(transform()->position(), "enemyPop");
+        engine::Destroy(gameObject());
+    } else if (purpose == "attack") {
+        isActive = false;
+        SetFlags(false, false, false, true);
+        co_await engine::WaitForSeconds(kAttackSeconds);
+        // Reached only while this enemy still exists: its sequences die with it.
+        if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
+    }
+}
