@@ -1,0 +1,59 @@
+#include "game/camera/RotateAround.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/core/StaticChecks.h"
+#include "game/gameplay/GameplayManager.h"
+#include "game/player/PlayerController.h"
+
+RotateAround* RotateAround::_instance() {
+    if (!_mainInstance) _mainInstance = engine::FindObjectOfType<RotateAround>();
+    return _mainInstance.get();
+}
+
+bool RotateAround::Orbiting() { return StaticChecks::isLevelFinish && !StaticChecks::canManualControl; }
+
+void RotateAround::Start() {
+    canOffMainCam = true;
+    onlyOnce = true;
+    if (PlayerController* father = PlayerController::_instance()) target = father->gameObject();
+}
+
+void RotateAround::Update() {
+    engine::Camera* cam = GetComponent<engine::Camera>();
+    if (!Orbiting()) {
+        if (cam && cam->enabled()) cam->SetEnabled(false);
+        return;
+    }
+    // Without the father to circle there is nothing to show.
+    if (!target) return;
+    if (cam && !cam->enabled()) cam->SetEnabled(true);
+    transform()->RotateAround(target->transform()->position(), engine::Vectors::up,
+                              engine::Time::deltaTime() * kDegreesPerSecond);
+    if (canOffMainCam) {
+        GameplayManager* gm = GameplayManager::_instance();
+        if (gm && gm->mainCameraRef) {
+            gm->mainCameraRef->tag = "Untagged";
+            gameObject()->tag = "MainCamera";
+            gm->mainCameraRef->SetActive(false);
+        } else {
+            engine::Debug::Log("RotateAround: GameplayManager.mainCameraRef is not set, so the follow camera stays on; "
+                               "wire the main camera into the gameplay scene");
+            gameObject()->tag = "MainCamera";
+        }
+        canOffMainCam = false;
+    }
+}
+
+void RotateAround::LateUpdate() {
+    if (!onlyOnce || !Orbiting() || !target) return;
+    GameplayManager* gm = GameplayManager::_instance();
+    if (gm && gm->mainCameraRef) {
+        engine::Vec3 p = gm->mainCameraRef->transform()->position();
+        p.y = kStartHeight;
+        transform()->SetPosition(p);
+    }
+    onlyOnce = false;
+}

@@ -1,0 +1,13 @@
+#include "game/characters/FatherSkinDresser.h"
+
+#include "game/content/rigs/FatherSkins.h"
+#include "game/core/StaticChecks.h"
+
+void FatherSkinDresser::Start() { Update(); }
+
+void FatherSkinDresser::Update() {
+    const int wanted = StaticChecks::currentSelectedSkin;
+    if (wanted == shown_) return;
+    game::rigs::ApplyFatherSkin(gameObject(), wanted);
+    shown_ = wanted;
+}

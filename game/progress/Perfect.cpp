@@ -1,0 +1,1 @@
+#include "game/progress/Perfect.h"
