@@ -1,6 +1,7 @@
 #include "game/characters/ObstacleAnimController.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 
 void ObstacleAnimController::Start() {

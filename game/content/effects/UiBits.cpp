@@ -1,0 +1,69 @@
+#include "game/content/effects/UiBits.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/CornerGradient.h"
+#include "engine/ui/RectTransform.h"
+
+void UiTextMirror::LateUpdate() {
+    auto* own = GetComponent<engine::Text>();
+    if (!own || !source) return;
+    std::string want = prefix + source->text;
+    if (own->text != want) own->text = std::move(want);
+}
+
+void UiPulse::Start() {
+    if (!engine::TweenSystem::Current()) return;
+    engine::Tween::ScaleTo(gameObject(), {.target = engine::Vec3(scale),
+                                          .time = period * 0.5f,
+                                          .ease = engine::Ease::InOutSine,
+                                          .loop = engine::Loop::PingPong});
+}
+
+void UiSpeedLines::Update() {
+    auto* own = GetComponent<engine::RectTransform>();
+    if (!own) return;
+    const float height = own->size().y;
+    if (height <= 0.0f) return;
+    const float dt = engine::Time::deltaTime();
+    for (engine::Transform* c : transform()->children()) {
+        auto* rt = c->gameObject()->GetComponent<engine::RectTransform>();
+        if (!rt) continue;
+        engine::Vec2 p = rt->anchoredPosition;
+        p.y -= speed * dt;
+        if (p.y < -height * 0.5f - rt->sizeDelta.y) p.y += height + rt->sizeDelta.y * 2.0f;
+        rt->anchoredPosition = p;
+    }
+}
+
+void UiResultLook::LateUpdate() {
+    const bool failed = replayButton && replayButton->activeSelf();
+    const engine::Color star = failed ? engine::Color::Hex(0xC9C4DA) : engine::Color::Hex(0xFFC83D);
+    for (const auto& s : stars) {
+        if (s) s->color = star;
+    }
+    if (title) title->outlineColor = failed ? engine::Color::Hex(0x1C3E8A) : engine::Color::Hex(0xC92F66);
+    if (ribbon) {
+        if (auto* g = ribbon->GetComponent<engine::CornerGradient>()) {
+            if (failed) {
+                g->SetVertical(engine::Color::Hex(0x8AB8FF), engine::Color::Hex(0x4A78E0));
+            } else {
+                g->SetVertical(engine::Color::Hex(0xFF8AB0), engine::Color::Hex(0xFF5C93));
+            }
+        }
+    }
+}
+
+void UiFillLoop::OnEnable() { t_ = 0.0f; }
+
+void UiFillLoop::Update() {
+    auto* img = GetComponent<engine::Image>();
+    if (!img || secondsPerFill <= 0.0f) return;
+    t_ += engine::Time::unscaledDeltaTime() / secondsPerFill;
+    if (t_ > 1.15f) t_ = 0.0f;  // a short rest when full, then again
+    img->SetFillAmount(std::min(1.0f, t_));
+}

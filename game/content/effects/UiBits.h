@@ -1,0 +1,59 @@
+// Small behaviours of the menus' look: a label that repeats another (the result card shows the
+// in-level coin count), a gentle breathing scale (the tutorial hint, the Play button), and the
+// speed lines that rush down the screen's edges on the reward run.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+#include <vector>
+
+// Copies `source`'s text (after `prefix`) every frame.
+class UiTextMirror : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> source;
+    std::string prefix;
+    void LateUpdate() override;
+};
+
+// Breathes: a looping scale tween between 1 and `scale`, started when the object first shows.
+class UiPulse : public engine::Behaviour {
+public:
+    float scale = 1.08f;
+    float period = 1.1f;  // seconds for a full breath
+    void Start() override;
+};
+
+// Moves its child streaks down the screen and wraps them round, for a sense of speed.
+class UiSpeedLines : public engine::Behaviour {
+public:
+    float speed = 2600.0f;  // canvas units per second
+    void Update() override;
+};
+
+// The result card's mood: gold stars and a pink ribbon for a completed level, grey stars and a
+// blue ribbon when the attempt failed (the failure screens are the ones showing Replay).
+class UiResultLook : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> replayButton;
+    std::vector<engine::Ref<engine::Image>> stars;
+    engine::Ref<engine::GameObject> ribbon;  // carries a CornerGradient
+    engine::Ref<engine::Text> title;         // outlined in the ribbon's dark shade
+    void LateUpdate() override;
+};
+
+// Fills its image again and again while it shows: the loading screen's bar.
+class UiFillLoop : public engine::Behaviour {
+public:
+    float secondsPerFill = 1.0f;
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    float t_ = 0.0f;
+};

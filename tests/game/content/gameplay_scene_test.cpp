@@ -1,0 +1,363 @@
+// The game's own scenes, built headless: scene 1 with every field of the gameplay controller
+// wired, its set-up, the menus' buttons reached through the input path, the effects cleaning
+// up after themselves, and the driver's dump.
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/Sfx.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/storage/Prefs.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
+#include "game/content/Content.h"
+#include "game/content/Scenes.h"
+#include "game/content/levels/LevelLibrary.h"
+#include "game/content/scene/GameplayUi.h"
+#include "game/core/Initialiser.h"
+#include "game/core/StaticChecks.h"
+#include "game/debug/StateDump.h"
+#include "game/gameplay/GameplayManager.h"
+#include "game/navigation/RuntimeNavmeshBaker.h"
+#include "game/progress/LevelProgressHandler.h"
+#include "game/progress/LevelsHandler.h"
+#include "game/progress/SkinsHandler.h"
+#include "support/game/GameplayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using engine::GameObject;
+
+namespace {
+
+class GameScene : public ::testing::Test {
+protected:
+    GameScene() {
+        for (engine::EngineSystem* s : systems()) world_.AddSystem(s);
+        testing_support::GameplayFixture::ResetGlobals();
+        game::RegisterScenes();
+        logMark_ = engine::Debug::LastLineNumber();
+    }
+    ~GameScene() override {
+        for (engine::EngineSystem* s : systems()) world_.RemoveSystem(s);
+        engine::Input::Reset();
+    }
+    std::vector<engine::EngineSystem*> systems() {
+        return {&input_, &platform_, &physics_, &navigation_, &animation_, &tweens_, &ui_};
+    }
+
+    // Loads scene 1 at `level` with `highest` reached.
+    GameplayManager& Load(int level, int highest = -1) {
+        StaticChecks::currentLevel = level;
+        StaticChecks::HighestUnlockedLevel = highest < 0 ? level : highest;
+        world_.LoadScene(game::kGameplayScene);
+        GameplayManager* gm = GameplayManager::_instance();
+        EXPECT_NE(gm, nullptr);
+        return *gm;
+    }
+    void Seconds(double s) { world_.AdvanceSeconds(s, 60.0); }
+
+    // Clicks the active button bound to handler (and argument) through the real input path.
+    bool Press(const std::string& handler, const std::string& argument = "") {
+        engine::UISystem::Layout();
+        engine::Button* b = argument.empty() ? engine::UISystem::FindButton(handler)
+                                             : engine::UISystem::FindButton(handler, argument);
+        if (!b) return false;
+        engine::Input::PushTap(b->gameObject()->GetComponent<engine::RectTransform>()->ScreenRect().center());
+        world_.Advance(2, 60.0);
+        return true;
+    }
+    static bool Shown(const GameplayManager::ObjRef& o) { return o && o->activeInHierarchy(); }
+    static GameObject* Named(const std::string& name) {
+        for (GameObject* o : engine::World::Current().objects()) {
+            if (!o->isDestroyPending() && o->name == name) return o;
+        }
+        return nullptr;
+    }
+    // Log lines since the test started that say something went wrong.
+    std::vector<std::string> TroubleInLog() const {
+        std::vector<std::string> out;
+        for (const std::string& l : engine::Debug::LinesSince(logMark_)) {
+            for (const char* bad : {"fail", "not laid out", "no object at", "No level", "no level", "no longer registered",
+                                    "unknown", "cannot", "has no"}) {
+                if (l.find(bad) != std::string::npos) {
+                    out.push_back(l);
+                    break;
+                }
+            }
+        }
+        return out;
+    }
+
+    engine::World world_;
+    engine::InputSystem input_;
+    engine::PlatformSystem platform_;
+    engine::PhysicsSystem physics_;
+    engine::NavigationSystem navigation_;
+    engine::AnimationSystem animation_;
+    engine::TweenSystem tweens_;
+    engine::UISystem ui_;
+    uint64_t logMark_ = 0;
+};
+
+TEST_F(GameScene, TheLevelFilesOfTheGameAllLoad) {
+    const game::content::LevelLibrary& levels = game::content::Levels();
+    for (const auto& p : levels.problems) ADD_FAILURE() << p.ToString();
+    EXPECT_GE(levels.low.size(), 2u);
+    EXPECT_GE(levels.medium.size(), 1u);
+}
+
+TEST_F(GameScene, SceneOneWiresEveryFieldOfTheController) {
+    for (int level : {1, 2}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GameplayManager& gm = Load(level);
+        for (const auto* fields : {&GameplayManager::PanelAndButtonFields(), &GameplayManager::ReferenceFields()}) {
+            for (const auto& [name, field] : *fields) EXPECT_TRUE(gm.*field) << name;
+        }
+        for (const auto& [name, field] : GameplayManager::TextFields()) EXPECT_TRUE(gm.*field) << name;
+        EXPECT_TRUE(gm.cheerUpTxtBGImage);
+        EXPECT_TRUE(gm.playerLifeStatusBarFillImage);
+        EXPECT_TRUE(gm.bgColorDefaultImage);
+        EXPECT_FALSE(gm.bgSameColorImages.empty());
+        for (const auto& img : gm.bgSameColorImages) EXPECT_TRUE(img);
+        EXPECT_FALSE(gm.userOnboardingObjs.empty());
+
+        for (const engine::TemplateRef* t : {&gm.ballPopEfx, &gm.bloodHitEfx, &gm.ringCollectStartsEfx, &gm.coinsBlastEfx,
+                                             &gm.fireBlastSmallEfx, &gm.fireBlastBigEfx, &gm.plus_1_FlyTxtPrefab2D,
+                                             &gm.cheerupFlyTxtPrefab2D, &gm.xRewardFlyTxtPrefab2D, &gm.coinGraphicPrefab2D,
+                                             &gm.bulletPrefab}) {
+            EXPECT_NE(*t, nullptr);
+        }
+        for (const auto* list : {&gm.LevelCompletedconfettiDirectoinalEfx, &gm.LevelCompletedconfettiFountainEfx,
+                                 &gm.LevelCompletedconfettiExplotionEfx}) {
+            EXPECT_GE(list->size(), 6u) << "the finish always uses scheme 5";
+            for (const auto& t : *list) EXPECT_NE(t, nullptr);
+        }
+        EXPECT_EQ(gm.playerSkinPrefabs.size(), 15u);
+        for (const auto& t : gm.playerSkinPrefabs) EXPECT_NE(t, nullptr);
+        EXPECT_FALSE(gm.lowLevelsGraphicsPrefabs.empty());
+        EXPECT_FALSE(gm.MediumLevelsGraphicsPrefabs.empty());
+        for (const engine::Gradient* g : {&gm.outerColorGradient, &gm.innerColorGradient, &gm.progressBarColorGradient,
+                                          &gm.sideWallsColorGradient}) {
+            EXPECT_FALSE(g->colorKeys.empty());
+        }
+        EXPECT_GE(gm.innerColorGradient.colorKeys.size(), gm.outerColorGradient.colorKeys.size());
+        for (const engine::MaterialRef* m : {&gm.obj_Or_Obstacles_Mat_1, &gm.obj_Or_Obstacles_Mat_2, &gm.obstaclesSmallDotMat,
+                                             &gm.playerMat, &gm.sideWallsMat}) {
+            EXPECT_NE(*m, nullptr);
+        }
+        // The level's colours went into the shared materials.
+        EXPECT_EQ(gm.obj_Or_Obstacles_Mat_1->GetColor("_EmissionColor"), gm.outerColorGradient.colorKeys[size_t(level - 1)].color);
+
+        // The other handlers of the scene.
+        LevelProgressHandler* bar = LevelProgressHandler::_instance();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->levelProgressBarParent);
+        EXPECT_TRUE(bar->levelProgressBarCurrentLevelTxt && bar->levelProgressBarNextLevelTxt);
+        EXPECT_TRUE(bar->levelProgressBarCurrentLevelImage && bar->levelProgressBarNextLevelImage);
+        EXPECT_TRUE(bar->levelProgressBarFillImage && bar->levelProgressBarUnFillImage && bar->lastLevelImage);
+        LevelsHandler* levels = LevelsHandler::_instance();
+        ASSERT_NE(levels, nullptr);
+        EXPECT_EQ(levels->levelBtnParents.size(), size_t(game::content::kLevelButtons));
+        for (const auto& b : levels->levelBtnParents) EXPECT_EQ(b->transform()->childCount(), 5);
+        SkinsHandler* skins = SkinsHandler::_instance();
+        ASSERT_NE(skins, nullptr);
+        EXPECT_EQ(skins->playerSkinBtnParents.size(), 15u);
+        for (const auto& b : skins->playerSkinBtnParents) EXPECT_GE(b->transform()->childCount(), 10);
+        EXPECT_TRUE(skins->AutoSkinUnlockedPopUpParent);
+
+        RuntimeNavmeshBaker* baker = RuntimeNavmeshBaker::_instance();
+        ASSERT_NE(baker, nullptr);
+        ASSERT_TRUE(baker->navmeshSurfaceForBake);
+        EXPECT_TRUE(baker->navmeshSurfaceForBake->hasNavMesh()) << "the placed level was baked";
+        Seconds(0.5);
+        for (const std::string& l : TroubleInLog()) ADD_FAILURE() << l;
+    }
+}
+
+TEST_F(GameScene, LevelOneStartsByItselfAfterTheLoadingScreen) {
+    GameplayManager& gm = Load(1);
+    EXPECT_TRUE(Shown(gm.loadingScreenParent));
+    EXPECT_FALSE(StaticChecks::canManualControl);
+    Seconds(2.3);
+    EXPECT_FALSE(Shown(gm.loadingScreenParent));
+    EXPECT_FALSE(Shown(gm.mainMenuParent));
+    EXPECT_TRUE(StaticChecks::canManualControl);
+    EXPECT_TRUE(LevelProgressHandler::_instance()->levelProgressBarParent->activeInHierarchy()) << "the bar shows during play";
+}
+
+TEST_F(GameScene, TheMainMenuButtonsAreBoundAndWork) {
+    GameplayManager& gm = Load(2);
+    Seconds(1.2);
+    EXPECT_TRUE(Shown(gm.mainMenuParent));
+    EXPECT_EQ(gm.currentLevelTxt->text, "Level 2");
+    for (const char* h : {"PlayBtnFunc", "SettingMenuOnBtnFunc", "SkinShowBtnFunc", "LevelsShowBtnFunc", "RandomColorSkinBtnFunc"}) {
+        EXPECT_NE(engine::UISystem::FindButton(h), nullptr) << h;
+    }
+
+    ASSERT_TRUE(Press("SettingMenuOnBtnFunc"));
+    EXPECT_TRUE(Shown(gm.settingMenuParent));
+    EXPECT_TRUE(Shown(gm.settingOffBtn));
+    ASSERT_TRUE(Press("SoundOnAndOffBtnFunc", "0"));
+    EXPECT_EQ(StaticChecks::musicOnOrOff, 0);
+    EXPECT_EQ(engine::Prefs::GetInt("musicOnOrOff", -1), 0);
+    EXPECT_TRUE(Shown(gm.soundOffBtn));
+    ASSERT_TRUE(Press("VibrateOnAndOffBtnFunc", "0"));
+    EXPECT_EQ(StaticChecks::vibrateOnOrOff, 0);
+    ASSERT_TRUE(Press("VibrateOnAndOffBtnFunc", "1"));
+    EXPECT_EQ(StaticChecks::vibrateOnOrOff, 1);
+    ASSERT_TRUE(Press("SettingMenuOffBtnFunc")) << "the close button stays reachable over the open menu";
+    EXPECT_FALSE(Shown(gm.settingMenuParent));
+
+    ASSERT_TRUE(Press("RandomColorSkinBtnFunc", "1"));
+    EXPECT_EQ(StaticChecks::isRandomColorsSkinSelected, 1);
+    EXPECT_TRUE(Shown(gm.randomColorSkinOnBtn));
+
+    ASSERT_TRUE(Press("SkinShowBtnFunc"));
+    EXPECT_TRUE(Shown(gm.skinsMenuParent));
+    ASSERT_TRUE(Press("SkinSelectBtnFunc", "2")) << "skin 2 is in view at the list's top";
+    GameObject* skin2 = SkinsHandler::_instance()->playerSkinBtnParents[2].get();
+    EXPECT_TRUE(skin2->transform()->GetChild(9)->gameObject()->activeSelf());
+    EXPECT_EQ(skin2->transform()->GetChild(9)->gameObject()->GetComponent<engine::Text>()->text, "Need 20000");
+    ASSERT_TRUE(Press("SkinHideBtnFunc"));
+    EXPECT_FALSE(Shown(gm.skinsMenuParent));
+
+    ASSERT_TRUE(Press("LevelsShowBtnFunc"));
+    EXPECT_TRUE(Shown(gm.levelsMenuParent));
+    EXPECT_NE(engine::UISystem::FindButton("LevelSelectBtnFunc", "40"), nullptr);
+    GameObject* level3 = LevelsHandler::_instance()->levelBtnParents[2].get();
+    EXPECT_TRUE(level3->transform()->GetChild(4)->gameObject()->activeSelf()) << "level 3 is locked";
+    const engine::Ref<GameplayManager> before(&gm);
+    ASSERT_TRUE(Press("LevelSelectBtnFunc", "1"));
+    Seconds(0.2);
+    EXPECT_EQ(StaticChecks::currentLevel, 1);
+    EXPECT_FALSE(before) << "the scene was reloaded for level 1";
+    EXPECT_NE(GameplayManager::_instance(), nullptr);
+}
+
+TEST_F(GameScene, TheResultScreenButtonsAreBound) {
+    GameplayManager& gm = Load(3);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.2);
+    gm.collectedCoins = 7;
+    gm.LevelCompletedFunc();
+    Seconds(0.1);
+    EXPECT_TRUE(Shown(gm.levelPassFailMenuParent));
+    EXPECT_EQ(gm.passOrFailTxt->text, "LEVEL 3 COMPLETED");
+    EXPECT_NE(engine::UISystem::FindButton("coins2XBtnFunc"), nullptr);
+    ASSERT_TRUE(Press("NextLevelBtnFunc"));
+    Seconds(0.2);
+    EXPECT_EQ(StaticChecks::currentLevel, 4);
+    EXPECT_EQ(StaticChecks::totalCoins, 7);
+
+    GameplayManager& next = *GameplayManager::_instance();
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.2);
+    next.GameoverCallFunc();
+    Seconds(0.6);
+    EXPECT_EQ(next.passOrFailTxt->text, "TRY AGAIN");
+    EXPECT_NE(engine::UISystem::FindButton("skipLevelBtnFunc"), nullptr);
+    ASSERT_TRUE(Press("ReplayBtnFunc"));
+    Seconds(0.2);
+    EXPECT_EQ(StaticChecks::currentLevel, 4);
+}
+
+TEST_F(GameScene, EffectsRemoveThemselvesWhenDone) {
+    GameplayManager& gm = Load(2);
+    Seconds(1.2);
+    const engine::Vec3 at(0.0f, 1.0f, 6.0f);
+    struct Efx {
+        const char* purpose;
+        const char* root;
+    };
+    const Efx effects[] = {{"plus_50_flytext", "plus_1_FlyTxtPrefab2D"}, {"cheerupflytext", "cheerupFlyTxtPrefab2D"},
+                           {"coinCollect2d", "coinGraphicPrefab2D"},      {"bulletPop", "ballPopEfx"},
+                           {"showstars", "ringCollectStartsEfx"},         {"coinsblast", "coinsBlastEfx"},
+                           {"fireblast", "fireBlastSmallEfx"},            {"fireblastBig", "fireBlastBigEfx"},
+                           {"bullet_Hit", "bloodHitEfx"}};
+    for (const Efx& e : effects) {
+        gm.CreateEfxFunc(at, e.purpose);
+        EXPECT_NE(Named(e.root), nullptr) << e.purpose;
+    }
+    gm.FireBulletFunc();
+    EXPECT_NE(Named("bullet"), nullptr);
+    gm.SetPlayerSkinToConfettiFunc();
+    gm.ShowConfettiLeftAndRightSideOfPlayerFunc();
+    gm.StartCoroutine(gm.ShowConfettiBlast());
+    EXPECT_NE(Named("LevelCompletedconfettiFountainEfx"), nullptr);
+    EXPECT_NE(Named("LevelCompletedconfettiDirectoinalEfx"), nullptr);
+    EXPECT_EQ(Named("plus_1_FlyTxtPrefab2D")->GetComponentInChildren<engine::Text>()->text, "+50");
+
+    Seconds(6.0);
+    for (const Efx& e : effects) EXPECT_EQ(Named(e.root), nullptr) << e.purpose << " is still there";
+    for (const char* n : {"bullet", "LevelCompletedconfettiFountainEfx", "LevelCompletedconfettiDirectoinalEfx"}) {
+        EXPECT_EQ(Named(n), nullptr) << n << " is still there";
+    }
+}
+
+TEST_F(GameScene, TheDumpShowsTheScreens) {
+    GameplayManager& gm = Load(2);
+    Seconds(1.2);
+    game::ResetDumpMarks();
+    ASSERT_TRUE(Press("SettingMenuOnBtnFunc"));
+    nlohmann::json j;
+    game::DumpState(j);
+    for (const char* section : {"StaticChecks", "prefs", "GameplayManager", "active", "texts", "sounds", "vibrations", "analytics"}) {
+        EXPECT_TRUE(j.contains(section)) << section;
+    }
+    EXPECT_EQ(j["StaticChecks"]["currentLevel"], 2);
+    EXPECT_EQ(j["StaticChecks"]["rewardedVideAdsWatchPurpose"], "null");
+    EXPECT_EQ(j["GameplayManager"]["can2xCoins"], true);
+    const auto& active = j["active"];
+    auto has = [&](const char* n) { return std::find(active.begin(), active.end(), n) != active.end(); };
+    EXPECT_TRUE(has("mainMenuParent"));
+    EXPECT_TRUE(has("settingMenuParent"));
+    EXPECT_TRUE(has("settingOffBtn"));
+    EXPECT_FALSE(has("settingOnBtn"));
+    EXPECT_FALSE(has("levelPassFailMenuParent"));
+    EXPECT_EQ(j["texts"]["currentLevelTxt"], "Level 2");
+    EXPECT_EQ(j["sounds"], nlohmann::json::array({"ButtonClick"}));
+
+    gm.GamePlayVibrate(60);
+    gm.GamePlayVibrate(100);
+    ASSERT_TRUE(Press("SoundOnAndOffBtnFunc", "0"));
+    nlohmann::json k;
+    game::DumpState(k);
+    EXPECT_EQ(k["sounds"], nlohmann::json::array({"ButtonClick"})) << "only what was played since the last dump";
+    EXPECT_EQ(k["vibrations"], nlohmann::json::array({60, "default"}));
+    EXPECT_EQ(k["prefs"]["musicOnOrOff"], 0);
+
+    ASSERT_TRUE(Press("SettingMenuOffBtnFunc"));
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    nlohmann::json l;
+    game::DumpState(l);
+    ASSERT_EQ(l["analytics"].size(), 1u);
+    EXPECT_EQ(l["analytics"][0]["status"], "start");
+    EXPECT_EQ(l["analytics"][0]["progression02"], "2");
+}
+
+TEST_F(GameScene, StartUpLoadsTheGameplayScene) {
+    world_.LoadScene(game::kStartupScene);
+    Initialiser* init = engine::FindObjectOfType<Initialiser>();
+    ASSERT_NE(init, nullptr);
+    EXPECT_TRUE(init->analyticsObj);
+    ASSERT_TRUE(init->loadingText);
+    EXPECT_EQ(init->loadingText->text, "Loading...");
+    Seconds(0.3);
+    EXPECT_EQ(world_.activeScene(), game::kGameplayScene);
+    EXPECT_NE(GameplayManager::_instance(), nullptr);
+}
+
+}  // namespace
