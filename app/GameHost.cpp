@@ -26,12 +26,14 @@
 #include "engine/platform/InternetProbe.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/ads/AdSystem.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
 #include "game/bot/Autoplay.h"
 #include "game/content/Scenes.h"
 #include "game/debug/StateDump.h"
+#include "game/services/ServicesDriver.h"
 
 #include <chrono>
 #include <fstream>
@@ -45,6 +47,7 @@ struct GameHost::Impl {
     engine::World world;
     engine::InputSystem input;
     engine::PlatformSystem platform;
+    engine::AdSystem ads;
     engine::AudioSystem audio;
     engine::UISystem ui;
     engine::PhysicsSystem physics;
@@ -60,7 +63,7 @@ struct GameHost::Impl {
         // the world, then the window they draw into.
         world.DestroyAllObjects();
         for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{
-                 &input, &platform, &ui, &physics, &navigation, &tweens, &animation, &audio, render.get()})
+                 &input, &platform, &ads, &ui, &physics, &navigation, &tweens, &animation, &audio, render.get()})
             world.RemoveSystem(s);
         render.reset();
         if (windowOpen) engine::Window::Close();
@@ -135,6 +138,7 @@ bool GameHost::Start() {
 
     m.world.AddSystem(&m.input);
     m.world.AddSystem(&m.platform);
+    m.world.AddSystem(&m.ads);
     m.world.AddSystem(&m.ui);
     m.world.AddSystem(&m.physics);
     m.world.AddSystem(&m.navigation);
@@ -212,7 +216,16 @@ DriverHooks GameHost::MakeDriverHooks() {
         if (e.empty()) engine::Debug::Log("autoplay: " + game::bot::FormatAttempt(result));
         return e;
     };
-    h.dumpState = [](nlohmann::json& j) { game::DumpState(j); };
+    h.ad = [this](const std::string& action) {
+        std::string e = game::services::DriverAdAction(action);
+        // The ad network's notifications reach the game in the next frame.
+        if (e.empty()) AdvanceFrames(1);
+        return e;
+    };
+    h.dumpState = [](nlohmann::json& j) {
+        game::DumpState(j);
+        game::services::DumpAds(j);
+    };
     return h;
 }
 
@@ -223,7 +236,7 @@ int GameHost::Run() {
         return 0;
     }
     if (m.options.listNotifications) {
-        for (const std::string& line : engine::LocalNotifications::ListPending()) std::cout << line << "\n";
+        game::services::PrintPendingNotifications(std::cout);
         return 0;
     }
     if (!m.options.script.empty()) {

@@ -1,0 +1,113 @@
+#include "engine/platform/ads/AdNetworkSettings.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string_view> Pairs(std::string_view text) {
+    std::vector<std::string_view> out;
+    size_t i = 0;
+    auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; };
+    while (i < text.size()) {
+        while (i < text.size() && separator(text[i])) ++i;
+        size_t start = i;
+        while (i < text.size() && !separator(text[i])) ++i;
+        if (i > start) out.push_back(text.substr(start, i - start));
+    }
+    return out;
+}
+
+bool ParseNumber(std::string_view v, double& out) {
+    double d = 0.0;
+    auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(d)) return false;
+    out = d;
+    return true;
+}
+
+bool ParseBool(std::string_view v, bool& out) {
+    if (v == "1" || v == "true" || v == "yes" || v == "on") {
+        out = true;
+        return true;
+    }
+    if (v == "0" || v == "false" || v == "no" || v == "off") {
+        out = false;
+        return true;
+    }
+    return false;
+}
+
+std::string Number(double d) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+constexpr const char* kKeys =
+    "loadSeconds, videoSeconds, closeButtonAfterSeconds, failLoads, failShows, closeEarlyAfterSeconds, "
+    "rewardAmount, rewardType";
+
+}  // namespace
+
+bool AdNetworkSettings::Parse(std::string_view text, AdNetworkSettings& into, std::string& error) {
+    AdNetworkSettings s = into;
+    for (std::string_view pair : Pairs(text)) {
+        const size_t eq = pair.find('=');
+        const std::string quoted = "'" + std::string(pair) + "'";
+        if (eq == std::string_view::npos || eq == 0) {
+            error = "ad network setting " + quoted + " is not key=value; the keys are " + kKeys;
+            return false;
+        }
+        const std::string_view key = pair.substr(0, eq);
+        const std::string_view value = pair.substr(eq + 1);
+        bool ok = true;
+        const char* expects = "a number";
+        double* seconds = key == "loadSeconds"               ? &s.loadSeconds
+                          : key == "videoSeconds"            ? &s.videoSeconds
+                          : key == "closeButtonAfterSeconds" ? &s.closeButtonAfterSeconds
+                                                             : nullptr;
+        if (seconds) {
+            expects = "seconds, 0 or more";
+            double d = 0.0;
+            ok = ParseNumber(value, d) && d >= 0.0;
+            if (ok) *seconds = d;
+        } else if (key == "closeEarlyAfterSeconds") {
+            expects = "seconds (negative: never)";
+            ok = ParseNumber(value, s.closeEarlyAfterSeconds);
+        } else if (key == "rewardAmount") {
+            ok = ParseNumber(value, s.rewardAmount);
+        } else if (key == "failLoads") {
+            expects = "0 or 1";
+            ok = ParseBool(value, s.failLoads);
+        } else if (key == "failShows") {
+            expects = "0 or 1";
+            ok = ParseBool(value, s.failShows);
+        } else if (key == "rewardType") {
+            expects = "a word";
+            ok = !value.empty();
+            if (ok) s.rewardType = std::string(value);
+        } else {
+            error = "unknown ad network setting " + quoted + "; the keys are " + kKeys;
+            return false;
+        }
+        if (!ok) {
+            error = "ad network setting " + quoted + " needs " + expects;
+            return false;
+        }
+    }
+    into = s;
+    return true;
+}
+
+std::string AdNetworkSettings::ToString() const {
+    return "loadSeconds=" + Number(loadSeconds) + " videoSeconds=" + Number(videoSeconds) +
+           " closeButtonAfterSeconds=" + Number(closeButtonAfterSeconds) + " failLoads=" + (failLoads ? "1" : "0") +
+           " failShows=" + (failShows ? "1" : "0") + " closeEarlyAfterSeconds=" + Number(closeEarlyAfterSeconds) +
+           " rewardAmount=" + Number(rewardAmount) + " rewardType=" + rewardType;
+}
+
+}  // namespace engine
