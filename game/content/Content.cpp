@@ -1,6 +1,7 @@
 #include "game/content/Content.h"
 
 #include "engine/core/Template.h"
+#include "game/content/decor/DecorContent.h"
 #include "game/content/effects/Effects.h"
 #include "game/content/enemies/EnemyComponentTypes.h"
 #include "game/content/levels/ComponentRegistry.h"
@@ -22,6 +23,7 @@ void RegisterGameContent() {
     // the fall-backs below fill only what they leave.
     prefabs::RegisterPrefabs();
     enemies::RegisterEnemyContent();
+    decor::RegisterDecorContent();
     RegisterEffectTemplates();
     RegisterLevelPieceTemplates();
     for (int i = 0; i < kSkinTemplates; ++i) {
