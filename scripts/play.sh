@@ -12,4 +12,4 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display found: running the headless demo (screenshots in build/demo/)."
 mkdir -p build/demo
-exec env SDL_VIDEODRIVER=offscreen "$bin" --demo build/demo "$@"
+exec env SDL_VIDEODRIVER=offscreen "$bin" --headless --demo build/demo "$@"
