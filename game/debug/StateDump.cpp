@@ -5,7 +5,10 @@
 #include "engine/platform/Vibration.h"
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
+#include "game/characters/HumanAnimController.h"
 #include "game/gameplay/GameplayManager.h"
+#include "game/player/PlayerController.h"
+#include "game/progress/StackController.h"
 
 #include <cstdint>
 #include <utility>
@@ -93,6 +96,34 @@ const std::vector<std::pair<const char*, Obj>>& ShownFields() {
     return fields;
 }
 
+// The father: where he is, his six animation flags and whether he is chasing a tapped enemy.
+nlohmann::json PlayerSection() {
+    PlayerController* pc = PlayerController::_instance();
+    if (!pc) return nullptr;
+    engine::Vec3 p = pc->transform()->position();
+    return {{"position", {p.x, p.y, p.z}},
+            {"walk", HumanAnimController::walk},
+            {"slide", HumanAnimController::slide},
+            {"jump", HumanAnimController::jump},
+            {"dance", HumanAnimController::dance},
+            {"kick", HumanAnimController::kick},
+            {"die", HumanAnimController::die},
+            {"isAutoTargetSelected", pc->isAutoTargetSelected}};
+}
+
+// Which template the level number places: the band and the index within it, by the same
+// rule the level look uses.
+nlohmann::json LevelSection(GameplayManager* gm) {
+    if (!gm) return nullptr;
+    const int level = StaticChecks::currentLevel;
+    const int low = int(gm->lowLevelsGraphicsPrefabs.size());
+    const bool inLow = level <= low;
+    const int count = inLow ? low : int(gm->MediumLevelsGraphicsPrefabs.size());
+    return {{"number", level},
+            {"band", inLow ? "low" : "medium"},
+            {"index", gm->FindSerialwiseNumOfXByRoutineOfX(level, count)}};
+}
+
 }  // namespace
 
 void ResetDumpMarks() {
@@ -167,6 +198,11 @@ void DumpState(nlohmann::json& out) {
         marks.analytics = e.sequence;
     }
     out["analytics"] = std::move(analytics);
+
+    out["player"] = PlayerSection();
+    StackController* stack = StackController::_instance();
+    out["stack"] = stack ? nlohmann::json{{"balls", stack->ballCount()}} : nlohmann::json(nullptr);
+    out["level"] = LevelSection(gm);
 }
 
 }  // namespace game
