@@ -18,8 +18,14 @@ World::World() {
     g_current = this;
 }
 
+EngineSystem::~EngineSystem() {
+    if (attachedWorld_) attachedWorld_->RemoveSystem(this);
+}
+
 World::~World() {
     DestroyAllObjects();
+    for (EngineSystem* s : systems_) s->attachedWorld_ = nullptr;
+    systems_.clear();
     g_current = previous_;
 }
 
@@ -56,12 +62,16 @@ void World::SetFixedDeltaTime(float seconds) {
 
 void World::AddSystem(EngineSystem* system) {
     if (!system || std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    if (system->attachedWorld_ && system->attachedWorld_ != this) system->attachedWorld_->RemoveSystem(system);
+    system->attachedWorld_ = this;
     systems_.push_back(system);
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](const EngineSystem* a, const EngineSystem* b) { return a->priority < b->priority; });
 }
 
 void World::RemoveSystem(EngineSystem* system) {
+    if (!system) return;
+    if (system->attachedWorld_ == this) system->attachedWorld_ = nullptr;
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 

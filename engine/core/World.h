@@ -29,9 +29,12 @@
 
 namespace engine {
 
+class World;
+
 class EngineSystem {
 public:
-    virtual ~EngineSystem() = default;
+    // A system destroyed before its world leaves that world first.
+    virtual ~EngineSystem();
     virtual void OnFrameStart() {}
     virtual void OnFixedStep(float fixedDeltaTime) { (void)fixedDeltaTime; }
     virtual void OnAnimate(float deltaTime) { (void)deltaTime; }
@@ -45,6 +48,10 @@ public:
 
     // Order among systems within a stage; lower runs first.
     int priority = 0;
+
+private:
+    friend class World;
+    World* attachedWorld_ = nullptr;
 };
 
 struct AsyncOperation {

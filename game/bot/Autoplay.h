@@ -1,0 +1,47 @@
+// Autoplay: the bot plays whole attempts, runs of levels, and the headless demo. Everything
+// here drives the game the way a person does (taps on the ground and on the buttons) and
+// advances time only through the callback it is given, so the same code serves the window,
+// the headless app, the scripted driver's `autoplay` command and the tests.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+namespace game::bot {
+
+using AdvanceFrames = std::function<void(int frames)>;
+// Writes a picture of the next frame to `path`; "" on success, else what went wrong.
+using Screenshot = std::function<std::string(const std::string& path)>;
+
+struct AttemptResult {
+    int level = 0;
+    std::string outcome;  // "completed", "failed" or "timeout"
+    int coins = 0;        // the attempt's coins as the result screen counts them
+    double seconds = 0.0;
+    int taps = 0;
+};
+
+// How long one attempt may take before the bot gives up on it.
+inline constexpr double kAttemptSeconds = 240.0;
+
+// "level 3: completed, 41 coins, 23.5 s"
+std::string FormatAttempt(const AttemptResult& r);
+
+// Plays the current attempt: presses Play if the main menu is up, then plays until the
+// result screen shows or `maxSeconds` of game time pass. Leaves the result screen up.
+// Returns "" (whatever the outcome), or why no attempt could be played.
+std::string RunAttempt(AdvanceFrames advanceFrames, double maxSeconds, AttemptResult& out);
+
+// Plays levels fromLevel..toLevel in order: one line per attempt, Next after a completed
+// level, Replay after a failure (up to two retries a level), then a summary line. Starts by
+// moving to fromLevel when another level is loaded. Returns 0 when every level was completed,
+// 1 when one was not (the run stops there), 2 when the run could not start.
+int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advanceFrames, std::ostream& out);
+
+// The headless demo: plays levels 1 to 3 and writes screenshots into `dir` (created when
+// missing): the main menu, the play, the finish dance and the result screen of each level.
+// Prints what it played and wrote. Returns "" on success, else what went wrong.
+std::string RunDemo(const std::string& dir, AdvanceFrames advanceFrames, Screenshot screenshot, std::ostream& out);
+
+}  // namespace game::bot

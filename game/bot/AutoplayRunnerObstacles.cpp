@@ -1,0 +1,209 @@
+// The bot's eye for obstacles: which gates move, the first obstacle a way meets, the ways
+// round it (beside it, through another gap of the same wall, straight through a gate's
+// middle) and the waits in front of a shut gate.
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
+#include "game/bot/AutoplayRunner.h"
+#include "game/bot/PathGeometry.h"
+
+#include <algorithm>
+
+namespace game::bot {
+
+using engine::Vec3;
+
+namespace {
+
+// Obstacles wholly above this height pass over the stack.
+constexpr float kStackTop = 1.6f;
+// How far out from the father's line the stacked balls really reach (the clearance on top of
+// it is margin). Inside the margin already, only a way that meets the obstacle itself counts.
+constexpr float kStackReach = 0.45f;
+// Where the way through a gate starts and ends, in front of and behind its middle.
+constexpr float kGateApproach = 2.2f;
+// A gate that has not moved for this long is one whose colour nobody calls: a wall.
+constexpr double kStill = 2.5;
+
+}  // namespace
+
+void AutoplayRunner::WatchHazards(double now) {
+    const std::vector<Hazard>& hazards = survey_.hazards();
+    if (watch_.size() != hazards.size()) {
+        watch_.assign(hazards.size(), {});
+        for (HazardWatch& w : watch_) w.firstSeen = now;
+    }
+    for (size_t i = 0; i < hazards.size(); ++i) {
+        if (!hazards[i].live()) continue;
+        const Vec3 c = hazards[i].bounds().center;
+        HazardWatch& w = watch_[i];
+        if (w.seen && FlatDistance(c, w.lastCenter) > 0.03f) w.lastMoved = now;
+        w.lastCenter = c;
+        w.seen = true;
+    }
+}
+
+bool AutoplayRunner::Cycling(int i, double now) const {
+    const Hazard& h = survey_.hazards()[size_t(i)];
+    if (!h.moving || size_t(i) >= watch_.size()) return false;
+    const HazardWatch& w = watch_[size_t(i)];
+    if (w.stuck) return false;
+    return now - w.firstSeen < kStill || now - w.lastMoved < kStill;
+}
+
+AutoplayRunner::Block AutoplayRunner::FirstBlock(const std::vector<Vec3>& path, double now, bool staticOnly,
+                                                 float upTo) const {
+    Block first;
+    const std::vector<Hazard>& hazards = survey_.hazards();
+    for (size_t i = 0; i < hazards.size(); ++i) {
+        const Hazard& h = hazards[i];
+        if (!h.live()) continue;
+        const engine::Bounds b = h.bounds();
+        if (b.min().y > kStackTop || b.max().y < 0.0f) continue;
+        const bool cycling = Cycling(int(i), now);
+        if (staticOnly && cycling) continue;
+        float a = FirstContact(path, b, settings_.clearance);
+        if (a >= 0.0f && a < 0.3f) a = FirstContact(path, b, kStackReach);
+        if (a < 0.0f || a > upTo || a >= first.along) continue;
+        first.hazard = int(i);
+        first.along = a;
+        first.cycling = cycling;
+    }
+    return first;
+}
+
+bool AutoplayRunner::FindWayRound(Vec3 from, Vec3 target, const Block& block, double now, bool throughGates,
+                                  std::vector<Vec3>& out) const {
+    // Points beside the obstacle and across the track level with it, in front of it and past
+    // it: the way round may be a gap further along the same wall.
+    const engine::Bounds b = survey_.hazards()[size_t(block.hazard)].bounds();
+    const float e = settings_.clearance + 0.5f;
+    std::vector<float> xs{b.min().x - e, b.max().x + e};
+    for (int k = 1; k <= 7; ++k) {
+        xs.push_back(b.center.x - 1.5f * float(k));
+        xs.push_back(b.center.x + 1.5f * float(k));
+    }
+    const float zs[5] = {b.min().z - e - 1.2f, b.min().z - e, b.center.z, b.max().z + e, b.max().z + e + 1.2f};
+    float bestCost = engine::Mathf::Infinity;
+    for (float x : xs) {
+        for (float z : zs) {
+            if (x > b.min().x - e + 0.01f && x < b.max().x + e - 0.01f && z > b.min().z - e && z < b.max().z + e)
+                continue;  // in the obstacle's own berth
+            engine::NavMeshHit hit;
+            if (!engine::NavMesh::SamplePosition(Vec3(x, 0.05f, z), 0.4f, hit)) continue;
+            const Vec3 c = hit.position;
+            const std::vector<Vec3> toSide = WalkPath(from, c, 0.5f);
+            if (toSide.empty() || FirstBlock(toSide, now, throughGates).hazard >= 0) continue;
+            const std::vector<Vec3> onward = WalkPath(c, target, 1.5f);
+            if (onward.empty() || FirstContact(onward, b, settings_.clearance) >= 0.0f) continue;
+            float cost = PathLength(toSide) + PathLength(onward);
+            if (throughGates && FirstBlock(toSide, now).hazard >= 0) cost += 4.0f;  // a gate to wait for
+            const Block later = FirstBlock(onward, now, false, settings_.lookAhead);
+            if (later.hazard >= 0) cost += later.cycling ? 3.0f : 6.0f;  // more to see to on the way on
+            if (cost < bestCost) {
+                bestCost = cost;
+                out = JoinPaths(toSide, onward);
+            }
+        }
+    }
+    if (throughGates) {
+        // Through another gate of the same wall, straight through its middle.
+        for (size_t g = 0; g < survey_.gates().size(); ++g) {
+            const Gate& gate = survey_.gates()[g];
+            if (gate.hazards.empty() || !gate.root || !Cycling(gate.hazards.front(), now)) continue;
+            if (FlatDistance(gate.root->position(), from) > settings_.lookAhead + 4.0f) continue;
+            const std::vector<Vec3> way = ThroughGate(from, int(g), target);
+            if (way.empty() || FirstContact(way, b, settings_.clearance) >= 0.0f) continue;
+            if (FirstBlock(way, now, true, settings_.lookAhead).hazard >= 0) continue;
+            const float cost = PathLength(way) + 4.0f;
+            if (cost < bestCost) {
+                bestCost = cost;
+                out = way;
+            }
+        }
+    }
+    return bestCost < engine::Mathf::Infinity;
+}
+
+std::vector<Vec3> AutoplayRunner::ThroughGate(Vec3 from, int gate, Vec3 target) const {
+    if (gate < 0 || size_t(gate) >= survey_.gates().size()) return {};
+    const engine::Transform* root = survey_.gates()[size_t(gate)].root.get();
+    if (!root) return {};
+    const Vec3 centre = root->position();
+    Vec3 forward = root->forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) < 1e-3f) return {};
+    forward = glm::normalize(forward);
+    if (glm::dot(target - from, forward) < 0.0f) forward = -forward;
+    const Vec3 before = centre - forward * kGateApproach, after = centre + forward * kGateApproach;
+    const std::vector<Vec3> in = WalkPath(from, before, 0.6f);
+    const std::vector<Vec3> across = WalkPath(before, after, 0.6f);
+    const std::vector<Vec3> out = WalkPath(after, target, 1.5f);
+    if (in.empty() || across.size() != 2 || out.empty()) return {};  // not a straight walk through
+    return JoinPaths(JoinPaths(in, across), out);
+}
+
+bool AutoplayRunner::PassGate(Vec3 from, const Block& block, Goal& goal, double now) {
+    const Hazard& h = survey_.hazards()[size_t(block.hazard)];
+    std::vector<Vec3> way = ThroughGate(from, h.gate, goal.end);
+    if (way.empty()) return false;
+    const Vec3 centre = survey_.gates()[size_t(h.gate)].root->position();
+    if (!detour_.active || detour_.gate != h.gate || FlatDistance(detour_.end, goal.end) > 0.5f) {
+        detour_.active = true;
+        detour_.gate = h.gate;
+        detour_.kind = goal.kind == GoalKind::Finish ? GoalKind::Route : goal.kind;
+        detour_.pickup = goal.pickup;
+        detour_.end = goal.end;
+        detour_.path = way;
+        detour_.passZ = centre.z + kGateApproach;
+        detour_.until = now + 15.0;
+        detour_.why = std::string(goal.kind == GoalKind::Pickup ? "pickup at " + FlatText(goal.end) : "on toward the finish") +
+                      ", through the gate at " + FlatText(centre);
+    }
+    float off = 0.0f;
+    goal.path = RemainingPath(detour_.path, from, off);
+    goal.why = detour_.why;
+    if (goal.kind == GoalKind::Finish) goal.kind = GoalKind::Route;
+    // Shut: wait in front of it. Open: walk straight through the middle.
+    const Block shut = FirstBlock(goal.path, now, false, settings_.lookAhead);
+    if (shut.hazard >= 0 && survey_.hazards()[size_t(shut.hazard)].gate == h.gate && shut.along >= 0.3f) {
+        goal.kind = GoalKind::Wait;
+        goal.hazard = shut.hazard;
+        goal.tap = PointAlong(goal.path, std::max(0.3f, shut.along - settings_.standoff));
+        goal.why = "wait for the gate at " + FlatText(centre);
+        return true;
+    }
+    goal.tap = TapPointOf(from, goal.path);
+    return true;
+}
+
+bool AutoplayRunner::Guard(Vec3 from, Goal& goal, double now) {
+    if (goal.path.size() < 2) return true;
+    const Block first = FirstBlock(goal.path, now, false, settings_.lookAhead);
+    if (first.hazard < 0) return true;
+    const engine::Bounds b = survey_.hazards()[size_t(first.hazard)].bounds();
+    std::vector<Vec3> way;
+    const bool round = FindWayRound(from, goal.end, first, now, false, way) ||
+                       (!first.cycling && FindWayRound(from, goal.end, first, now, true, way));
+    if (round) {
+        detour_.active = true;
+        detour_.gate = -1;
+        detour_.kind = goal.kind == GoalKind::Finish ? GoalKind::Route : goal.kind;
+        detour_.pickup = goal.pickup;
+        detour_.end = goal.end;
+        detour_.path = way;
+        detour_.passZ = b.max().z + settings_.clearance + 0.5f;
+        detour_.until = now + 10.0;
+        detour_.why = goal.why + ", round the obstacle at " + FlatText(b.center);
+        goal.path = way;
+        goal.tap = TapPointOf(from, way);
+        goal.why = detour_.why;
+        if (goal.kind == GoalKind::Finish) goal.kind = GoalKind::Route;
+        return true;
+    }
+    if (first.cycling && PassGate(from, first, goal, now)) return true;
+    // No way round a fixed obstacle. A pickup behind it is not worth it: spikes and bars take
+    // a ball for every ball that drops into them, which is most of the pile. The way on is.
+    return goal.kind != GoalKind::Pickup;
+}
+
+}  // namespace game::bot

@@ -1,0 +1,107 @@
+// The game's level set in assets/levels: every file loads cleanly and keeps the game's rules,
+// the bands are full, and each level holds what a level is made of.
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/content/Content.h"
+#include "game/content/levels/LevelLibrary.h"
+#include "game/content/levels/LevelRules.h"
+#include "game/progress/LevelsVariables.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using engine::GameObject;
+
+namespace {
+
+struct Census {
+    std::map<std::string, int> tags;
+    std::map<std::string, int> names;
+    int kids = 0, spots = 0;
+    std::string lastChild;
+};
+
+void Count(engine::Transform* t, Census& c) {
+    GameObject* o = t->gameObject();
+    ++c.tags[o->tag];
+    ++c.names[o->name];
+    if (auto* v = o->GetComponent<LevelsVariables>()) {
+        c.kids += int(v->allKids.size());
+        c.spots += int(v->allKidsPosRefs.size());
+        for (const auto& k : v->allKids) EXPECT_TRUE(k) << "a kid of LevelsVariables is missing";
+        for (const auto& s : v->allKidsPosRefs) EXPECT_TRUE(s) << "a kid's place is missing";
+    }
+    for (engine::Transform* child : t->children()) Count(child, c);
+}
+
+class LevelSet : public ::testing::Test {
+protected:
+    engine::World world;
+    static void SetUpTestSuite() { game::content::RegisterGameContent(); }
+
+    // Places the level under a switched-off parent (nothing wakes) and counts what it holds.
+    Census Place(const game::content::LevelEntry& e) {
+        Census c;
+        GameObject* holder = GameObject::Create("holder");
+        holder->SetActive(false);
+        GameObject* level = engine::Instantiate(e.levelTemplate, holder->transform());
+        EXPECT_NE(level, nullptr) << e.file;
+        if (level) {
+            Count(level->transform(), c);
+            engine::Transform* t = level->transform();
+            if (t->childCount() > 0) c.lastChild = t->GetChild(t->childCount() - 1)->gameObject()->name;
+        }
+        world.DestroyImmediate(holder);
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(LevelSet, EveryFileLoadsWithoutAProblemAndKeepsTheRules) {
+    const game::content::LevelLibrary lib = game::content::LoadLevelFolder(game::content::LevelsFolder());
+    for (const auto& p : lib.problems) ADD_FAILURE() << p.ToString();
+    EXPECT_GE(lib.low.size(), 10u);
+    EXPECT_GE(lib.medium.size(), 5u);
+    for (const auto* band : {&lib.low, &lib.medium}) {
+        for (const game::content::LevelEntry& e : *band) {
+            ASSERT_TRUE(e.levelTemplate) << e.file;
+            for (const auto& p : game::content::CheckLevelRules(*e.spec)) ADD_FAILURE() << p.ToString();
+        }
+    }
+}
+
+TEST_F(LevelSet, EachLevelHasWhatALevelIsMadeOf) {
+    const game::content::LevelLibrary lib = game::content::LoadLevelFolder(game::content::LevelsFolder());
+    int lowHazards = 0, mediumHazards = 0;
+    for (const auto* band : {&lib.low, &lib.medium}) {
+        for (const game::content::LevelEntry& e : *band) {
+            SCOPED_TRACE(e.file);
+            const Census c = Place(e);
+            EXPECT_EQ(c.lastChild, "Level_End_Mini_Game_Parent");
+            EXPECT_GE(c.tags.count("coin") ? c.tags.at("coin") : 0, 15);
+            EXPECT_GE(c.names.count("perfectcoin") ? c.names.at("perfectcoin") : 0, 1) << "a perfect-coin group";
+            EXPECT_GE(c.tags.count("ball") ? c.tags.at("ball") : 0, 2) << "loose balls to stack";
+            EXPECT_EQ(c.tags.count("Finish") ? c.tags.at("Finish") : 0, 1);
+            EXPECT_EQ(c.tags.count("levelend") ? c.tags.at("levelend") : 0, 1);
+            EXPECT_GE(c.tags.count("showconfetti") ? c.tags.at("showconfetti") : 0, 1);
+            for (const char* gate : {"2x", "5x", "10x"}) EXPECT_EQ(c.names.count(gate), 1u) << gate;
+            const int progress = c.tags.count("levelprogress") ? c.tags.at("levelprogress") : 0;
+            EXPECT_TRUE(progress == 0 || progress >= 2) << progress << " progress triggers";
+            EXPECT_GE(c.kids, 1);
+            EXPECT_EQ(c.kids, c.spots);
+            const int hazards = c.tags.count("obstacle") ? c.tags.at("obstacle") : 0;
+            if (band == &lib.low && &e == &lib.low.front()) {
+                EXPECT_EQ(hazards, 0) << "the first level only teaches tapping";
+            } else {
+                EXPECT_GE(hazards, 1);
+            }
+            (band == &lib.low ? lowHazards : mediumHazards) += hazards;
+        }
+    }
+    ASSERT_FALSE(lib.low.empty());
+    ASSERT_FALSE(lib.medium.empty());
+    EXPECT_GT(float(mediumHazards) / float(lib.medium.size()), float(lowHazards) / float(lib.low.size()))
+        << "the second band is harder than the first";
+}
