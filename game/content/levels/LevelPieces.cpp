@@ -13,6 +13,11 @@
 
 namespace game::content {
 
+namespace {
+// Taps ignore this layer (it is left out of the default ray cast layers).
+constexpr int kIgnoreRaycastLayer = 2;
+}  // namespace
+
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec3;
@@ -44,6 +49,7 @@ GameObject* Block(Transform* parent, const char* name, const char* material, eng
 GameObject* Trigger(Transform* parent, const char* name, const char* tag, Vec3 size, Vec3 center) {
     GameObject* o = GameObject::Create(name, parent);
     o->tag = tag;
+    o->layer = kIgnoreRaycastLayer;  // a tap goes through trigger volumes to the ground
     auto* c = o->AddComponent<engine::BoxCollider>();
     c->SetSize(size);
     c->SetCenter(center);

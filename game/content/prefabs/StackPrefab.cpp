@@ -35,6 +35,7 @@ GameObject* BuildStackBall(engine::Transform* parent) {
     static int next = 0;
     GameObject* ball = GameObject::Create("StackBall", parent);
     ball->tag = "innerball";
+    ball->layer = kIgnoreRaycastLayer;  // a tap just ahead of a tall stack reaches the ground
     ball->transform()->SetLocalScale(Vec3(kBallDiameter));
     AddBallLook(ball, next++);
     auto* body = ball->AddComponent<engine::Rigidbody>();

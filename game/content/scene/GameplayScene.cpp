@@ -139,6 +139,7 @@ void BuildGameplayScene() {
 
     // The progress bar's trigger carrier rides with the father through the level's triggers.
     GameObject* carrier = Anchor("LevelProgressCarrier", nullptr);
+    carrier->layer = 2;  // taps go through it to the ground
     carrier->AddComponent<FollowPlayer>();
     auto* carrierBody = carrier->AddComponent<engine::Rigidbody>();
     carrierBody->SetIsKinematic(true);
