@@ -5,7 +5,7 @@
 using namespace engine;
 
 void MoveTween::Start() {
-    directionString = x ? "x" : "y";
+    directionString.assign(1, x ? 'x' : 'y');  // (assign: GCC 12 misreads the literal form)
     // With x clear the object still heads for the marker's x value on its own y axis: the
     // scenes that use the y case were laid out against that.
     const float target = destination ? destination->transform()->position().x : 0.0f;

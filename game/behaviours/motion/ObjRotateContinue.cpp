@@ -5,7 +5,7 @@
 
 namespace game::motion {
 void StartContinuousSpin(engine::GameObject* obj, bool x, bool y, float seconds, std::string& directionString) {
-    directionString = x ? "x" : y ? "y" : "z";
+    directionString.assign(1, x ? 'x' : y ? 'y' : 'z');
     const float turns = engine::Random::Range(0, 2) == 1 ? 360.0f : -360.0f;
     StartSpin(obj, directionString, turns, seconds);
 }

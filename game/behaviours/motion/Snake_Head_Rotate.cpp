@@ -5,7 +5,7 @@
 void Snake_Head_Rotate::Start() { StartRotateNowFunc(); }
 
 void Snake_Head_Rotate::StartRotateNowFunc() {
-    directionString = x ? "x" : y ? "y" : z ? "z" : "x";
+    directionString.assign(1, x ? 'x' : y ? 'y' : z ? 'z' : 'x');
     // A restart replaces the running spin rather than adding a second one on top.
     engine::Tween::Stop(spin_);
     spin_ = game::motion::StartSpin(gameObject(), directionString, 360.0f, 500.0f);
