@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "app/AssetPaths.h"
+#include "app/DebugOverlay.h"
 #include "app/GalleryScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
@@ -157,6 +158,7 @@ bool GameHost::Start() {
     }
 
     game::RegisterScenes();
+    DebugOverlay::Create();
     m.world.LoadScene(game::kStartupScene);
     // The start-up scene has read the saved level; a requested level replaces it before the
     // gameplay scene loads.

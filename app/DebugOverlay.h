@@ -1,0 +1,24 @@
+// The debug overlay: what a desktop run cannot feel or would not otherwise see. It flashes a
+// "buzz" badge while the phone would vibrate, and with the F key shows the frame statistics
+// (frame time, draw calls, triangles). It lives across scene loads.
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+namespace app {
+
+class DebugOverlay : public engine::Behaviour {
+public:
+    bool showStats = false;
+
+    void Update() override;
+    void OnGUI() override;
+
+    // Creates the overlay's object (kept across scene loads).
+    static DebugOverlay* Create();
+
+private:
+    float smoothedFrame_ = 1.0f / 60.0f;
+};
+
+}  // namespace app
