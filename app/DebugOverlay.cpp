@@ -48,8 +48,12 @@ void DebugOverlay::OnGUI() {
             engine::GUIStyle style;
             style.alignment = engine::TextAnchor::UpperRight;
             style.fontSize = font;
+            const engine::Rect at{0.0f, h * 0.16f, w - w * 0.04f, float(font) * 1.5f};
+            // A dark copy underneath keeps the badge readable on the light sky and track.
+            style.color = engine::Color::Hex(0x3A2A00, 0.85f);
+            engine::GUI::Label({at.x + 2.0f, at.y + 2.0f, at.width, at.height}, text, style);
             style.color = engine::Color::Hex(0xFFE14D);
-            engine::GUI::Label({0.0f, h * 0.16f, w - w * 0.04f, float(font) * 1.5f}, text, style);
+            engine::GUI::Label(at, text, style);
         }
     }
 
