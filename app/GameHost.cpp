@@ -57,6 +57,9 @@ struct GameHost::Impl {
     engine::AnimationSystem animation;
     std::unique_ptr<engine::RenderSystem> render;
     bool windowOpen = false;
+    // The driver script, read and checked once at start-up.
+    bool scriptReadable = true;
+    ScriptParse script;
 
     explicit Impl(const Options& o) : options(o) {}
     ~Impl() {
@@ -84,12 +87,8 @@ bool GameHost::NeedsWindow() const {
     if (!o.headless) return true;
     // Headless runs still draw (offscreen) when they must write pictures.
     if (!o.screenshot.empty() || !o.demoDir.empty() || o.gallery) return true;
-    if (!o.script.empty()) {
-        std::ifstream in(o.script);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("screenshot", 0) == 0) return true;
-        }
+    for (const ScriptCommand& c : impl_->script.commands) {
+        if (c.name == "screenshot") return true;
     }
     return false;
 }
@@ -147,6 +146,13 @@ bool GameHost::Start() {
     m.world.AddSystem(&m.animation);
     m.world.AddSystem(&m.audio);
 
+    if (!m.options.script.empty()) {
+        std::ifstream in(m.options.script);
+        m.scriptReadable = bool(in);
+        std::stringstream text;
+        text << in.rdbuf();
+        m.script = ParseScript(text.str());
+    }
     if (NeedsWindow()) OpenWindow();
     if (!m.options.glVersion.empty()) engine::DeviceInfo::SetGraphicsVersion(m.options.glVersion);
 
@@ -242,19 +248,15 @@ int GameHost::Run() {
         return 0;
     }
     if (!m.options.script.empty()) {
-        std::ifstream in(m.options.script);
-        if (!in) {
+        if (!m.scriptReadable) {
             std::cerr << "script:0: cannot read " << m.options.script << "\n";
             return 2;
         }
-        std::stringstream text;
-        text << in.rdbuf();
-        ScriptParse parsed = ParseScript(text.str());
-        if (!parsed.error.empty()) {
-            std::cerr << parsed.error << "\n";
+        if (!m.script.error.empty()) {
+            std::cerr << m.script.error << "\n";
             return 2;
         }
-        return RunScript(parsed.commands, MakeDriverHooks(), std::cout, std::cerr);
+        return RunScript(m.script.commands, MakeDriverHooks(), std::cout, std::cerr);
     }
     if (!m.options.demoDir.empty()) {
         std::string e = game::bot::RunDemo(

@@ -5,6 +5,8 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
 
+#include "bench/TweenScenario.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -13,33 +15,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int kTweens = 5000;
-
-// A level's worth of decorations: spinners, bobbers, punchers, two tweens an object.
-void MakeTweens() {
-    for (int i = 0; i < kTweens / 2; ++i) {
-        GameObject* go = GameObject::Create("prop");
-        go->transform()->SetPosition(Vec3(float(i % 50), 0.0f, float(i / 50)));
-        switch (i % 4) {
-        case 0:
-            Tween::RotateBy(go, {.amount = {0, 0, 360}, .time = 500, .loop = Loop::Loop});
-            Tween::MoveTo(go, {.axis = Tween::Axis::Y, .value = 1, .time = 0.8f, .ease = Ease::OutExpo, .loop = Loop::PingPong});
-            break;
-        case 1:
-            Tween::PunchPosition(go, {.amount = {0, 0.4f, 0}, .time = 1, .ease = Ease::OutBack, .loop = Loop::PingPong});
-            Tween::RotateBy(go, {.amount = {0, 0.9f, 0}, .time = 1, .ease = Ease::InOutBack, .loop = Loop::PingPong});
-            break;
-        case 2:
-            Tween::PunchScale(go, {.amount = {2, 0, 2}, .time = 1, .loop = Loop::PingPong});
-            Tween::RotateBy(go, {.amount = {1, 0, 0}, .time = 5, .ease = Ease::InOutBack, .loop = Loop::PingPong});
-            break;
-        default:
-            Tween::MoveTo(go, {.axis = Tween::Axis::X, .value = 0.6f, .time = 2, .loop = Loop::PingPong});
-            Tween::ShakePosition(go, {.amount = {0.1f, 0.1f, 0}, .time = 3, .loop = Loop::Loop});
-            break;
-        }
-    }
-}
+using bench::kTweens;
+using bench::MakeTweens;
 
 void BM_Tweens5000OneFrame(benchmark::State& state) {
     World world;
