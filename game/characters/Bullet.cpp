@@ -43,7 +43,7 @@ void Bullet::OnTriggerEnter(engine::Collider* other) {
         engine::Destroy(obj);
     } else {
         Boss::bossHealth -= 1.0f;
-        if (gm) gm->PlayerLifeStatusBarRefreshFunc(false);
+        Boss::BossLifeBarRefreshFunc();
         engine::Destroy(gameObject());
     }
 }

@@ -21,6 +21,7 @@
 #include "game/characters/SmallEnemyRegdoll.h"
 #include "game/characters/StopEnemy.h"
 #include "game/content/enemies/EnemyTemplates.h"
+#include "game/content/enemies/FireControl.h"
 #include "game/content/enemies/FollowFather.h"
 #include "game/content/enemies/SweepMotion.h"
 #include "game/content/levels/ComponentRegistry.h"
@@ -314,6 +315,7 @@ void RegisterEnemyComponentTypes() {
 void RegisterEnemyContent() {
     RegisterEnemyTemplates();
     RegisterEnemyComponentTypes();
+    RegisterFireControlHook();
 }
 
 }  // namespace game::enemies
