@@ -25,6 +25,7 @@
 #include "game/content/enemies/FollowFather.h"
 #include "game/content/enemies/SweepMotion.h"
 #include "game/content/levels/ComponentRegistry.h"
+#include "game/content/prefabs/PathPrefabs.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
 #include "game/navigation/DrawKestrowGUI.h"
@@ -316,6 +317,7 @@ void RegisterEnemyContent() {
     RegisterEnemyTemplates();
     RegisterEnemyComponentTypes();
     RegisterFireControlHook();
+    prefabs::RegisterPathPrefabs();
 }
 
 }  // namespace game::enemies
