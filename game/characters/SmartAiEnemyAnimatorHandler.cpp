@@ -41,6 +41,10 @@ void SmartAiEnemyAnimatorHandler::InitialisationFunc() {
     Vec3 euler = t->eulerAngles();
     euler.y = initialRotationDirection;
     initialRotation = FromEuler(euler);
+    // It paces along its own x axis (root motion), and every marker turns it back to this rest
+    // pose: starting from any other yaw, the first marker would turn it round and its next
+    // walk would carry on the same way, off the level. It starts in its rest pose instead.
+    t->SetRotation(initialRotation);
 }
 
 void SmartAiEnemyAnimatorHandler::AnimationInitSetFunc() {
