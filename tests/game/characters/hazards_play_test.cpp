@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using engine::Vec3;
@@ -123,6 +126,36 @@ TEST(HazardBoss, EachBulletTakesOneStepOfTheBarAndTheHitAfterZeroKillsHimAndOpen
     ASSERT_TRUE(wall);
     EXPECT_FALSE(wall->activeSelf());
     EXPECT_TRUE(StaticChecks::canManualControl) << "hits on the boss never cost the father his life";
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ crowds
+
+namespace {
+
+TEST(HazardCrowd, APacingCharacterWithDefaultSettingsStaysBetweenItsMarkers) {
+    HazardGame g("crowd");
+    ASSERT_TRUE(g.started());
+    // Walker's marker tags match its sides facing the father; Walker2's were laid out for a
+    // character facing down the level (its "left" marker on the other side).
+    for (const auto& [name, z] : {std::pair<std::string, float>{"Walker", 14.0f}, {"Walker2", 24.0f}}) {
+        SCOPED_TRACE(name);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 12 * 10; ++i) {  // 12 s, ten looks a second
+            g.Seconds(0.1);
+            const json walker = Enemy(g.Dump(), "crowd", name);
+            ASSERT_FALSE(walker.is_null());
+            const Vec3 p = Flat(walker["position"]);
+            lo = std::min(lo, p.x);
+            hi = std::max(hi, p.x);
+            ASSERT_NEAR(p.z, z, 0.3f) << "it paces across, never along, the level";
+            ASSERT_LT(std::fabs(p.x), 4.0f) << "it walked past a marker at " << i * 0.1 << " s";
+        }
+        EXPECT_GT(hi, 2.5f) << "it reached one marker";
+        EXPECT_LT(lo, -2.5f) << "and came back to the other";
+    }
+    EXPECT_FALSE(Enemy(g.Dump(), "crowd", "Dancer").is_null());
 }
 
 }  // namespace
