@@ -247,6 +247,8 @@ engine::Coroutine PlayerController::DelayFunc(std::string purpose) {
         if (!StaticChecks::canCheckForGameOver) co_return;
         StaticChecks::canManualControl = false;
         if (HumanAnimController* model = HumanAnimController::_instance()) model->DieFunc();
+        // A fallen man walks no further: the agent would drag him along the floor.
+        if (agent_) agent_->isStopped = true;
         HumanAnimController::jump = false;
         HumanAnimController::walk = false;
         HumanAnimController::die = true;
