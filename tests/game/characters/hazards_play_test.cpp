@@ -241,7 +241,8 @@ TEST(HazardShooter, AShootersBulletEndsTheAttemptWithOneFailEvent) {
         return std::find(d["active"].begin(), d["active"].end(), "levelPassFailMenuParent") != d["active"].end();
     }, 25.0));
     g.Seconds(3.0);
-    for (const json& e : g.Dump()["analytics"]) seen.push_back(e);
+    const json last = g.Dump();
+    for (const json& e : last["analytics"]) seen.push_back(e);
     EXPECT_EQ(Count(seen, "fail"), 1) << seen.dump();
     EXPECT_EQ(Count(seen, "complete"), 0);
     const json gunman = Enemy(g.Dump(), "shooter", "Gunman");
