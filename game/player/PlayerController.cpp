@@ -195,6 +195,8 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     if (obj->CompareTag("ball") && !obj->isDestroyPending()) {
         const Vec3 at = obj->transform()->position();
         engine::Destroy(obj);
+        // The catalogue has no pick-up sound of its own; the ball's pop is the nearest.
+        SoundsAndSfxHandler::BallPopSFXPlay();
         if (gm) gm->CreateEfxFunc(at, "showstars");
         if (StackController* stack = StackController::_instance()) stack->StackOneObjFunc();
     }
@@ -260,6 +262,8 @@ engine::Coroutine PlayerController::DelayFunc(std::string purpose) {
         if (!StaticChecks::canCheckForGameOver) co_return;
         StaticChecks::canManualControl = false;
         if (HumanAnimController* model = HumanAnimController::_instance()) model->DieFunc();
+        // A fallen man walks no further: the agent would drag him along the floor.
+        if (agent_) agent_->isStopped = true;
         HumanAnimController::jump = false;
         HumanAnimController::walk = false;
         HumanAnimController::die = true;
