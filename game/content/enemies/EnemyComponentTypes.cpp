@@ -69,7 +69,8 @@ std::optional<std::vector<Vec3>> Vectors(ComponentArgs& a, const char* key) {
     bool ok = v->is_array();
     if (ok) {
         for (const json& e : *v) {
-            if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number()) {
+            if (!e.is_array() || e.size() != 3 || !ComponentArgs::FitsFloat(e[0]) || !ComponentArgs::FitsFloat(e[1]) ||
+                !ComponentArgs::FitsFloat(e[2])) {
                 ok = false;
                 break;
             }
@@ -142,7 +143,8 @@ ComponentApplier ParseAIOffmesh(ComponentArgs& a) {
         float last = -1e30f;
         if (ok) {
             for (const json& e : *v) {
-                if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number() || e[0].get<float>() < last) {
+                if (!e.is_array() || e.size() != 2 || !ComponentArgs::FitsFloat(e[0]) || !ComponentArgs::FitsFloat(e[1]) ||
+                    e[0].get<float>() < last) {
                     ok = false;
                     break;
                 }
