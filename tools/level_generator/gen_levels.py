@@ -21,10 +21,48 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_kit import Level, to_json, yaw_of, WALL_T  # noqa: E402
 
 WITHOUT = set()
+# Whether the level being made had an enemy left out (its title would then promise too much).
+STOOD_IN = [False]
 
 
 def ready(kind):
-    return kind not in WITHOUT
+    if kind in WITHOUT:
+        STOOD_IN[0] = True
+        return False
+    return True
+
+
+# What each set piece shows, for the level's description: (with its enemies, without them).
+SAYS = {
+    "o_plaza": ("a wide plaza to start on", None), "o_alley": ("a narrow alley that opens out", None),
+    "o_island": ("a start on an island with a bridge off it", None),
+    "o_diagonal": ("a start that swings off at an angle and back", None), "o_ring": ("a yard of posts to start in", None),
+    "o_fan": ("coins fanned out ahead", None), "p_straight": ("a straight to breathe on", None),
+    "p_bar": ("bars half across", None), "p_slalom": ("a spike slalom", None), "p_zigzag": ("a walled zigzag", None),
+    "p_red_gate": ("a red gate to wait for", None), "p_colour_gates": ("walls of coloured gates", None),
+    "p_islands": ("islands to hop across", None), "p_bridge": ("a narrow bridge over the water", None),
+    "p_ramp": ("a ramp up to a terrace and down", None), "p_chequer": ("a chequer of spike pads", None),
+    "p_fork": ("two lanes round a middle wall", None),
+    "p_arena": ("a yard where guards patrol round posts", "a yard of posts and spike pads"),
+    "p_guard_line": ("guards pacing across the way", "bars across the way"),
+    "p_shooters": ("gunmen at the end of a straight", "a straight with spikes"),
+    "p_sweeper": ("a sweeping wall", "spikes on one side"), "p_brute": ("a brute to walk round", "spikes to walk round"),
+    "p_crowd": ("people pacing across the track", "a straight of coins"),
+    "p_boss": ("the boss behind his wall", "a last red gate"), "p_run": (None, None),
+}
+
+
+def describe(title, pieces):
+    parts = []
+    for piece in pieces:
+        fn = piece[0] if isinstance(piece, tuple) else piece
+        said, instead = SAYS[fn.__name__]
+        text = instead if (STOOD_IN[0] and instead) else said
+        if text and text not in parts:
+            parts.append(text)
+    body = ", ".join(parts)
+    body = body[0].upper() + body[1:] + "."
+    return body if STOOD_IN[0] else title + " " + body
 
 
 # ------------------------------------------------------------------------------------------
@@ -416,12 +454,14 @@ def compose(L, pieces, w, d):
 
 def make(band, index, description, pieces, width, d, kids=3, finish_crowd=False, progress=4):
     # First pass to learn the length; the pieces are deterministic.
+    STOOD_IN[0] = False
     probe = Level(band, index, description, end=0)
     end = compose(probe, pieces, width, d)
     L = Level(band, index, description, end=end, kids=kids)
     compose(L, pieces, width, d)
     if finish_crowd and ready("crowd"):
         L.crowd_at_finish()
+    L.description = describe(description, pieces)
     return L.build(progress=progress)
 
 
@@ -543,6 +583,8 @@ def main():
         levels.append(("low", k, lambda desc=desc, pieces=pieces, width=width, d=d, kids=kids, crowd=crowd, k=k:
                        make("low", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd)))
     for k, (desc, pieces) in enumerate(MEDIUM_LEVELS):
+        # The name of the level; the pieces tell the rest.
+        desc = desc.split(":")[0] + ":" if ":" in desc else desc
         d, width = medium_params(k)
         kids = 2 + k % 3
         crowd = k % 4 == 3 or pieces[-1] is p_boss
