@@ -19,9 +19,9 @@
 
 namespace {
 
-// Both bands as the game ships them hold 20 + 30 templates; a level number beyond the set is
-// skipped, so the suite follows the set as it grows or shrinks.
-constexpr int kMostLevels = 60;
+// Both bands as the game ships them hold 20 + 30 templates. A level number beyond a smaller set
+// is skipped; a bigger set fails TheSuiteCoversTheWholeSet until this is raised.
+constexpr int kMostLevels = 50;
 
 class EveryLevel : public ::testing::TestWithParam<int> {
 protected:
