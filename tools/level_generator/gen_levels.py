@@ -18,7 +18,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from level_kit import Level, to_json, yaw_of, WALL_T  # noqa: E402
+from level_kit import LOW, MEDIUM, Level, to_json, yaw_of, WALL_T  # noqa: E402
 
 WITHOUT = set()
 # Whether the level being made had an enemy left out (its title would then promise too much).
@@ -551,10 +551,10 @@ MEDIUM_LEVELS = [
 ]
 
 
-def medium_params(k):
-    """Difficulty and width of medium level k: rising, with every fifth level easier."""
-    d = 0.3 + 0.7 * k / (len(MEDIUM_LEVELS) - 1)
-    if k % 5 == 4:
+def medium_params(p):
+    """Difficulty and width of the p-th level of the second band: rising, every fifth easier."""
+    d = 0.3 + 0.7 * p / (len(MEDIUM_LEVELS) - 1)
+    if p % 5 == 4:
         d = max(0.2, d - 0.4)
     width = 10 - 2 * d
     return round(d, 2), round(width, 1)
@@ -582,12 +582,15 @@ def main():
         crowd = len(spec) > 5 and spec[5]
         levels.append(("low", k, lambda desc=desc, pieces=pieces, width=width, d=d, kids=kids, crowd=crowd, k=k:
                        make("low", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd)))
-    for k, (desc, pieces) in enumerate(MEDIUM_LEVELS):
+    # MEDIUM_LEVELS is in the order they are played: level LOW + 1 + p plays medium template
+    # (LOW + p) mod MEDIUM, so the first of the second band is medium_21.json.
+    for p, (desc, pieces) in enumerate(MEDIUM_LEVELS):
+        k = (LOW + p) % MEDIUM
         # The name of the level; the pieces tell the rest.
         desc = desc.split(":")[0] + ":" if ":" in desc else desc
-        d, width = medium_params(k)
-        kids = 2 + k % 3
-        crowd = k % 4 == 3 or pieces[-1] is p_boss
+        d, width = medium_params(p)
+        kids = 2 + p % 3
+        crowd = p % 4 == 3 or pieces[-1] is p_boss
         levels.append(("medium", k, lambda desc=desc, pieces=pieces, width=width, d=d, kids=kids, crowd=crowd, k=k:
                        make("medium", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd, progress=5)))
     for band, k, fn in levels:
