@@ -8,6 +8,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CornerGradient.h"
 #include "engine/ui/RectTransform.h"
+#include "game/progress/LevelStars.h"
 
 void UiTextMirror::LateUpdate() {
     auto* own = GetComponent<engine::Text>();
@@ -42,9 +43,11 @@ void UiSpeedLines::Update() {
 
 void UiResultLook::LateUpdate() {
     const bool failed = replayButton && replayButton->activeSelf();
-    const engine::Color star = failed ? engine::Color::Hex(0xC9C4DA) : engine::Color::Hex(0xFFC83D);
-    for (const auto& s : stars) {
-        if (s) s->color = star;
+    // The stars the level-select buttons keep (LevelStars) are these: all for a completed
+    // level, none for a failed attempt.
+    const int earned = failed ? 0 : LevelStars::kCompletedStars;
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i]) stars[i]->color = int(i) < earned ? engine::Color::Hex(0xFFC83D) : engine::Color::Hex(0xC9C4DA);
     }
     if (title) title->outlineColor = failed ? engine::Color::Hex(0x1C3E8A) : engine::Color::Hex(0xC92F66);
     if (ribbon) {
@@ -55,6 +58,15 @@ void UiResultLook::LateUpdate() {
                 g->SetVertical(engine::Color::Hex(0xFF8AB0), engine::Color::Hex(0xFF5C93));
             }
         }
+    }
+}
+
+void UiLevelStars::OnEnable() { Refresh(); }
+
+void UiLevelStars::Refresh() {
+    const int earned = LevelStars::Earned(level);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i]) stars[i]->gameObject()->SetActive(int(i) < earned);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/content/effects/UiBits.h"
 #include "game/content/rigs/FatherSkins.h"
 #include "game/gameplay/GameplayManager.h"
+#include "game/progress/LevelStars.h"
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
 
@@ -430,8 +431,16 @@ GameObject* LevelButton(Transform* content, int level, Vec2 at, Vec2 size) {
     // 2: the number.
     ui::TextStyle num = Label(56.0f, P::White, engine::Lerp(face, Color::Black(), 0.55f));
     ui::MakeText(t, "Number", std::to_string(level), ui::Place::Center({0.0f, 6.0f}, {size.x - 16.0f, 70.0f}), num)->bestFit = true;
-    // 3: a star under it.
-    ui::MakeIcon(t, "Star", Sprite::Star, ui::Place::Bottom({0.0f, 8.0f}, {32.0f, 32.0f}), P::Gold);
+    // 3: the stars earned on the level, under the number.
+    GameObject* row = Group(t, "Stars", ui::Place::Bottom({0.0f, 6.0f}, {108.0f, 34.0f}));
+    auto* earned = row->AddComponent<UiLevelStars>();
+    earned->level = level;
+    for (int s = 0; s < LevelStars::kMaxStars; ++s) {
+        Image* star = ui::MakeIcon(row->transform(), "Star" + std::to_string(s), Sprite::Star,
+                                   ui::Place::Center({float(s - 1) * 34.0f, s == 1 ? 3.0f : 0.0f}, {32.0f, 32.0f}), P::Gold);
+        star->raycastTarget = false;
+        earned->stars.emplace_back(star);
+    }
     // 4: the lock.
     ui::MakeIcon(t, "Lock", Sprite::Lock, ui::Place::Center({0.0f, 0.0f}, {62.0f, 62.0f}), Color::Hex(0x6B7185));
     return b->gameObject();
