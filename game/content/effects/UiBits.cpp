@@ -8,6 +8,8 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CornerGradient.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/input/Input.h"
+#include "game/core/StaticChecks.h"
 #include "game/progress/LevelStars.h"
 
 void UiTextMirror::LateUpdate() {
@@ -68,6 +70,14 @@ void UiLevelStars::Refresh() {
     for (size_t i = 0; i < stars.size(); ++i) {
         if (stars[i]) stars[i]->gameObject()->SetActive(int(i) < earned);
     }
+}
+
+void UiTutorialHint::Update() {
+    if (!hand) return;
+    const bool playing = StaticChecks::currentLevel == 1 && StaticChecks::canManualControl;
+    if (playing && engine::Input::GetMouseButtonDown(0)) tapped_ = true;
+    const bool show = playing && !tapped_;
+    if (hand->activeSelf() != show) hand->SetActive(show);
 }
 
 void UiFillLoop::OnEnable() { t_ = 0.0f; }

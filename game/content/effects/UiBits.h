@@ -57,6 +57,18 @@ public:
     void Refresh();
 };
 
+// Level 1's hint: `hand` (a pointing hand sliding to and fro, the tutorial_hand behaviour) shows
+// while the player has control, until the first tap of the attempt.
+class UiTutorialHint : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> hand;
+    void Update() override;
+    bool tapped() const { return tapped_; }
+
+private:
+    bool tapped_ = false;
+};
+
 // Fills its image again and again while it shows: the loading screen's bar.
 class UiFillLoop : public engine::Behaviour {
 public:

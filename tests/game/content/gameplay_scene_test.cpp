@@ -428,6 +428,35 @@ TEST_F(GameScene, LevelSelectShowsTheStarsEarnedOnEachLevel) {
     EXPECT_EQ(litStars(3), 3);
 }
 
+TEST_F(GameScene, LevelOneShowsTheTutorialHandUntilTheFirstTap) {
+    Load(1);
+    auto hand = [] { return engine::GameObject::Find("TutorialHand"); };
+    auto shown = [&] {
+        engine::GameObject* h = hand();
+        return h && h->activeInHierarchy();
+    };
+    Seconds(0.5);
+    EXPECT_FALSE(shown()) << "not while loading";
+    Seconds(2.0);  // Play presses itself at 1 s and hands over control a second later
+    ASSERT_TRUE(StaticChecks::canManualControl);
+    ASSERT_TRUE(shown());
+    // It slides: its place changes from one moment to the next.
+    const float x0 = hand()->transform()->GetChild(0)->position().x;
+    Seconds(0.4);
+    EXPECT_NE(hand()->transform()->GetChild(0)->position().x, x0);
+    engine::Input::PushTap({360.0f, 700.0f});
+    world_.Advance(2, 60.0);
+    EXPECT_FALSE(shown()) << "gone at the first tap";
+    Seconds(2.0);
+    EXPECT_FALSE(shown()) << "and it stays gone";
+
+    Load(2);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.5);
+    EXPECT_FALSE(shown()) << "only level 1 has it";
+}
+
 TEST_F(GameScene, StartUpLoadsTheGameplayScene) {
     world_.LoadScene(game::kStartupScene);
     Initialiser* init = engine::FindObjectOfType<Initialiser>();
