@@ -66,7 +66,7 @@ bool AutoplayRunner::HandleFoes(Vec3 from, double now) {
     }
     chased_ = nullptr;
 
-    // The nearest gunman ahead comes first: standing in his line is what keeps the father alive.
+    // The nearest gunman ahead, and the first guard whose range the way ahead runs through.
     const Foe* gunman = nullptr;
     for (const Foe& f : survey_.foes()) {
         if (f.kind == FoeKind::Guard || !f.alive()) continue;
@@ -74,11 +74,8 @@ bool AutoplayRunner::HandleFoes(Vec3 from, double now) {
         if (at.z < from.z - 2.0f || at.z > from.z + kGunmenAhead) continue;
         if (!gunman || FlatDistance(at, from) < FlatDistance(gunman->position(), from)) gunman = &f;
     }
-    if (gunman) return FaceGunman(from, *gunman, now);
-    ReleaseFire();
-
-    // A guard whose range the way ahead runs through: kick him out of it.
-    const std::vector<Vec3> way = WalkPath(from, survey_.finish(), 3.0f);
+    const Vec3 toward = gunman ? gunman->position() : survey_.finish();
+    const std::vector<Vec3> way = WalkPath(from, toward, 3.0f);
     const Foe* guard = nullptr;
     float first = engine::Mathf::Infinity;
     for (const Foe& f : survey_.foes()) {
@@ -95,7 +92,14 @@ bool AutoplayRunner::HandleFoes(Vec3 from, double now) {
             guard = &f;
         }
     }
-    if (guard) return KickGuard(from, *guard, now);
+    // A guard on the way to the gunman's line is kicked first: his range would drain the
+    // father while he stands and shoots.
+    if (guard && (!gunman || first < FlatDistance(gunman->position(), from) - kShooterStandoff + 1.0f)) {
+        ReleaseFire();
+        return KickGuard(from, *guard, now);
+    }
+    if (gunman) return FaceGunman(from, *gunman, now);
+    ReleaseFire();
     return false;
 }
 
