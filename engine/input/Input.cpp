@@ -17,6 +17,9 @@ struct State {
     Vec2 pos{0.0f}, lastPos{0.0f};
     float axisX = 0.0f;
     std::set<std::string> keysHeld, keysDown;
+    int64_t frame = 0;
+    bool recording = false;
+    std::vector<Input::RecordedInput> recorded;
 };
 State& st() {
     static State s;
@@ -39,6 +42,7 @@ void Input::PushTap(Vec2 p) {
 
 void Input::BeginFrame() {
     State& s = st();
+    ++s.frame;
     s.down = false;
     s.up = false;
     s.keysDown.clear();
@@ -79,6 +83,7 @@ void Input::BeginFrame() {
                 s.keysHeld.erase(Lower(e.key));
                 break;
         }
+        if (s.recording) s.recorded.push_back({s.frame, e});
         s.queue.pop_front();
     }
 next_frame:
@@ -95,5 +100,15 @@ int Input::touchCount() { return st().held ? 1 : 0; }
 bool Input::GetKeyDown(std::string_view key) { return st().keysDown.count(Lower(key)) > 0; }
 bool Input::GetKey(std::string_view key) { return st().keysHeld.count(Lower(key)) > 0; }
 float Input::GetAxis(std::string_view axis) { return axis == "Mouse X" ? st().axisX : 0.0f; }
+
+int64_t Input::frameNumber() { return st().frame; }
+
+void Input::StartRecording() {
+    st().recorded.clear();
+    st().recording = true;
+}
+void Input::StopRecording() { st().recording = false; }
+bool Input::IsRecording() { return st().recording; }
+const std::vector<Input::RecordedInput>& Input::Recorded() { return st().recorded; }
 
 }  // namespace engine
