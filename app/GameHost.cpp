@@ -307,8 +307,7 @@ int GameHost::Run() {
             std::cerr << "brimvale: --record: " << e << "\n";
             return code == 0 ? 1 : code;
         }
-        std::cerr << "brimvale: recorded " << engine::Input::frameNumber() << " frames into " << impl_->recorder->path()
-                  << "\n";
+        std::cerr << "brimvale: recorded the session into " << impl_->recorder->path() << "\n";
     }
     return code;
 }

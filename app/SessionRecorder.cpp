@@ -185,12 +185,13 @@ SessionRecorder::SessionRecorder(std::string path, RecordingHeader header)
       header_(header),
       lastWidth_(header.width),
       lastHeight_(header.height),
-      lastAnswers_(engine::InternetProbe::AnswerCount()) {
+      lastAnswers_(engine::InternetProbe::AnswerCount()),
+      firstFrame_(engine::Input::frameNumber()) {
     engine::Input::StartRecording();
 }
 
 void SessionRecorder::BeforeFrame() {
-    const int64_t frame = engine::Input::frameNumber() + 1;
+    const int64_t frame = engine::Input::frameNumber() - firstFrame_ + 1;
     const int w = engine::Screen::width(), h = engine::Screen::height();
     if (w != lastWidth_ || h != lastHeight_) {
         lines_.push_back({frame, "screen " + std::to_string(w) + " " + std::to_string(h)});
@@ -208,7 +209,10 @@ void SessionRecorder::BeforeFrame() {
 
 std::string SessionRecorder::Write() {
     engine::Input::StopRecording();
-    const std::string text = FormatRecording(header_, engine::Input::Recorded(), lines_, engine::Input::frameNumber());
+    // Frames count from the recording's start, as the replay's do from its script's start.
+    std::vector<RecordedInput> events = engine::Input::Recorded();
+    for (RecordedInput& e : events) e.frame -= firstFrame_;
+    const std::string text = FormatRecording(header_, events, lines_, engine::Input::frameNumber() - firstFrame_);
     // Written beside the target first, so a failed write never leaves half a recording.
     const std::string tmp = path_ + ".part";
     {

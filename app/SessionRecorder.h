@@ -65,6 +65,7 @@ private:
     std::vector<RecordedLine> lines_;
     int lastWidth_ = 0, lastHeight_ = 0;
     uint64_t lastAnswers_ = 0;
+    int64_t firstFrame_ = 0;  // the input queue's frame count when recording began
 };
 
 }  // namespace app
