@@ -35,7 +35,6 @@ int FeedImGui(void*, SDL_Event* e) {
 
 // Screen pixels (origin bottom left) to ImGui's (origin top left).
 ImVec2 ToGui(Vec3 screen) { return ImVec2(screen.x, float(engine::Screen::height()) - screen.y); }
-Vec2 FromGui(ImVec2 p) { return Vec2(p.x, float(engine::Screen::height()) - p.y); }
 
 bool Project(const engine::Camera& cam, Vec3 world, ImVec2& out) {
     const Vec3 s = cam.WorldToScreenPoint(world);
@@ -198,19 +197,23 @@ void EditorView::HandleKeys(EditorSession& s) {
 
 void EditorView::HandleMouse(EditorSession& s) {
     ImGuiIO& io = ImGui::GetIO();
-    const Vec2 mouse = FromGui(io.MousePos);
+    // The pointer's place comes from the window's motion events (engine input): ImGui polls
+    // the global pointer, which some X servers stop updating while a button is held.
+    const Vec2 mouse(engine::Input::mousePosition());
+    const Vec2 d = mouse - lastMouse_;
+    lastMouse_ = mouse;
     const float h = float(std::max(engine::Screen::height(), 1));
-    const bool overPanels = io.WantCaptureMouse && !dragging_;
+    const bool overPanels = io.WantCaptureMouse && !dragging_ && !orbiting_;
     // The camera.
-    if (!overPanels) {
-        const ImVec2 d = io.MouseDelta;
+    orbiting_ = (ImGui::IsMouseDown(1) || ImGui::IsMouseDown(2)) && (orbiting_ || !overPanels);
+    if (orbiting_) {
         const bool pan = ImGui::IsMouseDown(2) || (ImGui::IsMouseDown(1) && io.KeyShift);
-        if (pan) s.camera().Pan(d.x / h, -d.y / h);
-        else if (ImGui::IsMouseDown(1)) s.camera().Orbit(d.x * 0.3f, d.y * 0.3f);
-        if (io.MouseWheel != 0.0f) s.camera().Zoom(io.MouseWheel);
+        if (pan) s.camera().Pan(d.x / h, d.y / h);
+        else s.camera().Orbit(d.x * 0.3f, -d.y * 0.3f);
     }
+    if (!overPanels && io.MouseWheel != 0.0f) s.camera().Zoom(io.MouseWheel);
     // Select with a click; drag the selection across the ground.
-    if (ImGui::IsMouseClicked(0) && !overPanels) {
+    if (engine::Input::GetMouseButtonDown(0) && !overPanels) {
         pressAt_ = mouse;
         bool found = false;
         const std::string hit = s.Pick(mouse, &found);
@@ -229,7 +232,7 @@ void EditorView::HandleMouse(EditorSession& s) {
             if (!GroundPoint(mouse, y, dragStart_)) pressedOnSelection_ = false;
         }
     }
-    if (pressedOnSelection_ && ImGui::IsMouseDown(0)) {
+    if (pressedOnSelection_ && engine::Input::GetMouseButton(0)) {
         if (!dragging_ && glm::length(mouse - pressAt_) > 4.0f) dragging_ = true;
         Vec3 now;
         if (dragging_ && GroundPoint(mouse, dragStart_.y, now)) {
@@ -240,7 +243,7 @@ void EditorView::HandleMouse(EditorSession& s) {
                 built[i]->transform()->SetPosition(dragOrigins_[i] + dragDelta_);
         }
     }
-    if (ImGui::IsMouseReleased(0)) {
+    if (!engine::Input::GetMouseButton(0) && (dragging_ || pressedOnSelection_)) {
         if (dragging_) {
             // The file holds local positions: the drag is turned into the parent's space.
             Vec3 local = dragDelta_;

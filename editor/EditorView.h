@@ -38,6 +38,8 @@ private:
 
     // A drag of the selection across the ground.
     bool dragging_ = false;
+    bool orbiting_ = false;  // a right or middle drag that began over the view
+    engine::Vec2 lastMouse_{0.0f};
     bool pressedOnSelection_ = false;
     engine::Vec2 pressAt_{0.0f};
     engine::Vec3 dragStart_{0.0f}, dragDelta_{0.0f};
