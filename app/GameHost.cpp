@@ -348,14 +348,22 @@ int GameHost::RunSession() {
             // In a window the bot plays in real time, so a person can watch it.
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
-            return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this, &last](int n) {
-                for (int i = 0; i < n && !engine::Window::ShouldClose(); ++i) {
-                    auto now = Clock::now();
-                    double dt = std::chrono::duration<double>(now - last).count();
-                    last = now;
-                    StepFrame(RealFrameTime(dt > 0.1 ? 0.1 : dt));
-                }
-            }, std::cout);
+            // The bot waits on game time, which stops with the window: closing it ends the run.
+            struct WindowClosed {};
+            try {
+                return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this, &last](int n) {
+                    for (int i = 0; i < n; ++i) {
+                        if (engine::Window::ShouldClose()) throw WindowClosed{};
+                        auto now = Clock::now();
+                        double dt = std::chrono::duration<double>(now - last).count();
+                        last = now;
+                        StepFrame(RealFrameTime(dt > 0.1 ? 0.1 : dt));
+                    }
+                }, std::cout);
+            } catch (const WindowClosed&) {
+                std::cout << "autoplay: stopped, the window was closed\n";
+                return 0;
+            }
         }
         return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this](int n) { AdvanceFrames(n); },
                                       std::cout);

@@ -316,6 +316,9 @@ void EditorView::DrawTree(EditorSession& s) {
     const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
     ImGui::SetNextWindowPos(ImVec2(8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(std::min(360.0f, w * 0.3f), h * 0.58f), ImGuiCond_Always);
+    // A new selection (from the view, the problems, a script) opens the tree down to it.
+    if (s.hasSelection() && s.selected() != lastSelected_) scrollTreeToSelection_ = true;
+    lastSelected_ = s.hasSelection() ? s.selected() : "";
     ImGui::Begin("Level objects");
     ImGui::TextDisabled("%s%s", s.document().file().c_str(), s.document().modified() ? "  (changed)" : "");
     ImGui::Separator();
@@ -533,6 +536,24 @@ void EditorView::DrawInspector(EditorSession& s) {
     }
     ImGui::Separator();
     ImGui::PushItemWidth(pw * 0.5f);
+    // What a field left out of the file comes to: the template's own value, as built.
+    const std::vector<engine::GameObject*> built = s.BuiltObjectsOf(object);
+    auto builtValue = [&](const std::string& key) -> std::string {
+        if (built.empty() || obj.contains("template") == false) return "";
+        const engine::GameObject* go = built.front();
+        char buf[96];
+        if (key == "tag") return "\"" + go->tag + "\" from the template";
+        if (key == "layer") return std::to_string(go->layer) + " from the template";
+        engine::Vec3 v;
+        if (key == "position") v = go->transform()->localPosition();
+        else if (key == "rotation") v = go->transform()->localEulerAngles();
+        else if (key == "scale") v = go->transform()->localScale();
+        else return "";
+        // (+ 0.0 turns a negative zero into a plain one.)
+        std::snprintf(buf, sizeof buf, "[%g, %g, %g] from the template", double(v.x) + 0.0, double(v.y) + 0.0,
+                      double(v.z) + 0.0);
+        return buf;
+    };
     for (const FieldInfo& f : ObjectFields()) {
         if (object.empty() && (f.key == "position" || f.key == "rotation" || f.key == "template" || f.key == "repeat"))
             continue;
@@ -561,9 +582,21 @@ void EditorView::DrawInspector(EditorSession& s) {
             ImGui::PopID();
             continue;
         }
+        // A placement left to the template shows (and is edited from) what the template built.
+        Json shown;
+        if (!v && !built.empty() && (f.key == "position" || f.key == "rotation" || f.key == "scale")) {
+            const engine::Transform* t = built.front()->transform();
+            const engine::Vec3 b = f.key == "position" ? t->localPosition()
+                                   : f.key == "rotation" ? t->localEulerAngles()
+                                                         : t->localScale();
+            const float fb[3] = {b.x + 0.0f, b.y + 0.0f, b.z + 0.0f};
+            shown = Vec3Json(fb);
+        }
         Json out;
-        if (FieldEditor(f.key, f.type, v, f.choices, out)) Report(s, doc.SetField(object, f.key, out));
-        TypeHint(f.type, v ? "" : f.defaultText);
+        if (FieldEditor(f.key, f.type, v ? v : (shown.is_null() ? nullptr : &shown), f.choices, out))
+            Report(s, doc.SetField(object, f.key, out));
+        const std::string fromTemplate = v ? "" : builtValue(f.key);
+        TypeHint(f.type, v ? "" : fromTemplate.empty() ? f.defaultText : fromTemplate);
         if (v) {
             ImGui::SameLine();
             if (ImGui::SmallButton("x")) Report(s, doc.RemoveField(object, f.key));

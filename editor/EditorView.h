@@ -46,6 +46,7 @@ private:
     std::vector<engine::Vec3> dragOrigins_;
     std::string paletteFilter_;
     bool scrollTreeToSelection_ = false;
+    std::string lastSelected_;
 };
 
 // Feeds the window's events to Dear ImGui while the editor shows (the game itself reads
