@@ -66,7 +66,7 @@ struct GameHost::Impl {
     std::unique_ptr<engine::RenderSystem> render;
     bool windowOpen = false;
     // The driver script, read and checked once at start-up.
-    bool scriptReadable = true;
+    std::string scriptFileError;  // why the script file cannot be read, or ""
     ScriptParse script;
     ScriptExtensions commands;  // the driver's commands beyond its core set
     std::unique_ptr<SessionRecorder> recorder;
@@ -178,11 +178,9 @@ bool GameHost::Start() {
 
     AddReplayCommands(m.commands);
     if (!m.options.script.empty()) {
-        std::ifstream in(m.options.script);
-        m.scriptReadable = bool(in);
-        std::stringstream text;
-        text << in.rdbuf();
-        m.script = ParseScript(text.str(), &m.commands);
+        std::string text;
+        m.scriptFileError = ReadScriptFile(m.options.script, text);
+        if (m.scriptFileError.empty()) m.script = ParseScript(text, &m.commands);
     }
     if (NeedsWindow()) OpenWindow();
     if (!m.options.glVersion.empty()) engine::DeviceInfo::SetGraphicsVersion(m.options.glVersion);
@@ -323,8 +321,8 @@ int GameHost::RunSession() {
         return 0;
     }
     if (!m.options.script.empty()) {
-        if (!m.scriptReadable) {
-            std::cerr << "script:0: cannot read " << m.options.script << "\n";
+        if (!m.scriptFileError.empty()) {
+            std::cerr << "script:0: " << m.scriptFileError << "\n";
             return 2;
         }
         if (!m.script.error.empty()) {
