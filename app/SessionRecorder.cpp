@@ -46,6 +46,7 @@ std::string RawLine(const InputEvent& e) {
         case InputEventType::PointerMove: return "pointer move " + Num(e.position.x) + " " + Num(e.position.y);
         case InputEventType::KeyDown: return "keydown " + KeyWord(e.key);
         case InputEventType::KeyUp: return "keyup " + KeyWord(e.key);
+        case InputEventType::Wheel: return "pointer wheel " + Num(e.wheel);
     }
     return "# an input event this recorder cannot write";
 }
@@ -124,7 +125,13 @@ std::string FormatRecording(const RecordingHeader& header, const std::vector<Rec
 void AddReplayCommands(ScriptExtensions& commands) {
     commands["pointer"] = {
         [](ScriptCommand& c) -> std::string {
-            const char* usage = "pointer needs down|up|move X Y (screen pixels)";
+            const char* usage = "pointer needs down|up|move X Y (screen pixels), or wheel NOTCHES";
+            if (c.args.size() == 2 && c.args[0] == "wheel") {
+                double n = 0;
+                if (!ToNumber(c.args[1], n) || std::abs(n) > 1000) return usage;
+                c.numbers = {n};
+                return "";
+            }
             if (c.args.size() != 3 || (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "move")) return usage;
             double x = 0, y = 0;
             if (!ToNumber(c.args[1], x) || !ToNumber(c.args[2], y)) return usage;
@@ -132,6 +139,12 @@ void AddReplayCommands(ScriptExtensions& commands) {
             return "";
         },
         [](const ScriptCommand& c) -> std::string {
+            if (c.args[0] == "wheel") {
+                InputEvent turn{InputEventType::Wheel, engine::Vec2(0.0f), {}};
+                turn.wheel = float(c.numbers[0]);
+                engine::Input::Push(turn);
+                return "";
+            }
             const InputEventType t = c.args[0] == "down" ? InputEventType::PointerDown
                                      : c.args[0] == "up" ? InputEventType::PointerUp
                                                          : InputEventType::PointerMove;

@@ -43,6 +43,7 @@ std::string FormatRecording(const RecordingHeader& header, const std::vector<eng
 
 // The driver commands a recording uses beyond the core set:
 //   pointer down|up|move X Y   queue a raw pointer event (screen pixels, origin bottom left)
+//   pointer wheel NOTCHES      queue a turn of the mouse wheel (at the pointer)
 //   keydown NAME / keyup NAME  queue a raw key event ('_' stands for a space in the name)
 //   screen W H                 the screen's size in pixels from the next frame on
 //   probe online|offline       the internet probe answers this, without the network

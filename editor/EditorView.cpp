@@ -211,7 +211,7 @@ void EditorView::HandleMouse(EditorSession& s) {
         if (pan) s.camera().Pan(d.x / h, d.y / h);
         else s.camera().Orbit(d.x * 0.3f, -d.y * 0.3f);
     }
-    if (!overPanels && io.MouseWheel != 0.0f) s.camera().Zoom(io.MouseWheel);
+    if (!overPanels && engine::Input::mouseScrollDelta() != 0.0f) s.camera().Zoom(engine::Input::mouseScrollDelta());
     // Select with a click; drag the selection across the ground.
     if (engine::Input::GetMouseButtonDown(0) && !overPanels) {
         pressAt_ = mouse;

@@ -16,6 +16,7 @@ struct State {
     bool releasePending = false;
     Vec2 pos{0.0f}, lastPos{0.0f};
     float axisX = 0.0f;
+    float wheel = 0.0f;
     std::set<std::string> keysHeld, keysDown;
     int64_t frame = 0;
     bool recording = false;
@@ -46,6 +47,7 @@ void Input::BeginFrame() {
     s.down = false;
     s.up = false;
     s.keysDown.clear();
+    s.wheel = 0.0f;
     s.lastPos = s.pos;
     if (s.releasePending) {
         s.releasePending = false;
@@ -82,6 +84,9 @@ void Input::BeginFrame() {
             case InputEventType::KeyUp:
                 s.keysHeld.erase(Lower(e.key));
                 break;
+            case InputEventType::Wheel:
+                s.wheel += e.wheel;
+                break;
         }
         if (s.recording) s.recorded.push_back({s.frame, e});
         s.queue.pop_front();
@@ -100,6 +105,7 @@ int Input::touchCount() { return st().held ? 1 : 0; }
 bool Input::GetKeyDown(std::string_view key) { return st().keysDown.count(Lower(key)) > 0; }
 bool Input::GetKey(std::string_view key) { return st().keysHeld.count(Lower(key)) > 0; }
 float Input::GetAxis(std::string_view axis) { return axis == "Mouse X" ? st().axisX : 0.0f; }
+float Input::mouseScrollDelta() { return st().wheel; }
 
 int64_t Input::frameNumber() { return st().frame; }
 

@@ -84,6 +84,12 @@ InputEvent Move(float x, float y) { return {InputEventType::PointerMove, Vec2(x,
 InputEvent KeyDown(const char* k) { return {InputEventType::KeyDown, Vec2(0.0f), k}; }
 InputEvent KeyUp(const char* k) { return {InputEventType::KeyUp, Vec2(0.0f), k}; }
 
+InputEvent Wheel(float notches) {
+    InputEvent e{InputEventType::Wheel, Vec2(0.0f), {}};
+    e.wheel = notches;
+    return e;
+}
+
 void ExpectSame(const std::vector<engine::Input::RecordedInput>& a, const std::vector<engine::Input::RecordedInput>& b) {
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
@@ -92,6 +98,7 @@ void ExpectSame(const std::vector<engine::Input::RecordedInput>& a, const std::v
         EXPECT_EQ(a[i].event.type, b[i].event.type);
         EXPECT_EQ(a[i].event.position, b[i].event.position);  // exactly: a replayed tap hits the same pixel
         EXPECT_EQ(a[i].event.key, b[i].event.key);
+        EXPECT_EQ(a[i].event.wheel, b[i].event.wheel);
     }
 }
 
@@ -113,6 +120,7 @@ TEST(SessionRecorder, EverySessionReplaysToTheSameEventsInTheSameFrames) {
         {"a tap in the very last frame", {{10, Move(3, 4)}, {10, Down(3, 4)}, {10, Up(3, 4)}}, 10},
         {"two presses queued in one frame wait a frame each",
          {{2, Down(1, 1)}, {2, Up(1, 1)}, {2, Down(2, 2)}, {2, Up(2, 2)}}, 8},
+        {"the wheel turned over a list, a notch and a half", {{3, Move(50, 60)}, {4, Wheel(1.5f)}, {5, Wheel(-1)}}, 9},
         {"nothing at all", {}, 25},
     };
     for (const Session& s : sessions) {
