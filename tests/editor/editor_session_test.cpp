@@ -163,10 +163,16 @@ TEST_F(EditorHost, RepeatIsEditedAsDataAndEveryCopyIsBuilt) {
 TEST_F(EditorHost, TheCheckersProblemsAreLinkedToTheirObjectsAndTheNavigationSaysWhyNoPath) {
     Json level = Json::parse(Read(Level("low_01.json")));
     // A bad tag on one coin row, and the track's ground gone: nothing left to walk on.
-    for (auto& c : level["children"]) {
-        if (c["name"] == "Coins") c["children"][1]["tag"] = "coinz";
+    std::string badObject;
+    for (size_t i = 0; i < level["children"].size(); ++i) {
+        Json& c = level["children"][i];
+        if (c["name"] == "Coins") {
+            c["children"][1]["tag"] = "coinz";
+            badObject = "/children/" + std::to_string(i) + "/children/1";
+        }
         if (c["name"] == "Track") c["children"].erase(0);
     }
+    ASSERT_FALSE(badObject.empty());
     const std::string file = dir.file("low_01.json");
     Write(file, editor::WriteLevelText(level).text);
     ASSERT_EQ(Edit(file, "dump\n"), 0) << out;
@@ -176,10 +182,7 @@ TEST_F(EditorHost, TheCheckersProblemsAreLinkedToTheirObjectsAndTheNavigationSay
     for (const auto& p : e["problems"]) {
         if (p["text"].get<std::string>().find("unknown tag \"coinz\"") != std::string::npos) {
             linked = true;
-            editor::LevelDocument doc;
-            ASSERT_EQ(doc.Open(file), "");
-            EXPECT_EQ(doc.NameOf(p["object"]), "coinRow") << p.dump();
-            EXPECT_EQ(p["object"].get<std::string>().substr(0, 10), "/children/") << p.dump();
+            EXPECT_EQ(p["object"], badObject) << p.dump();
         }
     }
     EXPECT_TRUE(linked) << e["problems"].dump();
