@@ -21,9 +21,11 @@
 #include "game/characters/SmallEnemyRegdoll.h"
 #include "game/characters/StopEnemy.h"
 #include "game/content/enemies/EnemyTemplates.h"
+#include "game/content/enemies/FireControl.h"
 #include "game/content/enemies/FollowFather.h"
 #include "game/content/enemies/SweepMotion.h"
 #include "game/content/levels/ComponentRegistry.h"
+#include "game/content/prefabs/PathPrefabs.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
 #include "game/navigation/DrawKestrowGUI.h"
@@ -316,6 +318,8 @@ void RegisterEnemyComponentTypes() {
 void RegisterEnemyContent() {
     RegisterEnemyTemplates();
     RegisterEnemyComponentTypes();
+    RegisterFireControlHook();
+    prefabs::RegisterPathPrefabs();
 }
 
 }  // namespace game::enemies
