@@ -62,8 +62,8 @@ protected:
 TEST_F(LevelSet, EveryFileLoadsWithoutAProblemAndKeepsTheRules) {
     const game::content::LevelLibrary lib = game::content::LoadLevelFolder(game::content::LevelsFolder());
     for (const auto& p : lib.problems) ADD_FAILURE() << p.ToString();
-    EXPECT_GE(lib.low.size(), 10u);
-    EXPECT_GE(lib.medium.size(), 5u);
+    EXPECT_GE(lib.low.size(), 20u);
+    EXPECT_GE(lib.medium.size(), 30u);
     for (const auto* band : {&lib.low, &lib.medium}) {
         for (const game::content::LevelEntry& e : *band) {
             ASSERT_TRUE(e.levelTemplate) << e.file;
