@@ -70,6 +70,8 @@ public:
 
 private:
     void FinishReachedFunc();
+    // A tap whose ray met no collider: the nearest reachable point, or the "x" of a miss.
+    void TapOffTrackFunc(engine::Vec3 screenPoint);
     engine::Vec3 AgentDestination() const;
 
     engine::Ref<engine::Animator> animator_;
