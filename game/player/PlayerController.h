@@ -55,6 +55,8 @@ public:
     engine::Coroutine DelayFunc(std::string purpose);
 
     engine::NavMeshAgent* agent() const { return agent_.get(); }
+    // A death of this attempt has begun: the finish no longer counts.
+    bool isDying() const { return dying_; }
     engine::LineRenderer* line() const { return line_.get(); }
 
     // The multiplier of a reward gate's name: N for "Nx" with N from 2 to 25, else 0.
@@ -62,6 +64,8 @@ public:
 
 private:
     void FinishReachedFunc();
+    // The father stops where he is and plays his death (once per attempt).
+    void BeginDeath();
     engine::Vec3 AgentDestination() const;
 
     engine::Ref<engine::Animator> animator_;
@@ -70,4 +74,5 @@ private:
     engine::Ref<engine::Rigidbody> body_;
     // Until the agent is first sent somewhere it wants to be where it stands.
     bool destinationGiven_ = false;
+    bool dying_ = false;
 };
