@@ -160,6 +160,9 @@ void PlayerController::BeginDeath() {
     StaticChecks::canManualControl = false;
     isAutoTargetSelected = false;
     if (agent_) {
+        // He falls where he stands: no path, and no braking run either (a warp on the spot
+        // drops the agent's speed), unless he is mid-way over a link, where he may not stand.
+        if (!agent_->isOnOffMeshLink()) agent_->Warp(transform()->position());
         agent_->ResetPath();
         agent_->isStopped = true;
     }

@@ -1,6 +1,7 @@
 #include "support/game/HostSession.h"
 
 #include "app/ScriptDriver.h"
+#include "engine/core/Log.h"
 #include "engine/platform/ads/AdNetwork.h"
 #include "engine/storage/Prefs.h"
 #include "support/game/GameplayFixture.h"
@@ -10,6 +11,7 @@ namespace testing_support {
 HostSession::HostSession(const std::string& dataDir, const std::function<void(app::Options&)>& adjust) {
     GameplayFixture::ResetGlobals();
     engine::AdNetwork::Reset();
+    engine::Debug::Clear();
     app::Options o;
     o.headless = true;
     o.dataDir = dataDir;

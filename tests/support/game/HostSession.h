@@ -21,7 +21,8 @@ class HostSession {
 public:
     // `dataDir` is the save folder; `adjust` may change the options before the host starts
     // (headless and the data folder are set already). Every global starts from launch values
-    // (GameplayFixture::ResetGlobals), the ad network from its defaults.
+    // (GameplayFixture::ResetGlobals), the ad network from its defaults, the log empty (what the
+    // start-up logs never reaches a dump: look for it with engine::Debug::Contains).
     explicit HostSession(const std::string& dataDir, const std::function<void(app::Options&)>& adjust = {});
     ~HostSession();
     HostSession(const HostSession&) = delete;
