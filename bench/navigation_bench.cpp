@@ -3,7 +3,8 @@
 //   - bake: NavMeshSurface::Bake against Recast + Detour fed the boxes' triangles with the
 //     same settings (and the classic watershed pipeline, for reference);
 //   - 50 agents walking the strip, one 60 Hz frame: NavigationSystem against dtPathCorridor
-//     agents steered the plain way (and dtCrowd, for reference).
+//     agents steered the plain way (and dtCrowd, for reference); and with local avoidance
+//     on, against dtCrowd with its obstacle avoidance (the same sampling pattern).
 // Goals: the bake under 60 ms; our layer at most 20% over the raw cost. Read the medians.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -274,10 +275,17 @@ void BM_Agents50RawCorridor(benchmark::State& state) {
 constexpr int kFrames = 3000;
 BENCHMARK(BM_Agents50RawCorridor)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_Agents50RawCrowd(benchmark::State& state) {
+void RawCrowd(benchmark::State& state, bool avoidance) {
     std::unique_ptr<RawMesh> mesh = RawBake(StripSoup(), false);
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(kAgents, 0.5f, mesh->mesh);
+    // The high-quality pattern our agents sample with (7 directions, 3 rings, 3 refinements).
+    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5f;
+    oa.adaptiveDivs = 7;
+    oa.adaptiveRings = 3;
+    oa.adaptiveDepth = 3;
+    crowd->setObstacleAvoidanceParams(0, &oa);
     dtCrowdAgentParams params{};
     params.radius = 0.5f;
     params.height = 2.0f;
@@ -286,6 +294,8 @@ void BM_Agents50RawCrowd(benchmark::State& state) {
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    params.obstacleAvoidanceType = 0;
     const dtQueryFilter* filter = crowd->getFilter(0);
     const float ext[3] = {10, 10, 10};
     std::vector<int> leg(kAgents, 0);
@@ -316,9 +326,14 @@ void BM_Agents50RawCrowd(benchmark::State& state) {
     for (auto _ : state) step();
     dtFreeCrowd(crowd);
 }
+
+void BM_Agents50RawCrowd(benchmark::State& state) { RawCrowd(state, false); }
 BENCHMARK(BM_Agents50RawCrowd)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_Agents50(benchmark::State& state) {
+void BM_Agents50RawCrowdAvoidance(benchmark::State& state) { RawCrowd(state, true); }
+BENCHMARK(BM_Agents50RawCrowdAvoidance)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void Agents(benchmark::State& state, engine::ObstacleAvoidanceType avoidance) {
     engine::World world;
     engine::NavigationSystem nav;
     world.AddSystem(&nav);
@@ -330,6 +345,7 @@ void BM_Agents50(benchmark::State& state) {
         engine::GameObject* go = engine::GameObject::Create("agent");
         go->transform()->SetPosition(StartOf(i));
         agents.push_back(go->AddComponent<engine::NavMeshAgent>());
+        agents.back()->obstacleAvoidanceType = avoidance;
     }
     nav.UpdateAgents(kDt);
     for (int i = 0; i < kAgents; ++i) agents[size_t(i)]->SetDestination(EndOf(i, 0));
@@ -344,7 +360,14 @@ void BM_Agents50(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) step();
     for (auto _ : state) step();
 }
+
+void BM_Agents50(benchmark::State& state) { Agents(state, engine::ObstacleAvoidanceType::NoObstacleAvoidance); }
 BENCHMARK(BM_Agents50)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_Agents50Avoidance(benchmark::State& state) {
+    Agents(state, engine::ObstacleAvoidanceType::HighQualityObstacleAvoidance);
+}
+BENCHMARK(BM_Agents50Avoidance)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 

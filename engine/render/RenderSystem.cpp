@@ -12,6 +12,8 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PreviewPass.h"
+#include "engine/render/PreviewRenderer.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/Window.h"
 
@@ -166,6 +168,7 @@ struct RenderSystem::Impl {
     void SetMaterialUniforms(const Material& m, bool receive, const Mesh* mesh);
     void SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam);
     void RenderScene(const RenderSettings& s);
+    void DrawPreview(const detail::PreviewView& v);
     void CollectGarbage();
 };
 
@@ -741,6 +744,104 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     glBindVertexArray(0);
 }
 
+// A preview is drawn with the scene's lit shader and meshes, in light of its own: no fog, no
+// shadow map (the level's map must stay as the frame left it), the settings' sun and sky.
+void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
+    const PreviewSettings& s = *v.settings;
+    const FrameStats frameStats = current;  // a preview is not part of the frame's figures
+    items.clear();
+    transparentItems.clear();
+    for (MeshRenderer* r : v.renderers) {
+        Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
+        DrawItem it{r, r->mesh->uid(), m->uid(), glm::dot(r->worldBounds().center - v.cameraPosition, v.cameraForward)};
+        if (m->blend == BlendMode::Opaque) items.push_back(it);
+        else transparentItems.push_back(it);
+    }
+    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.materialUid != b.materialUid ? a.materialUid < b.materialUid : a.meshUid < b.meshUid;
+    });
+    std::sort(transparentItems.begin(), transparentItems.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    auto materialOf = [&](MeshRenderer* r) {
+        return r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
+    };
+    instances.clear();
+    batches.clear();
+    for (const DrawItem& it : items) {
+        Material* m = materialOf(it.renderer);
+        if (batches.empty() || batches.back().mesh != it.renderer->mesh.get() || batches.back().material != m) {
+            Upload(it.renderer->mesh);
+            batches.push_back({it.renderer->mesh.get(), m, false, uint32_t(instances.size()), 0});
+        }
+        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+        batches.back().count++;
+    }
+    const uint32_t transparentFirst = uint32_t(instances.size());
+    for (const DrawItem& it : transparentItems) {
+        Upload(it.renderer->mesh);
+        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+    }
+    EnsureInstanceCapacity(instances.size());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    lit.Use();
+    lit.Set("u_cameraPos", v.cameraPosition);
+    lit.Set("u_fogColor", Vec3(0.0f));
+    lit.Set("u_fogParams", Vec3(1.0f, 2.0f, 0.0f));
+    lit.Set("u_viewProj", v.viewProj);
+    lit.Set("u_lightViewProj", Mat4(1.0f));
+    Vec3 toSun = -glm::normalize(glm::length(s.lightDirection) > 1e-6f ? s.lightDirection : Vec3(0, -1, 0));
+    lit.Set("u_lightDir", toSun);
+    lit.Set("u_lightColor", Linear(s.lightColor) * s.lightIntensity * 0.9f);
+    lit.Set("u_skyTop", glm::mix(Linear(s.skyTop), Vec3(1.0f), 0.25f));
+    lit.Set("u_skyHorizon", Linear(s.skyHorizon));
+    lit.Set("u_groundAmbient", glm::mix(Linear(s.skyHorizon), Linear(s.skyTop), 0.35f) * 0.7f);
+    lit.Set("u_ambient", 0.5f * s.ambient);
+    lit.Set("u_shadowStrength", 0.0f);
+    lit.Set("u_shadowsOn", 0.0f);
+    lit.Set("u_normalOffset", 0.0f);
+    lit.Set("u_exposure", s.exposure);
+    lit.Set("u_shadowMap", 0);
+    for (const Batch& b : batches) {
+        if (b.material->doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        SetMaterialUniforms(*b.material, false, b.mesh);
+        DrawBatch(b, false);
+    }
+    if (!transparentItems.empty()) {
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        for (size_t i = 0; i < transparentItems.size(); ++i) {
+            MeshRenderer* r = transparentItems[i].renderer;
+            Material* m = materialOf(r);
+            if (m->blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (m->doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            SetMaterialUniforms(*m, false, r->mesh.get());
+            DrawBatch({r->mesh.get(), m, false, transparentFirst + uint32_t(i), 1}, false);
+        }
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    current = frameStats;
+}
+
+namespace detail {
+bool DrawPreviewMeshes(RenderSystem& renderSystem, const PreviewView& view) {
+    if (!renderSystem.ready() || !view.settings) return false;
+    BV_IGNORE_DRIVER_LEAKS_BEGIN();
+    renderSystem.impl_->DrawPreview(view);
+    BV_IGNORE_DRIVER_LEAKS_END();
+    return true;
+}
+}  // namespace detail
+
 RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {
     priority = 0;
     gCurrent = this;
@@ -754,6 +855,7 @@ RenderSystem::RenderSystem() : impl_(std::make_unique<Impl>()) {
 
 RenderSystem::~RenderSystem() {
     if (impl_->guiFrameOpen) ImGui::EndFrame();
+    detail::ReleasePreviewResources(*this);
     if (Window::IsOpen()) impl_->Shutdown();
     if (gCurrent == this) gCurrent = nullptr;
 }

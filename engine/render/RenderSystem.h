@@ -16,6 +16,12 @@
 
 namespace engine {
 
+class RenderSystem;
+namespace detail {
+struct PreviewView;
+bool DrawPreviewMeshes(RenderSystem& renderSystem, const PreviewView& view);
+}  // namespace detail
+
 struct FrameStats {
     int drawCalls = 0;      // every draw call of the frame (shadow pass, scene, sky, effects)
     int sceneDrawCalls = 0; // draw calls of the lit pass alone
@@ -79,6 +85,7 @@ public:
     struct Impl;
 
 private:
+    friend bool detail::DrawPreviewMeshes(RenderSystem& renderSystem, const detail::PreviewView& view);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -245,6 +245,40 @@ void main() {
 }
 )";
 
+// Previews: a full-screen triangle for the background gradient (colours premultiplied, since
+// the preview is built premultiplied and turned straight at the end) and for that last step.
+const char* const kFullscreenVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPreviewBackgroundFragment = R"(
+in vec2 v_uv;
+uniform vec4 u_top;     // premultiplied
+uniform vec4 u_bottom;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = mix(u_bottom, u_top, clamp(v_uv.y, 0.0, 1.0));
+}
+)";
+
+// Anti-aliased edges over a clear background come out of the resolve premultiplied (colour
+// times coverage); the UI blends straight alpha, so the colour is divided back out. Without
+// it every silhouette would carry a dark fringe.
+const char* const kUnpremultiplyFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 c = texture(u_source, v_uv);
+    o_color = c.a > 0.002 ? vec4(min(c.rgb / c.a, vec3(1.0)), c.a) : vec4(0.0);
+}
+)";
+
 #undef BV_COMMON_GLSL
 
 }  // namespace engine::detail::shaders

@@ -13,4 +13,7 @@ extern const char* const kColorVertex;
 extern const char* const kColorFragment;
 extern const char* const kBillboardVertex;
 extern const char* const kBillboardFragment;
+extern const char* const kFullscreenVertex;
+extern const char* const kPreviewBackgroundFragment;
+extern const char* const kUnpremultiplyFragment;
 }  // namespace engine::detail::shaders

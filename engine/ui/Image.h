@@ -1,10 +1,17 @@
 // An image widget: a vector shape (solid or rounded rectangle, circle, or one of the game's
 // icons) drawn in a colour inside its RectTransform's rect, optionally filled only in part
 // (a progress bar, a radial timer). No bitmap assets: every sprite is drawn procedurally.
+//
+// With a live `texture` (a rendered preview, engine/render/PreviewRenderer.h) the image shows
+// the texture instead, in the shape of its sprite (rounded by cornerRadius, or an ellipse for
+// Circle), fitted to the texture's aspect when preserveAspect, faded by color's alpha and the
+// tints of its parents; its shadow and outline follow that shape. An empty or stale handle
+// (headless runs, no renderer) shows the plain sprite in `color`.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/TextureHandle.h"
 
 namespace engine {
 
@@ -35,6 +42,7 @@ public:
     Color color = Color::White();
     Sprite sprite = Sprite::Solid;
     float cornerRadius = 0.0f;  // canvas units
+    TextureHandle texture;      // shown in place of the sprite while live
 
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;

@@ -283,4 +283,26 @@ std::vector<Piece> ImagePieces(const Image& image, const Rect& r, float ppu) {
     return ApplyFill(image, r, SpritePieces(image, r, ppu));
 }
 
+Rect TextureRect(const Image& image, const Rect& r, Vec2 textureSize) {
+    if (!image.preserveAspect || textureSize.x <= 0.0f || textureSize.y <= 0.0f || r.width <= 0.0f || r.height <= 0.0f)
+        return r;
+    const float scale = std::min(r.width / textureSize.x, r.height / textureSize.y);
+    const Vec2 size = textureSize * scale;
+    const Vec2 c = r.center();
+    return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
+}
+
+std::vector<Piece> TexturePieces(const Image& image, const Rect& r, Vec2 textureSize, float ppu) {
+    const Rect t = TextureRect(image, r, textureSize);
+    if (t.width <= 0.0f || t.height <= 0.0f) return {};
+    std::vector<Piece> out;
+    if (image.sprite == Sprite::Circle) {
+        out.push_back({Ellipse(t, SegmentsFor(std::max(t.width, t.height) * 0.5f) * 2), Color::White()});
+    } else {
+        const float radius = (image.sprite == Sprite::Solid || image.sprite == Sprite::RoundedRect) ? image.cornerRadius * ppu : 0.0f;
+        out.push_back({RoundedRect(t, radius, radius > 0.0f ? std::clamp(int(radius * 0.35f), 3, 16) : 0), Color::White()});
+    }
+    return ApplyFill(image, t, std::move(out));
+}
+
 }  // namespace engine::uigeom

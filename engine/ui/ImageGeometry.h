@@ -38,4 +38,12 @@ std::vector<Piece> ApplyFill(const Image& image, const Rect& r, std::vector<Piec
 // Both steps.
 std::vector<Piece> ImagePieces(const Image& image, const Rect& r, float pixelsPerUnit);
 
+// Where a texture of `textureSize` pixels lands in `r`: all of it, or (preserveAspect) the
+// largest rect of the texture's shape centred in it.
+Rect TextureRect(const Image& image, const Rect& r, Vec2 textureSize);
+// The shape a textured image shows, cut to its fill: the texture's rect, rounded by
+// cornerRadius (Solid, RoundedRect) or as the inscribed ellipse (Circle). Icons show the plain
+// rect: a texture replaces the icon.
+std::vector<Piece> TexturePieces(const Image& image, const Rect& r, Vec2 textureSize, float pixelsPerUnit);
+
 }  // namespace engine::uigeom

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/render/PreviewRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CornerGradient.h"
 #include "engine/ui/Image.h"
@@ -331,7 +332,10 @@ bool IsIconWithBackdrop(Sprite s) { return s == Sprite::Coin; }
 int DrawImage(ImDrawList* dl, const Affine& localToIm, const Rect& rect, const Image& img, float ppu, Color tint,
               const CornerGradient* gradient) {
     const int before = dl->VtxBuffer.Size;
-    const std::vector<uigeom::Piece> pieces = uigeom::ImagePieces(img, rect, ppu);
+    const uintptr_t texture = img.texture.empty() ? 0 : PreviewRenderer::NativeTexture(img.texture);
+    const Vec2 textureSize(float(img.texture.width), float(img.texture.height));
+    const std::vector<uigeom::Piece> pieces = texture ? uigeom::TexturePieces(img, rect, textureSize, ppu)
+                                                      : uigeom::ImagePieces(img, rect, ppu);
     if (pieces.empty()) return 0;
     const Color base = Mul(img.color, tint);
 
@@ -362,9 +366,26 @@ int DrawImage(ImDrawList* dl, const Affine& localToIm, const Rect& rect, const I
         for (size_t i = 0; i < count; ++i) FillPoly(dl, uigeom::Offset(pieces[i].points, img.outlineWidth * ppu), localToIm, {}, col);
     }
     const int fillStart = dl->VtxBuffer.Size;
-    for (const uigeom::Piece& p : pieces) {
-        const Color c = p.tinted ? Mul(p.color, base) : Fade(p.color, base.a);
-        FillPoly(dl, p.points, localToIm, {}, ToU32(c));
+    if (texture) {
+        // The texture fills its rect: each vertex (the anti-aliased fringe too) takes the
+        // texture coordinate of where it lands. Texture rows run bottom-up, as our y does.
+        const Rect tr = uigeom::TextureRect(img, rect, textureSize);
+        Affine imToLocal;
+        if (!localToIm.Inverse(imToLocal)) return dl->VtxBuffer.Size - before;
+        dl->PushTextureID(reinterpret_cast<ImTextureID>(texture));
+        const Color c = Fade(Mul(Color::White(), tint), img.color.a);
+        for (const uigeom::Piece& p : pieces) FillPoly(dl, p.points, localToIm, {}, ToU32(c));
+        for (int i = fillStart; i < dl->VtxBuffer.Size; ++i) {
+            ImDrawVert& v = dl->VtxBuffer[i];
+            const Vec2 local = imToLocal.Apply(Vec2(v.pos.x, v.pos.y));
+            v.uv = ImVec2((local.x - tr.x) / tr.width, (local.y - tr.y) / tr.height);
+        }
+        dl->PopTextureID();
+    } else {
+        for (const uigeom::Piece& p : pieces) {
+            const Color c = p.tinted ? Mul(p.color, base) : Fade(p.color, base.a);
+            FillPoly(dl, p.points, localToIm, {}, ToU32(c));
+        }
     }
     if (gradient) ApplyGradient(dl, fillStart, localToIm, rect, *gradient);
     return dl->VtxBuffer.Size - before;

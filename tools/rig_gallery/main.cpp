@@ -1,11 +1,11 @@
 // Renders the character and prop rigs to PNG files, for looking them over by eye:
 //
-//   rig_gallery OUTDIR [lineup|game|poses|dances|skins|crowd|props|sheets|all]
+//   rig_gallery OUTDIR [lineup|game|poses|dances|skins|crowd|props|sheets|previews|all]
 //
 // "lineup" shows every character from the front; "game" from the play camera (behind and above
 // the father); "poses" the father in each of his states; "dances" every dance; "skins" the
 // fifteen father skins; "crowd" the crowd with its outfits; "props" the gate and cage opening;
-// "sheets" every clip on the father, six to an image.
+// "sheets" every clip on the father, six to an image; "previews" the skins as the menus show them.
 // Needs a GL context: run with SDL_VIDEODRIVER=offscreen when there is no display.
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
@@ -18,8 +18,10 @@
 #include "engine/core/World.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PreviewRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "game/content/rigs/FatherPreview.h"
 #include "game/content/rigs/FatherSkins.h"
 #include "game/content/rigs/RigPalette.h"
 #include "game/content/rigs/Rigs.h"
@@ -246,11 +248,42 @@ void Sheets(const std::string& out) {
     }
 }
 
+// The fifteen skin previews the menus show (FatherPreview.h), five to a row on a grey sheet
+// so their transparent edges show: previews.png.
+void Previews(const std::string& out) {
+    Stage s;
+    if (!s.Open(720, 1280)) return;
+    constexpr int kSize = 200;
+    FrameCapture sheet;
+    sheet.width = kSize * 5;
+    sheet.height = kSize * 3;
+    sheet.rgba.assign(size_t(sheet.width) * size_t(sheet.height) * 4, 0);
+    for (int i = 0; i < rigs::kFatherSkinCount; ++i) {
+        FrameCapture p = PreviewRenderer::ReadPixels(rigs::FatherSkinPreview(i, {.width = kSize, .height = kSize}));
+        if (p.rgba.empty()) {
+            std::fprintf(stderr, "rig_gallery: no preview for skin %d\n", i);
+            return;
+        }
+        const int ox = (i % 5) * kSize, oy = (i / 5) * kSize;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const uint8_t* src = &p.rgba[(size_t(y) * kSize + size_t(x)) * 4];
+                uint8_t* dst = &sheet.rgba[((size_t(oy + y) * size_t(sheet.width)) + size_t(ox + x)) * 4];
+                const float a = src[3] / 255.0f;
+                const uint8_t back = ((x / 16 + y / 16) % 2) ? 150 : 120;
+                for (int c = 0; c < 3; ++c) dst[c] = uint8_t(src[c] * a + back * (1.0f - a) + 0.5f);
+                dst[3] = 255;
+            }
+        }
+    }
+    RenderSystem::WritePng(sheet, out + "/previews.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rig_gallery OUTDIR [lineup|game|poses|dances|skins|crowd|props|sheets|all]\n");
+        std::fprintf(stderr, "usage: rig_gallery OUTDIR [lineup|game|poses|dances|skins|crowd|props|sheets|previews|all]\n");
         return 2;
     }
     const std::string out = argv[1];
@@ -263,6 +296,7 @@ int main(int argc, char** argv) {
         {"poses", [&] { Poses(out); }},          {"dances", [&] { Dances(out); }},
         {"skins", [&] { Skins(out); }},          {"crowd", [&] { Crowd(out); }},
         {"props", [&] { Props(out); }},          {"sheets", [&] { Sheets(out); }},
+        {"previews", [&] { Previews(out); }},
     };
     bool any = false;
     for (auto& [name, run] : shots) {

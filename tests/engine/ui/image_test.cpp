@@ -169,3 +169,44 @@ TEST(ImageGeometryShapes, OffsetGrowsAConvexPolygon) {
     EXPECT_TRUE(ClipHalfPlane(sq, {20, 0}, {1, 0}).empty());
     EXPECT_NEAR(Area(ClipHalfPlane(sq, {5, 0}, {1, 0})), 50, 1e-3f);
 }
+
+// Where a texture lands in the image's rect, and the shape it is shown in.
+TEST(ImageTexture, FitsTheTexturesAspectAndTakesTheSpritesShape) {
+    struct Case {
+        const char* what;
+        bool preserveAspect;
+        Vec2 textureSize;
+        Rect expect;
+    };
+    const Case cases[] = {
+        {"a square texture in a wide rect: centred, full height", true, {64, 64}, {0, -25, 100, 100}},
+        {"a tall texture: narrower still", true, {50, 100}, {25, -25, 50, 100}},
+        {"a wide texture: full width, centred vertically", true, {400, 100}, {-50, 0, 200, 50}},
+        {"stretched when the aspect is not kept", false, {64, 64}, kRect},
+        {"no size known: the whole rect", true, {0, 0}, kRect},
+    };
+    for (const Case& c : cases) {
+        Image img;
+        img.preserveAspect = c.preserveAspect;
+        const Rect r = TextureRect(img, kRect, c.textureSize);
+        EXPECT_NEAR(r.x, c.expect.x, 1e-3f) << c.what;
+        EXPECT_NEAR(r.y, c.expect.y, 1e-3f) << c.what;
+        EXPECT_NEAR(r.width, c.expect.width, 1e-3f) << c.what;
+        EXPECT_NEAR(r.height, c.expect.height, 1e-3f) << c.what;
+    }
+
+    Image img;
+    img.cornerRadius = 10;
+    const std::vector<Piece> rounded = TexturePieces(img, kRect, {64, 64}, 1.0f);
+    ASSERT_EQ(rounded.size(), 1u);
+    EXPECT_LT(TotalArea(rounded), 100.0f * 100.0f) << "rounded corners cut the square";
+    EXPECT_GT(TotalArea(rounded), 100.0f * 100.0f - 4 * 100.0f) << "only the corners";
+    img.sprite = Sprite::Circle;
+    EXPECT_NEAR(TotalArea(TexturePieces(img, kRect, {64, 64}, 1.0f)), Mathf::PI * 50 * 50, 60.0f) << "a disc";
+    img.sprite = Sprite::Star;
+    EXPECT_NEAR(TotalArea(TexturePieces(img, kRect, {64, 64}, 1.0f)), 100.0f * 100.0f, 1.0f) << "an icon shows the plain rect";
+    img.type = ImageType::Filled;
+    img.fillMethod = FillMethod::Horizontal;
+    img.SetFillAmount(0.5f);
+    EXPECT_NEAR(TotalArea(TexturePieces(img, kRect, {64, 64}, 1.0f)), 50.0f * 100.0f, 1.0f) << "cut to the fill";
+}
