@@ -59,7 +59,7 @@ struct GameHost::Impl {
     std::unique_ptr<engine::RenderSystem> render;
     bool windowOpen = false;
     // The driver script, read and checked once at start-up.
-    bool scriptReadable = true;
+    std::string scriptFileError;  // why the script file cannot be read, or ""
     ScriptParse script;
 
     explicit Impl(const Options& o) : options(o) {}
@@ -154,11 +154,9 @@ bool GameHost::Start() {
     m.world.AddSystem(&m.audio);
 
     if (!m.options.script.empty()) {
-        std::ifstream in(m.options.script);
-        m.scriptReadable = bool(in);
-        std::stringstream text;
-        text << in.rdbuf();
-        m.script = ParseScript(text.str());
+        std::string text;
+        m.scriptFileError = ReadScriptFile(m.options.script, text);
+        if (m.scriptFileError.empty()) m.script = ParseScript(text);
     }
     if (NeedsWindow()) OpenWindow();
     if (!m.options.glVersion.empty()) engine::DeviceInfo::SetGraphicsVersion(m.options.glVersion);
@@ -255,8 +253,8 @@ int GameHost::Run() {
         return 0;
     }
     if (!m.options.script.empty()) {
-        if (!m.scriptReadable) {
-            std::cerr << "script:0: cannot read " << m.options.script << "\n";
+        if (!m.scriptFileError.empty()) {
+            std::cerr << "script:0: " << m.scriptFileError << "\n";
             return 2;
         }
         if (!m.script.error.empty()) {

@@ -15,7 +15,8 @@
 //   dump                print the state as one JSON line
 //   quit                stop
 // Blank lines and lines starting with '#' are ignored. A bad line stops the run with
-// "script:LINE: message" on stderr and exit code 2.
+// "script:LINE: message" on stderr and exit code 2; so does a script file that cannot be read
+// ("script:0: ...").
 #pragma once
 
 #include "engine/core/Math.h"
@@ -42,7 +43,13 @@ struct ScriptParse {
     std::string error;  // "script:LINE: message" when the script is bad
 };
 
+// A leading UTF-8 byte-order mark is skipped. Counts and times are bounded (an hour of game
+// time at most), so a script always ends.
 ScriptParse ParseScript(const std::string& text);
+
+// Reads the script file at `path` into `text`. Returns "" on success, else why it cannot be a
+// script: missing, a folder, not a regular file (/dev/zero, a pipe), too large, unreadable.
+std::string ReadScriptFile(const std::string& path, std::string& text);
 
 // What the driver needs from the running game; the host fills these in.
 struct DriverHooks {

@@ -958,11 +958,14 @@ struct PhysicsSystem::Impl {
         return std::min(maxDistance, reach);
     }
 
-    bool Accepts(int slot, int layerMask) const {
+    bool Accepts(int slot, int layerMask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const {
         if (slot < 0) return false;
         const ColliderRec& c = *colliders[slot];
         if (!c.enabled) return false;
-        if (c.trigger && !Physics::queriesHitTriggers) return false;
+        if (c.trigger) {
+            if (triggers == QueryTriggerInteraction::Ignore) return false;
+            if (triggers == QueryTriggerInteraction::UseGlobal && !Physics::queriesHitTriggers) return false;
+        }
         int layer = Mathf::Clamp(c.go->layer, 0, 31);
         return (layerMask & (1 << layer)) != 0;
     }
@@ -972,6 +975,7 @@ struct PhysicsSystem::Impl {
         int mask;
         bool all;
         btVector3 from, to;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
         int best = -1;
         btVector3 bestNormal;
         std::vector<std::pair<int, std::pair<float, btVector3>>> hits;
@@ -981,13 +985,13 @@ struct PhysicsSystem::Impl {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex2() == kKindBody) return !impl->bodies[o->getUserIndex()]->solids.empty();
-            return impl->Accepts(o->getUserIndex(), mask);
+            return impl->Accepts(o->getUserIndex(), mask, triggers);
         }
 
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             int slot = impl->ColliderAt(r.m_collisionObject, index);
-            if (!impl->Accepts(slot, mask)) return m_closestHitFraction;
+            if (!impl->Accepts(slot, mask, triggers)) return m_closestHitFraction;
             btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             if (all) {
@@ -1021,15 +1025,64 @@ struct PhysicsSystem::Impl {
         return h;
     }
 
-    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) {
+    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit, QueryTriggerInteraction triggers) {
         Sync();
         float len = RayLength(ray, maxDistance);
         if (len <= 0.0f) return false;
         btVector3 from = Bt(ray.origin), to = Bt(ray.origin + glm::normalize(ray.direction) * len);
         RayCallback cb(this, layerMask, false, from, to);
+        cb.triggers = triggers;
         world.rayTest(from, to, cb);
         if (cb.best < 0) return false;
         if (hit) *hit = MakeHit(ray, from, to, cb.best, cb.m_closestHitFraction, cb.bestNormal);
+        return true;
+    }
+
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        const Impl* impl;
+        int mask;
+        QueryTriggerInteraction triggers;
+        int best = -1;
+        btVector3 point, normal;
+
+        SweepCallback(const Impl* i, int m, QueryTriggerInteraction t) : impl(i), mask(m), triggers(t) {}
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex2() == kKindBody) return !impl->bodies[o->getUserIndex()]->solids.empty();
+            return impl->Accepts(o->getUserIndex(), mask, triggers);
+        }
+
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            int slot = impl->ColliderAt(r.m_hitCollisionObject, index);
+            if (!impl->Accepts(slot, mask, triggers)) return m_closestHitFraction;
+            if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            best = slot;
+            point = r.m_hitPointLocal;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    };
+
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                    QueryTriggerInteraction triggers) {
+        Sync();
+        btSphereShape sphere(std::max(radius, 1e-4f));
+        const Vec3 end = origin + direction * maxDistance;
+        const btTransform from(btQuaternion::getIdentity(), Bt(origin));
+        const btTransform to(btQuaternion::getIdentity(), Bt(end));
+        SweepCallback cb(this, layerMask, triggers);
+        world.convexSweepTest(&sphere, from, to, cb, 0.0f);
+        if (cb.best < 0) return false;
+        hit.point = Gl(cb.point);
+        hit.distance = maxDistance * cb.m_closestHitFraction;
+        Vec3 n = Gl(cb.normal);
+        const float len = glm::length(n);
+        hit.normal = len > 1e-6f ? n / len : -direction;
+        hit.collider = colliders[cb.best]->col;
         return true;
     }
 
@@ -1146,8 +1199,14 @@ void PhysicsSystem::OnComponentDestroyed(Component* c) {
 
 void PhysicsSystem::SyncTransforms() { impl_->Sync(); }
 
-bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) {
-    return impl_->Raycast(ray, maxDistance, layerMask, hit);
+bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit,
+                            QueryTriggerInteraction triggers) {
+    return impl_->Raycast(ray, maxDistance, layerMask, hit, triggers);
+}
+
+bool PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
+                               RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return impl_->SphereCast(origin, radius, direction, maxDistance, layerMask, hit, triggers);
 }
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {

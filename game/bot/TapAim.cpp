@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/UISystem.h"
+#include "game/player/PlayerController.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ TapAim AimAt(engine::Vec3 target, float tolerance) {
             return aim;
         }
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(cam->ScreenPointToRay(sp), hit)) {
+        if (!PlayerController::TapRaycast(sp, hit)) {
             aim.why = "the ray meets nothing";
             return aim;
         }

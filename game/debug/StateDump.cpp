@@ -6,6 +6,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
 #include "game/characters/HumanAnimController.h"
+#include "game/debug/HazardDump.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 #include "game/progress/StackController.h"
@@ -205,6 +206,9 @@ void DumpState(nlohmann::json& out) {
     StackController* stack = StackController::_instance();
     out["stack"] = stack ? nlohmann::json{{"balls", stack->ballCount()}} : nlohmann::json(nullptr);
     out["level"] = LevelSection(gm);
+    out["enemies"] = EnemiesSection();
+    out["bossHealth"] = BossHealthSection();
+    out["lifeBar"] = LifeBarSection();
 }
 
 }  // namespace game

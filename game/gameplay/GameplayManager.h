@@ -36,6 +36,9 @@ public:
     int collectedCoins = 0;
     int collectedItemAsCoin = 0;
     int rewardReachedByNumberX = 10;
+    // The father's life (0 to 1): what the life bar shows after a hit on him. The boss's
+    // health shows on the same bar while he is hit (Boss::BossLifeBarRefreshFunc).
+    float playerLifeAmount = 1.0f;
     int selectedConfettiEfx = 0;
     float statusShakeRange = 10.0f;
     int progressBarColorNumber = 0;

@@ -12,6 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/behaviours/CoinPickup.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/KidAnimController.h"
@@ -91,7 +93,8 @@ void PlayerController::PlatformIndipendentInputsFunc() {
     if (!StaticChecks::platformEditor && !StaticChecks::platformIOS && !StaticChecks::platformAndroid) return;
     if (!StaticChecks::canManualControl) return;
     if (engine::Input::GetMouseButtonDown(0)) {
-        ClickToMove();
+        // A press on the fire control is a shot, not a walk to whatever lies behind it.
+        if (!PressIsOnFireControl()) ClickToMove();
         return;
     }
     if (isAutoTargetSelected) {
@@ -104,13 +107,16 @@ void PlayerController::PlatformIndipendentInputsFunc() {
     }
 }
 
+bool PlayerController::PressIsOnFireControl() {
+    const Vec3 p = engine::Input::mousePosition();
+    const engine::Button* b = engine::UISystem::ButtonAt(engine::Vec2(p.x, p.y));
+    return b && b->handlerName() == "FireBulletFunc";
+}
+
 void PlayerController::ClickToMove() {
     isAutoTargetSelected = false;
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    const engine::Ray ray = cam->ScreenPointToRay(engine::Input::mousePosition());
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray, hit)) return;
+    if (!TapRaycast(engine::Input::mousePosition(), hit)) return;
     GameObject* hitObject = hit.collider ? hit.collider->gameObject() : nullptr;
     if (hitObject && hitObject->CompareTag("Enemy")) {
         autoTarget = hitObject->transform();
@@ -118,6 +124,13 @@ void PlayerController::ClickToMove() {
         return;
     }
     SetDestination(Vec3(hit.point.x, kDestinationHeight, hit.point.z));
+}
+
+bool PlayerController::TapRaycast(Vec3 screenPoint, engine::RaycastHit& hit) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    return engine::Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit, engine::Mathf::Infinity,
+                                    engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore);
 }
 
 void PlayerController::SetDestination(Vec3 target) {

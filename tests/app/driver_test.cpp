@@ -1,13 +1,18 @@
 // The scripted driver: its commands, its dump and its refusal of bad lines.
 #include "app/CommandLine.h"
+#include "app/GameHost.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 
-#include <gtest/gtest.h>
+#include "support/ScratchDir.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 #include <sstream>
 
 using namespace app;
@@ -86,6 +91,92 @@ TEST_F(DriverFixture, BadLinesStopWithLineNumber) {
         EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
         EXPECT_TRUE(out.str().empty()) << "nothing runs when a line is bad";
     }
+}
+
+TEST_F(DriverFixture, CountsAndTimesPastAnHourStopAtTheirLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"frames 4294967296\n", "script:1: frames needs N (a whole number from 0 to 216000"},
+        {"frames 2147483647\n", "script:1: frames needs"},
+        {"dump\nframes 216001\n", "script:2: frames needs"},
+        {"frames 1e300\n", "script:1: frames needs"},
+        {"wait 1e300\n", "script:1: wait needs SECONDS (a number from 0 to 3600"},
+        {"wait 3600.5\n", "script:1: wait needs"},
+        {"autoplay 1e300\n", "script:1: autoplay takes an optional SECONDS (a positive number, at most 3600)"},
+        {"tap 1e300 5\n", "script:1: tap needs X Y"},
+        {"tapworld 0 0 -1e39\n", "script:1: tapworld needs X Y Z"},
+        {"wait nan\n", "script:1: wait needs"},
+        {"frames inf\n", "script:1: frames needs"},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        out.str("");
+        EXPECT_EQ(Run(c.script), 2) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << " -> " << err.str();
+        EXPECT_TRUE(out.str().empty()) << "nothing runs when a line is bad";
+    }
+    // The bounds themselves still run.
+    const ScriptParse p = ParseScript("frames 216000\nwait 3600\nautoplay 3600\n");
+    EXPECT_TRUE(p.error.empty()) << p.error;
+    EXPECT_EQ(p.commands.size(), 3u);
+}
+
+TEST_F(DriverFixture, ALeadingByteOrderMarkIsSkipped) {
+    EXPECT_EQ(Run("\xEF\xBB\xBFwait 1\ndump\n"), 0) << err.str();
+    ASSERT_EQ(Dumps().size(), 1u);
+    // Only at the start: a mark inside the script is an unknown command, reported at its line.
+    EXPECT_EQ(Run("dump\n\xEF\xBB\xBFwait 1\n"), 2);
+    EXPECT_NE(err.str().find("script:2: unknown command"), std::string::npos) << err.str();
+}
+
+TEST(ScriptFile, OnlyARegularFileIsReadAsAScript) {
+    testsupport::ScratchDir dir;
+    const std::string good = dir.file("good.txt");
+    std::ofstream(good, std::ios::binary) << "wait 1\ndump\n";
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* says;  // "" for a script that reads
+    } cases[] = {
+        {good, ""},
+        {dir.path(), " is a folder; --script needs a script file"},
+        {"/dev/zero", " is not a regular file (a device, pipe or socket)"},
+        {fifo, " is not a regular file"},
+        {dir.file("missing.txt"), "there is no such file"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        const std::string e = ReadScriptFile(c.path, text);
+        if (*c.says == '\0') {
+            EXPECT_EQ(e, "") << c.path;
+            EXPECT_EQ(text, "wait 1\ndump\n");
+        } else {
+            EXPECT_NE(e.find(c.says), std::string::npos) << c.path << " -> " << e;
+            EXPECT_NE(e.find(c.path), std::string::npos) << "names the file: " << e;
+        }
+    }
+}
+
+TEST(ScriptFile, TheGameRefusesAFolderAsItsScriptWithExitTwo) {
+    testsupport::ScratchDir data, notAScript;
+    Options o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.script = notAScript.path();
+    testing::internal::CaptureStderr();
+    int code = -1;
+    {
+        GameHost host(o);
+        ASSERT_TRUE(host.Start());
+        code = host.Run();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(said.find("script:0: " + notAScript.path() + " is a folder; --script needs a script file"), std::string::npos)
+        << said;
 }
 
 TEST_F(DriverFixture, PressWithoutAButtonFailsAtItsLine) {

@@ -41,7 +41,7 @@ struct PlayedLine {
 
 std::vector<PlayedLine> ParseLines(const std::string& text) {
     std::vector<PlayedLine> out;
-    const std::regex line(R"(^level (\d+): (completed|failed|timeout), (\d+) coins, [\d.]+ s$)");
+    const std::regex line(R"(^level (\d+): (completed|failed|timeout), (\d+) coins, \d+ items, [\d.]+ s, \d+ deaths?$)");
     std::istringstream in(text);
     std::string s;
     std::smatch m;
