@@ -233,6 +233,8 @@ public:
     engine::Coroutine ShowConfettiBlast();
     engine::Coroutine LevelEndRewardResultFunc();
     void ShakeMainCameraFunc();
+    // A ball knocked off the father's pile: flash, shake, a "-1" and a sound.
+    void BallLostFeedbackFunc(engine::Vec3 fatherPosition);
     void ZoomOutMainCameraFunc();
     void ZoomInMainCameraFunc();
     void FireBulletFunc();

@@ -220,6 +220,8 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     if (obj->CompareTag("ball") && !obj->isDestroyPending()) {
         const Vec3 at = obj->transform()->position();
         engine::Destroy(obj);
+        // The catalogue has no pick-up sound of its own; the ball's pop is the nearest.
+        SoundsAndSfxHandler::BallPopSFXPlay();
         if (gm) gm->CreateEfxFunc(at, "showstars");
         if (StackController* stack = StackController::_instance()) stack->StackOneObjFunc();
     }

@@ -478,7 +478,8 @@ TEST(PlayerSequences, GameOverCallKillsTheFatherThenCallsTheGameOverAndClearsDie
     EXPECT_FALSE(HumanAnimController::walk);
     EXPECT_FALSE(HumanAnimController::jump);
     auto* body = p.model().GetComponent<engine::Rigidbody>();
-    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::None);
+    // Physics has his fall; the die clip turns him, so the body keeps its turn.
+    EXPECT_FALSE(engine::HasAny(body->constraints(), engine::RigidbodyConstraints::FreezePosition));
     EXPECT_EQ(Count(p.f.TakeSounds(), "humanHit"), 1);
     EXPECT_TRUE(StaticChecks::canCheckForGameOver);
 
