@@ -204,6 +204,7 @@ std::string GameHost::Screenshot(const std::string& path) {
 
 DriverHooks GameHost::MakeDriverHooks() {
     DriverHooks h;
+    h.framesPerSecond = impl_->options.fps;
     h.advanceFrames = [this](int n) { AdvanceFrames(n); };
     h.advanceSeconds = [this](double s) { AdvanceSeconds(s); };
     h.worldToScreen = [](engine::Vec3 w) -> std::optional<engine::Vec2> {

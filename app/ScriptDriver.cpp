@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +43,9 @@ constexpr double kMaxSeconds = 3600.0;
 constexpr double kMaxFrames = 216000.0;  // an hour at 60 frames a second
 // Pixels and metres far beyond any screen or level, still exact as floats.
 constexpr double kMaxCoordinate = 1e6;
+// A swipe lasts moments, a wheel turn a few notches; these catch typos, not play.
+constexpr double kMaxDragSeconds = 60.0;
+constexpr double kMaxWheelNotches = 1000.0;
 // The longest script worth reading; anything past it is not a script.
 constexpr uintmax_t kMaxScriptBytes = 16u * 1024 * 1024;
 
@@ -120,6 +124,18 @@ ScriptParse ParseScript(const std::string& text) {
         } else if (n == "tapworld") {
             if (!numbers(3, "") || !Within(c.numbers, kMaxCoordinate))
                 return bad("tapworld needs X Y Z (a world position, each within 1000000 of the origin)");
+        } else if (n == "drag") {
+            const bool shape = numbers(4, "") || (c.numbers.clear(), numbers(5, ""));
+            if (!shape || !Within({c.numbers.begin(), c.numbers.begin() + 4}, kMaxCoordinate) ||
+                (c.numbers.size() == 5 && (c.numbers[4] < 0 || c.numbers[4] > kMaxDragSeconds)))
+                return bad("drag needs X1 Y1 X2 Y2 [SECONDS] (screen pixels, each within 1000000 of the origin; "
+                           "SECONDS from 0 to 60)");
+        } else if (n == "wheel") {
+            const bool shape = numbers(1, "") || (c.numbers.clear(), numbers(3, ""));
+            if (!shape || c.numbers[0] != std::floor(c.numbers[0]) || std::fabs(c.numbers[0]) > kMaxWheelNotches ||
+                !Within(c.numbers, kMaxCoordinate))
+                return bad("wheel needs N [X Y] (whole notches from -1000 to 1000, positive away from you; "
+                           "X Y in screen pixels)");
         } else if (n == "key") {
             if (c.args.size() != 1 || !ValidKeyName(c.args[0]))
                 return bad("key needs one key name: a letter, a digit, Escape or Space");
@@ -168,6 +184,30 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             auto p = hooks.worldToScreen(engine::Vec3(float(c.numbers[0]), float(c.numbers[1]), float(c.numbers[2])));
             if (!p) return fail(c, "tapworld: there is no main camera, or the point is behind it");
             tapAt(*p);
+        } else if (n == "drag") {
+            const Vec2 from(float(c.numbers[0]), float(c.numbers[1]));
+            const Vec2 to(float(c.numbers[2]), float(c.numbers[3]));
+            const double seconds = c.numbers.size() > 4 ? c.numbers[4] : 0.3;
+            // One pointer move a frame, as a finger reports it; at least one between press and release.
+            const int steps = std::max(1, int(std::lround(seconds * hooks.framesPerSecond)));
+            engine::Input::Push({engine::InputEventType::PointerMove, from, {}});
+            engine::Input::Push({engine::InputEventType::PointerDown, from, {}});
+            hooks.advanceFrames(1);
+            for (int i = 1; i <= steps; ++i) {
+                const float t = float(i) / float(steps);
+                engine::Input::Push({engine::InputEventType::PointerMove, from + (to - from) * t, {}});
+                hooks.advanceFrames(1);
+            }
+            engine::Input::Push({engine::InputEventType::PointerUp, to, {}});
+            hooks.advanceFrames(1);
+        } else if (n == "wheel") {
+            if (c.numbers.size() == 3) {
+                engine::Input::Push({engine::InputEventType::PointerMove, Vec2(float(c.numbers[1]), float(c.numbers[2])), {}});
+            }
+            engine::InputEvent turn{engine::InputEventType::Wheel, {}, {}};
+            turn.wheel = float(c.numbers[0]);
+            engine::Input::Push(turn);
+            hooks.advanceFrames(1);
         } else if (n == "key") {
             engine::Input::Push({engine::InputEventType::KeyDown, {}, c.args[0]});
             engine::Input::Push({engine::InputEventType::KeyUp, {}, c.args[0]});

@@ -7,6 +7,11 @@
 //   tap X Y             press and release the primary pointer at screen pixel (X, Y), origin
 //                       bottom-left (the press and the release fall in two successive frames)
 //   tapworld X Y Z      tap the screen point of a world position through the main camera
+//   drag X1 Y1 X2 Y2 [SECONDS]
+//                       press at (X1, Y1), move the pointer to (X2, Y2) over SECONDS (default
+//                       0.3), release there: a finger's swipe (scrolls a list, turns a model)
+//   wheel N [X Y]       turn the mouse wheel N notches (positive: away from you, up a list)
+//                       with the pointer where it last was, or moved to (X, Y) first
 //   key NAME            press a key (a letter, a digit, Escape, Space) for one frame
 //   press HANDLER [ARG] click the centre of the active button bound to HANDLER (and ARG)
 //   screenshot FILE     write a PNG of the current frame
@@ -53,6 +58,7 @@ std::string ReadScriptFile(const std::string& path, std::string& text);
 
 // What the driver needs from the running game; the host fills these in.
 struct DriverHooks {
+    double framesPerSecond = 60.0;  // how many frames advanceFrames(1) is a second of
     std::function<void(int frames)> advanceFrames;
     std::function<void(double seconds)> advanceSeconds;
     // Centre (pixels, origin bottom-left) of the active button bound to handler/argument.

@@ -16,6 +16,7 @@ struct State {
     bool releasePending = false;
     Vec2 pos{0.0f}, lastPos{0.0f};
     float axisX = 0.0f;
+    float wheel = 0.0f;
     std::set<std::string> keysHeld, keysDown;
 };
 State& st() {
@@ -42,6 +43,7 @@ void Input::BeginFrame() {
     s.down = false;
     s.up = false;
     s.keysDown.clear();
+    s.wheel = 0.0f;
     s.lastPos = s.pos;
     if (s.releasePending) {
         s.releasePending = false;
@@ -78,6 +80,9 @@ void Input::BeginFrame() {
             case InputEventType::KeyUp:
                 s.keysHeld.erase(Lower(e.key));
                 break;
+            case InputEventType::Wheel:
+                s.wheel += e.wheel;
+                break;
         }
         s.queue.pop_front();
     }
@@ -95,5 +100,6 @@ int Input::touchCount() { return st().held ? 1 : 0; }
 bool Input::GetKeyDown(std::string_view key) { return st().keysDown.count(Lower(key)) > 0; }
 bool Input::GetKey(std::string_view key) { return st().keysHeld.count(Lower(key)) > 0; }
 float Input::GetAxis(std::string_view axis) { return axis == "Mouse X" ? st().axisX : 0.0f; }
+float Input::mouseScrollDelta() { return st().wheel; }
 
 }  // namespace engine

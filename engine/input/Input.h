@@ -10,12 +10,13 @@
 
 namespace engine {
 
-enum class InputEventType { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+enum class InputEventType { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Wheel };
 
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     Vec2 position{0.0f};  // screen pixels, origin bottom-left (pointer events)
     std::string key;      // key name (key events): "a".."z", "0".."9", "escape", "space"
+    float wheel = 0.0f;   // wheel notches (wheel events): positive away from the user, up a list
 };
 
 namespace Input {
@@ -37,6 +38,8 @@ bool GetKeyDown(std::string_view key);
 bool GetKey(std::string_view key);
 // "Mouse X": horizontal pointer movement this frame (pixels scaled like a mouse axis).
 float GetAxis(std::string_view axis);
+// Wheel notches turned this frame, at the pointer's position (positive: away from the user).
+float mouseScrollDelta();
 }  // namespace Input
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "game/debug/StateDump.h"
+#include "game/debug/StateDumpSections.h"
 
 #include "engine/audio/Sfx.h"
 #include "engine/platform/Analytics.h"
@@ -206,6 +207,9 @@ void DumpState(nlohmann::json& out) {
     StackController* stack = StackController::_instance();
     out["stack"] = stack ? nlohmann::json{{"balls", stack->ballCount()}} : nlohmann::json(nullptr);
     out["level"] = LevelSection(gm);
+    out["progressBar"] = ProgressBarSection();
+    out["camera"] = CameraSection();
+    out["obstacles"] = ObstaclesSection();
     out["enemies"] = EnemiesSection();
     out["bossHealth"] = BossHealthSection();
     out["lifeBar"] = LifeBarSection();

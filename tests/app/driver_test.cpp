@@ -207,6 +207,61 @@ TEST_F(DriverFixture, TapGoesThroughTheInputQueue) {
     EXPECT_FLOAT_EQ(w->at.y, 340);
 }
 
+TEST_F(DriverFixture, DragAndWheelGoThroughTheInputQueueAsAFingerAndAMouseDo) {
+    struct Watcher : engine::Behaviour {
+        std::vector<engine::Vec2> held;  // the pointer in each frame it was held
+        int presses = 0, releases = 0;
+        float wheel = 0.0f;
+        engine::Vec2 wheelAt{0.0f};
+        void Update() override {
+            const engine::Vec3 p = engine::Input::mousePosition();
+            if (engine::Input::GetMouseButtonDown(0)) ++presses;
+            if (engine::Input::GetMouseButtonUp(0)) ++releases;
+            if (engine::Input::GetMouseButton(0)) held.emplace_back(p.x, p.y);
+            if (engine::Input::mouseScrollDelta() != 0.0f) {
+                wheel += engine::Input::mouseScrollDelta();
+                wheelAt = {p.x, p.y};
+            }
+        }
+    };
+    auto* w = engine::GameObject::Create("w")->AddComponent<Watcher>();
+    EXPECT_EQ(Run("drag 100 200 100 500 0.1\nwheel -3 360 640\nwheel 1\n"), 0) << err.str();
+    EXPECT_EQ(w->presses, 1);
+    EXPECT_EQ(w->releases, 1);
+    // 0.1 s at 60 frames a second: six moves after the press, climbing to the end point.
+    ASSERT_GE(w->held.size(), 6u);
+    EXPECT_FLOAT_EQ(w->held.front().y, 200);
+    for (size_t i = 1; i < w->held.size(); ++i) EXPECT_GE(w->held[i].y, w->held[i - 1].y);
+    EXPECT_FLOAT_EQ(w->held.back().y, 500);
+    EXPECT_FLOAT_EQ(w->wheel, -2.0f);
+    // The second turn happens where the first left the pointer.
+    EXPECT_FLOAT_EQ(w->wheelAt.x, 360);
+    EXPECT_FLOAT_EQ(w->wheelAt.y, 640);
+}
+
+TEST_F(DriverFixture, BadDragsAndWheelsStopAtTheirLine) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"drag 1 2 3\n", "script:1: drag needs X1 Y1 X2 Y2 [SECONDS]"},
+        {"drag 1 2 3 4 -1\n", "script:1: drag needs"},
+        {"drag 1 2 3 4 61\n", "script:1: drag needs"},
+        {"drag 1 2 3 4 5 6\n", "script:1: drag needs"},
+        {"drag a 2 3 4\n", "script:1: drag needs"},
+        {"wheel\n", "script:1: wheel needs N [X Y]"},
+        {"wheel 1.5\n", "script:1: wheel needs"},
+        {"wheel 2 10\n", "script:1: wheel needs"},
+        {"wheel 1e9\n", "script:1: wheel needs"},
+    };
+    for (const Case& c : cases) {
+        err.str("");
+        out.str("");
+        EXPECT_EQ(Run(c.script), 2) << c.script;
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << c.script << " -> " << err.str();
+    }
+}
+
 TEST(CommandLineParse, OptionsAndErrors) {
     std::vector<std::string> good{"brimvale", "--headless", "--fps", "30", "--pref", "totalCoins=25000",
                                   "--level", "7", "--levels", "2-4", "--seed", "9"};

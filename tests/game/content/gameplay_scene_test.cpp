@@ -348,6 +348,51 @@ TEST_F(GameScene, TheDumpShowsTheScreens) {
     EXPECT_EQ(l["analytics"][0]["progression02"], "2");
 }
 
+TEST_F(GameScene, TheDumpShowsTheProgressBarTheCameraAndTheGates) {
+    Load(4);  // a red gate across the track
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.5);
+    nlohmann::json j;
+    game::DumpState(j);
+    const auto& bar = j["progressBar"];
+    ASSERT_TRUE(bar.is_object());
+    EXPECT_EQ(bar["current"], "4");
+    EXPECT_EQ(bar["next"], "5");
+    EXPECT_GE(bar["fill"].get<double>(), 0.0);
+    EXPECT_LE(bar["fill"].get<double>(), 1.0);
+    EXPECT_TRUE(bar["theme"].is_string());
+    EXPECT_EQ(bar["color"].size(), 4u);
+
+    const auto& cam = j["camera"];
+    ASSERT_TRUE(cam.is_object());
+    EXPECT_EQ(cam["mode"], "following");
+    EXPECT_EQ(cam["position"].size(), 3u);
+
+    const auto& gates = j["obstacles"];
+    ASSERT_FALSE(gates.empty());
+    EXPECT_EQ(gates[0]["color"], "red");
+    // The red gate flips once a second: within two seconds it shows both states.
+    const bool first = gates[0]["open"].get<bool>();
+    bool flipped = false;
+    for (int i = 0; i < 8 && !flipped; ++i) {
+        Seconds(0.25);
+        nlohmann::json k;
+        game::DumpState(k);
+        flipped = k["obstacles"][0]["open"].get<bool>() != first;
+    }
+    EXPECT_TRUE(flipped);
+
+    // At the finish the orbit camera takes over.
+    StaticChecks::isLevelFinish = true;
+    StaticChecks::canManualControl = false;
+    Seconds(0.1);
+    nlohmann::json f;
+    game::DumpState(f);
+    EXPECT_EQ(f["camera"]["mode"], "orbiting");
+    EXPECT_NE(f["camera"]["main"], cam["main"]);
+}
+
 TEST_F(GameScene, StartUpLoadsTheGameplayScene) {
     world_.LoadScene(game::kStartupScene);
     Initialiser* init = engine::FindObjectOfType<Initialiser>();
