@@ -33,6 +33,8 @@ struct Options {
     // --ad-network: how the simulated ad network behaves (a named fault case or key=value pairs).
     std::optional<engine::AdNetworkSettings> adNetwork;
     int windowWidth = 720, windowHeight = 1280;
+    std::string record;             // write the session's input here as a driver script
+    std::string edit;               // open this level file in the level editor
 };
 
 struct ParseResult {

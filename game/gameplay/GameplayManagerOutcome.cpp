@@ -13,6 +13,7 @@
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
 #include "game/player/PlayerController.h"
+#include "game/progress/LevelStars.h"
 #include "game/progress/SkinsHandler.h"
 #include "game/services/AdManager.h"
 
@@ -72,6 +73,8 @@ void GameplayManager::LevelCompletedFunc() {
     if (StaticChecks::HighestUnlockedLevel == StaticChecks::currentLevel) RaiseHighestUnlockedLevel();
 
     SetTextOf(passOrFailTxt, "LEVEL " + std::to_string(StaticChecks::currentLevel) + " COMPLETED");
+    // The result card's stars, kept for the level-select buttons.
+    LevelStars::Record(StaticChecks::currentLevel, LevelStars::kCompletedStars);
     StaticChecks::canManualControl = false;
     Show(levelPassFailMenuParent, true);
     Show(replayBtn, false);

@@ -22,6 +22,7 @@
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/progress/LevelsVariables.h"
+#include "game/player/TapFallback.h"
 #include "game/progress/StackController.h"
 
 
@@ -116,14 +117,30 @@ bool PlayerController::PressIsOnFireControl() {
 void PlayerController::ClickToMove() {
     isAutoTargetSelected = false;
     engine::RaycastHit hit;
-    if (!TapRaycast(engine::Input::mousePosition(), hit)) return;
+    if (!TapRaycast(engine::Input::mousePosition(), hit)) {
+        TapOffTrackFunc(engine::Input::mousePosition());
+        return;
+    }
     GameObject* hitObject = hit.collider ? hit.collider->gameObject() : nullptr;
     if (hitObject && hitObject->CompareTag("Enemy")) {
         autoTarget = hitObject->transform();
         isAutoTargetSelected = true;
         return;
     }
-    SetDestination(Vec3(hit.point.x, kDestinationHeight, hit.point.z));
+    const Vec3 tapped(hit.point.x, kDestinationHeight, hit.point.z);
+    SetDestination(game::ReachableTapPoint(tapped).value_or(tapped));
+}
+
+void PlayerController::TapOffTrackFunc(Vec3 screenPoint) {
+    engine::Camera* cam = engine::Camera::main();
+    const std::optional<Vec3> ground = cam ? game::GroundPointOfRay(cam->ScreenPointToRay(screenPoint)) : std::nullopt;
+    const std::optional<Vec3> reachable =
+        ground ? game::ReachableTapPoint(Vec3(ground->x, kDestinationHeight, ground->z)) : std::nullopt;
+    if (reachable) {
+        SetDestination(*reachable);
+        return;
+    }
+    game::ShowTapMiss(engine::Vec2(screenPoint.x, screenPoint.y));
 }
 
 bool PlayerController::TapRaycast(Vec3 screenPoint, engine::RaycastHit& hit) {

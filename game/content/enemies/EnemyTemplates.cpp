@@ -35,6 +35,7 @@
 #include "game/content/rigs/Rigs.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
+#include "game/navigation/AvoidancePriorities.h"
 #include "game/navigation/DrawKestrowGUI.h"
 #include "game/navigation/PathBuilder_KW.h"
 
@@ -161,6 +162,8 @@ GameObject* BuildGuard(Transform* parent) {
     agent->acceleration = 6.0f;
     agent->radius = 0.35f;
     agent->height = 1.8f;
+    agent->obstacleAvoidanceType = engine::ObstacleAvoidanceType::GoodQualityObstacleAvoidance;
+    agent->avoidancePriority = game::navigation::kGuardAvoidancePriority;
     Add<AI_Brain>(live);
     Add<AI_Offmesh>(live);
 

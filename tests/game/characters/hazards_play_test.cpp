@@ -9,8 +9,12 @@
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
+#include "game/player/pathCustomTween.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -123,6 +127,147 @@ TEST(HazardBoss, EachBulletTakesOneStepOfTheBarAndTheHitAfterZeroKillsHimAndOpen
     ASSERT_TRUE(wall);
     EXPECT_FALSE(wall->activeSelf());
     EXPECT_TRUE(StaticChecks::canManualControl) << "hits on the boss never cost the father his life";
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ crowds
+
+namespace {
+
+TEST(HazardCrowd, APacingCharacterWithDefaultSettingsStaysBetweenItsMarkers) {
+    HazardGame g("crowd");
+    ASSERT_TRUE(g.started());
+    // Walker's marker tags match its sides facing the father; Walker2's were laid out for a
+    // character facing down the level (its "left" marker on the other side).
+    for (const auto& [name, z] : {std::pair<std::string, float>{"Walker", 14.0f}, {"Walker2", 24.0f}}) {
+        SCOPED_TRACE(name);
+        float lo = 1e9f, hi = -1e9f;
+        for (int i = 0; i < 12 * 10; ++i) {  // 12 s, ten looks a second
+            g.Seconds(0.1);
+            const json walker = Enemy(g.Dump(), "crowd", name);
+            ASSERT_FALSE(walker.is_null());
+            const Vec3 p = Flat(walker["position"]);
+            lo = std::min(lo, p.x);
+            hi = std::max(hi, p.x);
+            ASSERT_NEAR(p.z, z, 0.3f) << "it paces across, never along, the level";
+            ASSERT_LT(std::fabs(p.x), 4.0f) << "it walked past a marker at " << i * 0.1 << " s";
+        }
+        EXPECT_GT(hi, 2.5f) << "it reached one marker";
+        EXPECT_LT(lo, -2.5f) << "and came back to the other";
+    }
+    EXPECT_FALSE(Enemy(g.Dump(), "crowd", "Dancer").is_null());
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ paths
+
+namespace {
+
+// Each mover glides toward its path's corners one after another, a second each: at the end
+// of each second the corner it was heading for is the one it is nearest.
+TEST(HazardPaths, AMoverFollowsEachOfTheSixShapes) {
+    HazardGame g("paths");
+    ASSERT_TRUE(g.started());
+    for (const char* shape : {"circlePath", "trianglePath", "squarePath", "verticalPath", "horizontalPath", "zigzag"}) {
+        SCOPED_TRACE(shape);
+        engine::GameObject* o = engine::GameObject::Find(std::string(shape) + "Mover");
+        ASSERT_NE(o, nullptr);
+        auto* mover = o->GetComponent<pathCustomTween>();
+        ASSERT_NE(mover, nullptr);
+        EXPECT_TRUE(mover->usePathTween) << "the path was found";
+        ASSERT_GE(mover->customPaths.size(), 2u);
+    }
+    // Twelve seconds: watch each mover's target move on and where it stood just before.
+    struct Watch {
+        pathCustomTween* mover;
+        int last;
+        std::vector<int> reached;
+        Vec3 lastPos;
+    };
+    std::vector<Watch> watches;
+    for (const char* shape : {"circlePath", "trianglePath", "squarePath", "verticalPath", "horizontalPath", "zigzag"}) {
+        auto* m = engine::GameObject::Find(std::string(shape) + "Mover")->GetComponent<pathCustomTween>();
+        watches.push_back({m, m->currentPoint, {}, m->transform()->position()});
+    }
+    for (int frame = 0; frame < int(12 * g.fps()); ++frame) {
+        for (Watch& w : watches) w.lastPos = w.mover->transform()->position();
+        g.Frames(1);
+        for (Watch& w : watches) {
+            if (w.mover->currentPoint == w.last) continue;
+            // The corner it was heading for until now is the nearest to where it stood.
+            const std::vector<Vec3>& corners = w.mover->customPaths;
+            size_t nearest = 0;
+            for (size_t i = 1; i < corners.size(); ++i) {
+                if (glm::length(corners[i] - w.lastPos) < glm::length(corners[nearest] - w.lastPos)) nearest = i;
+            }
+            EXPECT_EQ(int(nearest), w.last) << w.mover->currentPathName << " after " << frame << " frames";
+            w.reached.push_back(w.last);
+            EXPECT_EQ(w.mover->currentPoint, (w.last + 1) % int(corners.size())) << "corners in order";
+            w.last = w.mover->currentPoint;
+        }
+    }
+    for (const Watch& w : watches) {
+        SCOPED_TRACE(w.mover->currentPathName);
+        EXPECT_GE(w.reached.size(), 10u) << "a corner a second";
+        for (int i = 0; i < int(w.mover->customPaths.size()); ++i) {
+            EXPECT_NE(std::find(w.reached.begin(), w.reached.end(), i), w.reached.end()) << "corner " << i;
+        }
+    }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ shooters
+
+namespace {
+
+int Count(const json& analytics, const std::string& status) {
+    int n = 0;
+    for (const json& e : analytics) n += e["status"] == status ? 1 : 0;
+    return n;
+}
+
+TEST(HazardShooter, AShootersBulletEndsTheAttemptWithOneFailEvent) {
+    HazardGame g("shooter");
+    ASSERT_TRUE(g.started());
+    g.Dump();  // from here on the dump lists only what happens next
+    json seen = json::array();
+    // Woken by the detector, he fires a slow shot every 5 s; standing still, the father is hit.
+    ASSERT_TRUE(g.RunUntil([&] {
+        const json d = g.Dump();
+        for (const json& e : d["analytics"]) seen.push_back(e);
+        return std::find(d["active"].begin(), d["active"].end(), "levelPassFailMenuParent") != d["active"].end();
+    }, 25.0));
+    g.Seconds(3.0);
+    const json last = g.Dump();
+    for (const json& e : last["analytics"]) seen.push_back(e);
+    EXPECT_EQ(Count(seen, "fail"), 1) << seen.dump();
+    EXPECT_EQ(Count(seen, "complete"), 0);
+    const json gunman = Enemy(g.Dump(), "shooter", "Gunman");
+    ASSERT_FALSE(gunman.is_null());
+    EXPECT_TRUE(gunman["active"]);
+}
+
+TEST(HazardShooter, TheGrenadeKillsTheShooterBesideItAndTheFathersShotsTheOtherOne) {
+    HazardGame g("shooter");
+    ASSERT_TRUE(g.started());
+    // A tap on the grenade's near side: the father walks into it and Gunman2 goes with the blast.
+    ASSERT_TRUE(g.TapWorld(Vec3(-3.5f, 0.0f, 3.5f)));
+    ASSERT_TRUE(g.RunUntil([&] { return Enemy(g.Dump(), "shooter", "Gunman2").is_null(); }, 4.0));
+    EXPECT_FALSE(Enemy(g.Dump(), "shooter", "Gunman").is_null()) << "7 m away: out of the blast";
+    const int items = g.Dump()["GameplayManager"]["collectedItemAsCoin"];
+    EXPECT_GE(items, 10);
+
+    // Back to the middle, then a burst of fire straight at Gunman.
+    ASSERT_TRUE(g.TapWorld(Vec3(0.0f, 0.0f, 2.0f)));
+    g.Seconds(1.5);
+    ASSERT_TRUE(g.Hold("FireBulletFunc", 0.5));
+    g.Seconds(1.5);
+    EXPECT_TRUE(Enemy(g.Dump(), "shooter", "Gunman").is_null());
+    EXPECT_GE(g.Dump()["GameplayManager"]["collectedItemAsCoin"].get<int>(), items + 10);
+    EXPECT_TRUE(StaticChecks::canManualControl) << "the father lived";
 }
 
 }  // namespace

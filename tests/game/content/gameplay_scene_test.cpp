@@ -393,6 +393,70 @@ TEST_F(GameScene, TheDumpShowsTheProgressBarTheCameraAndTheGates) {
     EXPECT_NE(f["camera"]["main"], cam["main"]);
 }
 
+TEST_F(GameScene, LevelSelectShowsTheStarsEarnedOnEachLevel) {
+    // Level 2 completed, level 4 saved with more stars than there are (a bad save), 3 only reached.
+    engine::Prefs::SetInt("levelStars2", 3);
+    engine::Prefs::SetInt("levelStars4", 9);
+    GameplayManager& gm = Load(3, 5);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("LevelsShowBtnFunc"));
+    LevelsHandler* grid = LevelsHandler::_instance();
+    ASSERT_NE(grid, nullptr);
+    auto litStars = [&](int level) {
+        engine::Transform* row = grid->levelBtnParents[size_t(level - 1)]->transform()->GetChild(3);
+        int lit = 0;
+        for (engine::Transform* star : row->children()) lit += star->gameObject()->activeInHierarchy() ? 1 : 0;
+        return lit;
+    };
+    EXPECT_EQ(litStars(1), 0) << "never completed: no stars";
+    EXPECT_EQ(litStars(2), 3);
+    EXPECT_EQ(litStars(3), 0);
+    EXPECT_EQ(litStars(4), 3) << "a saved count is kept within the three stars";
+    EXPECT_EQ(litStars(6), 0) << "a locked level shows its lock alone";
+    ASSERT_TRUE(Press("LevelsHideBtnFunc"));
+
+    // The result screen's stars are what the save keeps: all for a completion, none for a failure.
+    gm.GameoverCallFunc();
+    Seconds(0.6);
+    EXPECT_EQ(engine::Prefs::GetInt("levelStars3", -1), -1);
+    gm.LevelCompletedFunc();
+    EXPECT_EQ(engine::Prefs::GetInt("levelStars3", -1), 3);
+    Load(3, 5);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("LevelsShowBtnFunc"));
+    grid = LevelsHandler::_instance();
+    EXPECT_EQ(litStars(3), 3);
+}
+
+TEST_F(GameScene, LevelOneShowsTheTutorialHandUntilTheFirstTap) {
+    Load(1);
+    auto hand = [] { return engine::GameObject::Find("TutorialHand"); };
+    auto shown = [&] {
+        engine::GameObject* h = hand();
+        return h && h->activeInHierarchy();
+    };
+    Seconds(0.5);
+    EXPECT_FALSE(shown()) << "not while loading";
+    Seconds(2.0);  // Play presses itself at 1 s and hands over control a second later
+    ASSERT_TRUE(StaticChecks::canManualControl);
+    ASSERT_TRUE(shown());
+    // It slides: its place changes from one moment to the next.
+    const float x0 = hand()->transform()->GetChild(0)->position().x;
+    Seconds(0.4);
+    EXPECT_NE(hand()->transform()->GetChild(0)->position().x, x0);
+    engine::Input::PushTap({360.0f, 700.0f});
+    world_.Advance(2, 60.0);
+    EXPECT_FALSE(shown()) << "gone at the first tap";
+    Seconds(2.0);
+    EXPECT_FALSE(shown()) << "and it stays gone";
+
+    Load(2);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.5);
+    EXPECT_FALSE(shown()) << "only level 1 has it";
+}
+
 TEST_F(GameScene, StartUpLoadsTheGameplayScene) {
     world_.LoadScene(game::kStartupScene);
     Initialiser* init = engine::FindObjectOfType<Initialiser>();
