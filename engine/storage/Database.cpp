@@ -96,6 +96,11 @@ DbStatus Database::OpenConnection(const std::string& path, bool inMemory) {
     }
     sqlite3_busy_timeout(db, 2000);
 
+    // A new file is switched to the write-ahead log through a rollback journal, four syncs
+    // for a file with nothing in it yet. Unsynced, a power cut can at worst leave that empty
+    // file damaged, and a damaged save is set aside and started afresh: nothing is lost.
+    const bool fresh = QueryInt("PRAGMA page_count").value_or(1) == 0;
+    if (fresh) Execute("PRAGMA synchronous=OFF");
     std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
     if (!mode) return fail(lastStatus_, impl_->lastError);
     if (*mode != "wal") {
@@ -225,20 +230,30 @@ bool Database::EnsureSchema(std::string_view name, std::string_view sql) {
     return true;
 }
 
+bool Database::InTransaction() const { return impl_->db && sqlite3_get_autocommit(impl_->db) == 0; }
+
 Database::Transaction::Transaction(Database& db) : db_(db) {
+    // Inside another transaction (a write batch) this one is a savepoint of it: it still
+    // lands or rolls back as a whole, and reaches the disk when the outer one commits.
+    nested_ = db_.InTransaction();
     // IMMEDIATE takes the write lock now, so a busy file fails here rather than half-way.
-    active_ = db_.Execute("BEGIN IMMEDIATE");
+    active_ = db_.Execute(nested_ ? "SAVEPOINT bv_transaction" : "BEGIN IMMEDIATE");
 }
 
 Database::Transaction::~Transaction() {
-    if (active_) db_.Execute("ROLLBACK");
+    if (!active_) return;
+    if (nested_) {
+        db_.Execute("ROLLBACK TO bv_transaction; RELEASE bv_transaction");
+    } else {
+        db_.Execute("ROLLBACK");
+    }
 }
 
 bool Database::Transaction::Commit() {
     if (!active_) return false;
-    if (!db_.Execute("COMMIT")) {
+    if (!db_.Execute(nested_ ? "RELEASE bv_transaction" : "COMMIT")) {
         // A failed COMMIT leaves the transaction open; give the changes up cleanly.
-        db_.Execute("ROLLBACK");
+        db_.Execute(nested_ ? "ROLLBACK TO bv_transaction; RELEASE bv_transaction" : "ROLLBACK");
         active_ = false;
         return false;
     }

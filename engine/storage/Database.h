@@ -64,8 +64,12 @@ public:
     // service can make sure of its tables on every call for the price of a lookup.
     bool EnsureSchema(std::string_view name, std::string_view sql);
 
+    // True while a transaction (or a write batch) is open on the connection.
+    bool InTransaction() const;
+
     // Everything between construction and Commit lands together or not at all; a
-    // transaction that is destroyed without Commit is rolled back.
+    // transaction that is destroyed without Commit is rolled back. Opened inside another
+    // transaction it nests (as a savepoint) and reaches the disk with the outer one.
     class Transaction {
     public:
         explicit Transaction(Database& db);
@@ -78,6 +82,7 @@ public:
     private:
         Database& db_;
         bool active_ = false;
+        bool nested_ = false;
     };
 
     int64_t LastInsertId() const;
