@@ -46,6 +46,9 @@ std::string Usage() {
            "  --levels A-B            levels for --autoplay\n"
            "  --demo DIR              headless demo: the bot plays and writes screenshots into DIR\n"
            "  --window WxH            window size in pixels (default 720x1280)\n"
+           "  --record FILE           write every input of the session as a driver script (replay it with\n"
+           "                          --headless --seed N --script FILE); frames run on a fixed step\n"
+           "  --edit FILE             open a level file in the level editor (with --headless --script: scripted)\n"
            "  --list-analytics        print the stored analytics events and exit\n"
            "  --list-notifications    print the pending reminder notifications and exit\n";
 }
@@ -104,6 +107,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             if (!value(o.glVersion)) return fail("--gl-version needs a text");
         } else if (a == "--demo") {
             if (!value(o.demoDir) || o.demoDir.empty()) return fail("--demo needs a folder");
+        } else if (a == "--record") {
+            if (!value(o.record) || o.record.empty()) return fail("--record needs a file to write");
+        } else if (a == "--edit") {
+            if (!value(o.edit) || o.edit.empty()) return fail("--edit needs a level file");
         } else if (a == "--levels") {
             if (!value(v)) return fail("--levels needs A-B");
             auto dash = v.find('-');

@@ -29,6 +29,8 @@ struct Options {
     bool listAnalytics = false;
     bool listNotifications = false;
     int windowWidth = 720, windowHeight = 1280;
+    std::string record;             // write the session's input here as a driver script
+    std::string edit;               // open this level file in the level editor
 };
 
 struct ParseResult {
