@@ -29,6 +29,7 @@
 #include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
+#include "game/content/effects/UiSkinLook.h"
 #include "support/game/GameplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -515,6 +516,36 @@ TEST_F(GameScene, TheSkinPopUpFitsItsTextsAndCoversTheResultScreen) {
         EXPECT_NE(engine::UISystem::ButtonAt(nextCentre), next) << where;
     }
     engine::Screen::SetSize(720, 1280);
+}
+
+TEST_F(GameScene, BuyingOrChoosingASkinIsCelebrated) {
+    StaticChecks::totalCoins = 25000;
+    Load(3);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("SkinShowBtnFunc"));
+    auto* cards = engine::FindObjectOfType<UiSkinCards>();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->previews.size(), size_t(game::content::kSkinButtons));
+    const auto confetti = [] { return int(engine::World::Current().FindObjectsOfType<UiConfettiPiece>().size()); };
+    EXPECT_EQ(confetti(), 0);
+    const uint64_t mark = engine::Sfx::LastPlayNumber();
+    ASSERT_TRUE(Press("SkinSelectBtnFunc", "2"));  // bought: 20000 of the 25000
+    world_.Advance(1, 60.0);
+    EXPECT_EQ(StaticChecks::currentSelectedSkin, 2);
+    EXPECT_EQ(cards->celebrations(), 1);
+    EXPECT_GT(confetti(), 10);
+    std::vector<std::string> clips;
+    for (const engine::SfxPlay& p : engine::Sfx::PlaysSince(mark)) clips.push_back(p.clip);
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "SkinUnlock"), clips.end());
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "ButtonClick"), clips.end());
+    Seconds(2.0);
+    EXPECT_EQ(confetti(), 0) << "the confetti clears itself away";
+    ASSERT_TRUE(Press("SkinSelectBtnFunc", "0"));  // choosing an unlocked one: celebrated too
+    world_.Advance(1, 60.0);
+    EXPECT_EQ(cards->celebrations(), 2);
+    ASSERT_TRUE(Press("SkinSelectBtnFunc", "3"));  // refused: not enough coins, no party
+    world_.Advance(1, 60.0);
+    EXPECT_EQ(cards->celebrations(), 2);
 }
 
 TEST_F(GameScene, StartUpLoadsTheGameplayScene) {
