@@ -80,7 +80,7 @@ std::string ReadScriptFile(const std::string& path, std::string& text) {
     return "";
 }
 
-ScriptParse ParseScript(const std::string& text) {
+ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensions) {
     ScriptParse result;
     // Editors on some systems start a UTF-8 file with a byte-order mark.
     constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -151,6 +151,9 @@ ScriptParse ParseScript(const std::string& text) {
                 return bad("ad needs watch, close or fail");
         } else if (n == "dump" || n == "quit") {
             if (!c.args.empty()) return bad(n + " takes no argument");
+        } else if (auto ext = extensions ? extensions->find(n) : ScriptExtensions::const_iterator{};
+                   extensions && ext != extensions->end()) {
+            if (std::string e = ext->second.check ? ext->second.check(c) : ""; !e.empty()) return bad(e);
         } else {
             return bad("unknown command '" + n + "'");
         }
@@ -242,6 +245,9 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             out.flush();
         } else if (n == "quit") {
             return 0;
+        } else if (auto ext = hooks.extensions ? hooks.extensions->find(n) : ScriptExtensions::const_iterator{};
+                   hooks.extensions && ext != hooks.extensions->end()) {
+            if (std::string e = ext->second.run(c); !e.empty()) return fail(c, n + ": " + e);
         }
     }
     return 0;

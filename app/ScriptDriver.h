@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,9 +49,18 @@ struct ScriptParse {
     std::string error;  // "script:LINE: message" when the script is bad
 };
 
+// Commands other parts of the app add (the editor's, the recorder's raw input lines), so the
+// core set above stays as it is. Reading checks a line with `check` ("" when it is right, else
+// the usage; it may fill `numbers`); running calls `run` ("" on success, else what failed).
+struct ScriptExtension {
+    std::function<std::string(ScriptCommand& command)> check;
+    std::function<std::string(const ScriptCommand& command)> run;
+};
+using ScriptExtensions = std::map<std::string, ScriptExtension, std::less<>>;
+
 // A leading UTF-8 byte-order mark is skipped. Counts and times are bounded (an hour of game
 // time at most), so a script always ends.
-ScriptParse ParseScript(const std::string& text);
+ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensions = nullptr);
 
 // Reads the script file at `path` into `text`. Returns "" on success, else why it cannot be a
 // script: missing, a folder, not a regular file (/dev/zero, a pipe), too large, unreadable.
@@ -68,6 +78,7 @@ struct DriverHooks {
     std::function<std::string(double seconds)> autoplay;             // "" on success, else the error
     std::function<std::string(const std::string& action)> ad;        // "" on success, else the error
     std::function<void(nlohmann::json& out)> dumpState;              // the game's sections
+    const ScriptExtensions* extensions = nullptr;                    // commands beyond the core set
 };
 
 // Runs the commands; returns the process exit code (0, or 2 after a failed command).

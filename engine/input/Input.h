@@ -5,8 +5,10 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -40,6 +42,21 @@ bool GetKey(std::string_view key);
 float GetAxis(std::string_view axis);
 // Wheel notches turned this frame, at the pointer's position (positive: away from the user).
 float mouseScrollDelta();
+
+// Frames applied so far (BeginFrame calls since start-up or Reset): frame 1 is the first.
+int64_t frameNumber();
+
+// Session recording: while on, every event is kept with the frame it took effect in, in the
+// order it was applied. Whatever pushed it (a window, the driver, the bot), this is what the
+// game saw, so pushing the same events before the same frames plays the session again.
+struct RecordedInput {
+    int64_t frame = 0;
+    InputEvent event;
+};
+void StartRecording();  // forgets what an earlier recording kept
+void StopRecording();
+bool IsRecording();
+const std::vector<RecordedInput>& Recorded();
 }  // namespace Input
 
 }  // namespace engine

@@ -46,4 +46,31 @@ bool NavMesh::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
     return true;
 }
 
+std::vector<Vec3> NavMesh::Outline() {
+    std::vector<Vec3> out;
+    const detail::BakedNavMesh* baked = detail::CurrentNavMesh();
+    if (!baked || !baked->mesh) return out;
+    const dtNavMesh* mesh = baked->mesh;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& p = tile->polys[i];
+            const int n = p.vertCount;
+            if (p.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) {
+                if (n >= 2) {
+                    out.push_back(detail::ToVec3(&tile->verts[p.verts[0] * 3]));
+                    out.push_back(detail::ToVec3(&tile->verts[p.verts[1] * 3]));
+                }
+                continue;
+            }
+            for (int j = 0; j < n; ++j) {
+                out.push_back(detail::ToVec3(&tile->verts[p.verts[j] * 3]));
+                out.push_back(detail::ToVec3(&tile->verts[p.verts[(j + 1) % n] * 3]));
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace engine
