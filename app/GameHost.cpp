@@ -31,6 +31,7 @@
 #include "engine/platform/InternetProbe.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/ads/AdNetwork.h"
 #include "engine/platform/ads/AdSystem.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/Prefs.h"
@@ -144,6 +145,10 @@ bool GameHost::Start() {
     if (status == engine::PrefsStatus::InMemory) {
         std::cerr << "brimvale: the saved game cannot be written in '" << dataDir
                   << "'; this session is not saved (use --data-dir to pick a writable folder)\n";
+    } else if (status == engine::PrefsStatus::ReadOnly) {
+        std::cerr << "brimvale: the saved game in '" << dataDir
+                  << "' was read but cannot be written; progress made in this session will not be saved "
+                     "(make the folder and its brimvale.db writable, or use --data-dir to pick another folder)\n";
     }
     m.startupWrites.emplace();
     for (auto& [key, value] : m.options.prefs) engine::Prefs::SetInt(key, value);
@@ -172,6 +177,8 @@ bool GameHost::Start() {
 
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
     engine::InternetProbe::Request();
+
+    if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
     engine::Audio::Init(m.options.headless);
     engine::Sfx::LoadLibrary(AssetsFolder() + "/sounds");
