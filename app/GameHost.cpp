@@ -210,7 +210,7 @@ bool GameHost::Start() {
         engine::DontDestroyOnLoad(watch);
         watch->AddComponent<editor::EditorPlayWatch>();
         m.world.LoadScene(editor::kEditorScene);
-        m.editor->RefreshView();
+        m.editor->RefreshView(true);
         m.editor->FrameLevel();
         return true;
     }
