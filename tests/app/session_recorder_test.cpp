@@ -250,3 +250,17 @@ TEST(SessionRecorder, TheBotsRecordedPlayReplaysToTheSameSave) {
     EXPECT_EQ(value(replayedSave, "totalCoins"), value(recordedSave, "totalCoins"));
     EXPECT_EQ(replayedSave, recordedSave) << "every saved value, not just the two";
 }
+
+TEST(SessionRecorder, TheCommandLineTakesTheFilesOfRecordAndEdit) {
+    auto parse = [](std::vector<std::string> words) {
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        return app::ParseCommandLine(int(argv.size()), argv.data());
+    };
+    const app::ParseResult r = parse({"brimvale", "--record", "s.txt", "--edit", "low_01.json"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.record, "s.txt");
+    EXPECT_EQ(r.options.edit, "low_01.json");
+    EXPECT_NE(parse({"brimvale", "--record"}).error.find("--record needs a file"), std::string::npos);
+    EXPECT_NE(parse({"brimvale", "--edit"}).error.find("--edit needs a level file"), std::string::npos);
+}
