@@ -286,6 +286,8 @@ DriverHooks GameHost::MakeDriverHooks() {
     };
     h.ad = [this](const std::string& action) {
         std::string e = game::services::DriverAdAction(action);
+        // Not input, so the input queue never sees it: the recording takes the line itself.
+        if (e.empty() && impl_->recorder) impl_->recorder->Note("ad " + action, 1);
         // The ad network's notifications reach the game in the next frame.
         if (e.empty()) AdvanceFrames(1);
         return e;
