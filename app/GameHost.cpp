@@ -31,9 +31,11 @@
 #include "engine/platform/InternetProbe.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/ads/AdNetwork.h"
 #include "engine/platform/ads/AdSystem.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 #include "game/core/StaticChecks.h"
 #include "game/bot/Autoplay.h"
 #include "game/content/Content.h"
@@ -47,6 +49,7 @@
 #include <thread>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace app {
@@ -66,6 +69,9 @@ struct GameHost::Impl {
     std::unique_ptr<engine::RenderSystem> render;
     bool windowOpen = false;
     // The driver script, read and checked once at start-up.
+    // Start-up's own writes (the launch, the first analytics event, the reminder, the
+    // defaults) go to disk in one commit once the first frame is done.
+    std::optional<engine::WriteBatch> startupWrites;
     std::string scriptFileError;  // why the script file cannot be read, or ""
     ScriptParse script;
     ScriptExtensions commands;  // the driver's commands beyond its core set
@@ -74,6 +80,7 @@ struct GameHost::Impl {
 
     explicit Impl(const Options& o) : options(o) {}
     ~Impl() {
+        startupWrites.reset();
         // Objects go first, while the systems they talk to are alive; then the systems leave
         // the world, then the window they draw into.
         world.DestroyAllObjects();
@@ -138,10 +145,18 @@ bool GameHost::Start() {
     if (status == engine::PrefsStatus::InMemory) {
         std::cerr << "brimvale: the saved game cannot be written in '" << dataDir
                   << "'; this session is not saved (use --data-dir to pick a writable folder)\n";
+    } else if (status == engine::PrefsStatus::ReadOnly) {
+        std::cerr << "brimvale: the saved game in '" << dataDir
+                  << "' was read but cannot be written; progress made in this session will not be saved "
+                     "(make the folder and its brimvale.db writable, or use --data-dir to pick another folder)\n";
     }
+    m.startupWrites.emplace();
     for (auto& [key, value] : m.options.prefs) engine::Prefs::SetInt(key, value);
 
-    if (m.options.listAnalytics || m.options.listNotifications) return true;
+    if (m.options.listAnalytics || m.options.listNotifications) {
+        m.startupWrites.reset();
+        return true;
+    }
 
     if (!m.options.edit.empty()) {
         // An editor wants room beside the level for its panels.
@@ -162,6 +177,8 @@ bool GameHost::Start() {
 
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
     engine::InternetProbe::Request();
+
+    if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
     engine::Audio::Init(m.options.headless);
     engine::Sfx::LoadLibrary(AssetsFolder() + "/sounds");
@@ -225,6 +242,8 @@ void GameHost::StepFrame(double dt) {
     if (impl_->windowOpen) engine::Window::PumpEvents();
     if (impl_->recorder) impl_->recorder->BeforeFrame();
     impl_->world.Frame(dt);
+    // The first frame is on screen: from here on every save is durable when it returns.
+    if (impl_->startupWrites) impl_->startupWrites.reset();
 }
 
 double GameHost::RealFrameTime(double wallSeconds) const {

@@ -29,14 +29,16 @@ bool NavMesh::SamplePosition(Vec3 point, float maxDistance, NavMeshHit& hit) {
 }
 
 bool NavMesh::CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path) {
-    path = NavMeshPath{};
+    // Kept, not replaced, so a path asked for again every frame reuses its room.
+    path.corners.clear();
+    path.status = NavMeshPathStatus::Invalid;
     const detail::BakedNavMesh* mesh = detail::CurrentNavMesh();
     if (!mesh) return false;
     dtPolyRef startRef = 0, endRef = 0;
     Vec3 start, end;
     const Vec3 reach(detail::BakedNavMesh::kDestinationReach);
     if (!mesh->FindNearest(from, reach, startRef, start) || !mesh->FindNearest(to, reach, endRef, end)) return false;
-    std::vector<dtPolyRef> polys;
+    std::vector<dtPolyRef>& polys = mesh->pathScratch;
     Vec3 reached;
     path.status = mesh->FindPath(startRef, start, endRef, end, polys, reached);
     if (path.status == NavMeshPathStatus::Invalid) return false;

@@ -317,7 +317,7 @@ def p_arena(L, z, w, d, guards=None):
     for x in (-4.5, 4.5):
         L.pillar(x, z + 10, size=1.6)
         L.pillar(x, z + 19, size=1.6)
-    n = guards if guards is not None else 1 + int(round(2 * d))
+    n = guards if guards is not None else 1 + int(round(d))
     spots = [(-4.5, z + 14.5), (4.5, z + 14.5), (0, z + 22)]
     for i in range(n):
         x, gz = spots[i]
@@ -543,7 +543,7 @@ MEDIUM_LEVELS = [
     ("Zigzag patrols: two zigzags with guards between.", [o_diagonal, p_zigzag, p_guard_line, p_zigzag]),
     ("Gunmen and brutes.", [o_alley, p_shooters, p_brute, p_shooters]),
     ("A breather: a fork and a ramp.", [o_fan, p_fork, p_ramp]),
-    ("Yards: two guard yards and a sweeper.", [o_ring, p_arena, p_sweeper, p_arena]),
+    ("Yards: two guard yards and a sweeper.", [o_ring, p_arena, p_sweeper, (p_arena, {"guards": 1})]),
     ("Islands under fire: islands, a gunman, a bridge.", [o_island, p_islands, p_shooters, p_bridge, p_guard_line]),
     ("Everything once: slalom, gates, ramp, crowd.", [o_plaza, p_slalom, p_red_gate, p_ramp, p_crowd, p_bar]),
     ("The gauntlet: zigzag, guards, sweeper, brute.", [o_diagonal, p_zigzag, p_arena, p_sweeper, p_brute]),

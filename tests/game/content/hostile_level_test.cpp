@@ -229,4 +229,47 @@ TEST_F(HostileLevel, HostileFilesInTheFolderAreReportedAndTheOthersStillLoad) {
     EXPECT_TRUE(reported);
 }
 
+// The game reads a level file when it first places that level: a broken file costs nothing
+// until then, is reported then, and the band's next level that loads stands in for it.
+TEST_F(HostileLevel, TheGameReadsEachLevelWhenFirstPlacedAndReplacesABrokenOne) {
+    testsupport::ScratchDir dir;
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir.file(name), std::ios::binary) << text; };
+    auto level = [](const char* name) {
+        return std::string(R"({ "name": ")") + name + R"(", "children": [ { "name": "Level_End_Mini_Game_Parent" } ] })";
+    };
+    write("low_01.json", level("First"));
+    write("low_02.json", NestedChildren(10000));
+    write("low_03.json", level("Third"));
+    SetLevelsFolder(dir.path());
+    ReloadLevels();
+    const LevelLibrary& lib = Levels();
+    ASSERT_EQ(lib.low.size(), 3u) << "listed, not read: the broken file is not known to be broken yet";
+    EXPECT_TRUE(lib.problems.empty());
+    std::filesystem::remove(dir.file("low_03.json"));  // gone before it is ever placed
+
+    engine::GameObject* first = engine::Instantiate(engine::Templates::Get("level.low.0"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "First");
+
+    const uint64_t mark = engine::Debug::LastLineNumber();
+    engine::GameObject* second = engine::Instantiate(engine::Templates::Get("level.low.1"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->name, "First") << "low_03 cannot be read any more, so the band wraps round to low_01";
+    const std::vector<std::string> said = engine::Debug::LinesSince(mark);
+    auto saidThat = [&](const std::string& text) {
+        for (const std::string& l : said) {
+            if (l.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(saidThat("low_02.json:33:1: objects and arrays are nested more than 64 deep"));
+    EXPECT_TRUE(saidThat("low_03.json: cannot read the file"));
+    EXPECT_TRUE(saidThat("low_02.json is left out (see the problems above); low_01.json is placed in its stead"));
+
+    world_.DestroyImmediate(first);
+    world_.DestroyImmediate(second);
+    SetLevelsFolder("");
+    ReloadLevels();
+}
+
 }  // namespace
