@@ -166,6 +166,7 @@ private:
     engine::Vec2 firePoint_{0.0f};
     double chaseSince_ = -1e9;
     engine::Ref<engine::GameObject> chased_;
+    double closeSince_ = -1.0;  // when the father came up close to the chased guard
     // Where each sweeping wall was at the last look (hazard index), to tell which way it goes.
     std::vector<engine::Vec3> sweepSeen_;
     std::vector<engine::Vec3> sweepVelocity_;

@@ -10,6 +10,7 @@
 #include "game/bot/AutoplayRunner.h"
 #include "game/bot/PathGeometry.h"
 #include "game/bot/TapAim.h"
+#include "game/characters/HumanAnimController.h"
 #include "game/player/PlayerController.h"
 
 #include <algorithm>
@@ -61,10 +62,34 @@ void AutoplayRunner::HoldFire() {
 bool AutoplayRunner::HandleFoes(Vec3 from, double now) {
     PlayerController* pc = PlayerController::_instance();
     if (pc && pc->isAutoTargetSelected && chased_ && now - chaseSince_ < kChaseSeconds) {
-        lastDecision_ = "chasing the guard at " + FlatText(chased_->transform()->position());
+        const Vec3 guardAt = chased_->transform()->position();
+        // Caught up without the kick (the guard walked into him as he slowed down): step back
+        // and run at him again, so the father meets him on the move.
+        if (FlatDistance(from, guardAt) < 1.3f && !HumanAnimController::kick) {
+            if (closeSince_ < 0.0) closeSince_ = now;
+        } else {
+            closeSince_ = -1.0;
+        }
+        if (closeSince_ >= 0.0 && now - closeSince_ > 0.4 && now - lastTap_ >= settings_.tapInterval) {
+            Vec3 back = from - guardAt;
+            back.y = 0.0f;
+            back = glm::length(back) > 1e-3f ? glm::normalize(back) : Vec3(0.0f, 0.0f, -1.0f);
+            Goal goal;
+            goal.kind = GoalKind::Route;
+            goal.end = goal.tap = from + back * 2.5f;
+            goal.path = {from, goal.tap};
+            goal.why = "step back from the guard at " + FlatText(guardAt);
+            Skip(chased_.get(), now, 0.5);
+            chased_ = nullptr;
+            closeSince_ = -1.0;
+            Tap(goal, from, now);
+            return true;
+        }
+        lastDecision_ = "chasing the guard at " + FlatText(guardAt);
         return true;  // the father runs him down by himself; a new tap would end the chase
     }
     chased_ = nullptr;
+    closeSince_ = -1.0;
 
     // The nearest gunman ahead, and the first guard whose range the way ahead runs through.
     const Foe* gunman = nullptr;
