@@ -7,7 +7,11 @@
 #include "engine/core/World.h"
 #include "app/AssetPaths.h"
 #include "app/DebugOverlay.h"
+#include "app/EditorCommands.h"
+#include "editor/EditorSession.h"
+#include "editor/EditorView.h"
 #include "app/GalleryScene.h"
+#include "app/SessionRecorder.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/Sfx.h"
@@ -27,18 +31,25 @@
 #include "engine/platform/InternetProbe.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/ads/AdNetwork.h"
 #include "engine/platform/ads/AdSystem.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/Prefs.h"
+#include "engine/storage/WriteBatch.h"
 #include "game/core/StaticChecks.h"
 #include "game/bot/Autoplay.h"
+#include "game/content/Content.h"
 #include "game/content/Scenes.h"
+#include "game/content/levels/LevelLibrary.h"
 #include "game/debug/StateDump.h"
 #include "game/services/ServicesDriver.h"
 
 #include <chrono>
+#include <random>
+#include <thread>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 namespace app {
@@ -58,11 +69,18 @@ struct GameHost::Impl {
     std::unique_ptr<engine::RenderSystem> render;
     bool windowOpen = false;
     // The driver script, read and checked once at start-up.
-    bool scriptReadable = true;
+    // Start-up's own writes (the launch, the first analytics event, the reminder, the
+    // defaults) go to disk in one commit once the first frame is done.
+    std::optional<engine::WriteBatch> startupWrites;
+    std::string scriptFileError;  // why the script file cannot be read, or ""
     ScriptParse script;
+    ScriptExtensions commands;  // the driver's commands beyond its core set
+    std::unique_ptr<SessionRecorder> recorder;
+    std::unique_ptr<editor::EditorSession> editor;  // --edit: the level being edited
 
     explicit Impl(const Options& o) : options(o) {}
     ~Impl() {
+        startupWrites.reset();
         // Objects go first, while the systems they talk to are alive; then the systems leave
         // the world, then the window they draw into.
         world.DestroyAllObjects();
@@ -115,6 +133,8 @@ void GameHost::OpenWindow() {
 
 bool GameHost::Start() {
     Impl& m = *impl_;
+    // A recording names its seed, so a session without one gets one now.
+    if (!m.options.record.empty() && !m.options.seed) m.options.seed = std::random_device{}();
     if (m.options.seed) engine::Random::InitState(*m.options.seed);
     engine::Screen::SetSize(m.options.windowWidth, m.options.windowHeight);
 
@@ -125,13 +145,40 @@ bool GameHost::Start() {
     if (status == engine::PrefsStatus::InMemory) {
         std::cerr << "brimvale: the saved game cannot be written in '" << dataDir
                   << "'; this session is not saved (use --data-dir to pick a writable folder)\n";
+    } else if (status == engine::PrefsStatus::ReadOnly) {
+        std::cerr << "brimvale: the saved game in '" << dataDir
+                  << "' was read but cannot be written; progress made in this session will not be saved "
+                     "(make the folder and its brimvale.db writable, or use --data-dir to pick another folder)\n";
     }
+    m.startupWrites.emplace();
     for (auto& [key, value] : m.options.prefs) engine::Prefs::SetInt(key, value);
 
-    if (m.options.listAnalytics || m.options.listNotifications) return true;
+    if (m.options.listAnalytics || m.options.listNotifications) {
+        m.startupWrites.reset();
+        return true;
+    }
+
+    if (!m.options.edit.empty()) {
+        // An editor wants room beside the level for its panels.
+        if (m.options.windowWidth == 720 && m.options.windowHeight == 1280) {
+            m.options.windowWidth = 1600;
+            m.options.windowHeight = 960;
+            engine::Screen::SetSize(m.options.windowWidth, m.options.windowHeight);
+        }
+        game::content::RegisterGameContent();
+        game::content::Levels();
+        m.editor = std::make_unique<editor::EditorSession>();
+        if (std::string e = m.editor->Open(m.options.edit); !e.empty()) {
+            std::cerr << "brimvale: --edit: " << e << "\n";
+            return false;
+        }
+        AddEditorCommands(m.commands, *m.editor);
+    }
 
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
     engine::InternetProbe::Request();
+
+    if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
     engine::Audio::Init(m.options.headless);
     engine::Sfx::LoadLibrary(AssetsFolder() + "/sounds");
@@ -146,12 +193,11 @@ bool GameHost::Start() {
     m.world.AddSystem(&m.animation);
     m.world.AddSystem(&m.audio);
 
+    AddReplayCommands(m.commands);
     if (!m.options.script.empty()) {
-        std::ifstream in(m.options.script);
-        m.scriptReadable = bool(in);
-        std::stringstream text;
-        text << in.rdbuf();
-        m.script = ParseScript(text.str());
+        std::string text;
+        m.scriptFileError = ReadScriptFile(m.options.script, text);
+        if (m.scriptFileError.empty()) m.script = ParseScript(text, &m.commands);
     }
     if (NeedsWindow()) OpenWindow();
     if (!m.options.glVersion.empty()) engine::DeviceInfo::SetGraphicsVersion(m.options.glVersion);
@@ -163,8 +209,28 @@ bool GameHost::Start() {
         return true;
     }
 
+    if (!m.options.record.empty()) {
+        RecordingHeader header;
+        header.seed = *m.options.seed;
+        header.fps = m.options.fps;
+        header.width = engine::Screen::width();
+        header.height = engine::Screen::height();
+        m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
+    }
+
     game::RegisterScenes();
     DebugOverlay::Create();
+    if (m.editor) {
+        editor::EditorSession* session = m.editor.get();
+        m.world.RegisterScene(editor::kEditorScene, "Editor", [session] { session->BuildScene(); });
+        auto* watch = engine::GameObject::Create("EditorPlayWatch");
+        engine::DontDestroyOnLoad(watch);
+        watch->AddComponent<editor::EditorPlayWatch>();
+        m.world.LoadScene(editor::kEditorScene);
+        m.editor->RefreshView();
+        m.editor->FrameLevel();
+        return true;
+    }
     m.world.LoadScene(game::kStartupScene);
     // The start-up scene has read the saved level; a requested level replaces it before the
     // gameplay scene loads.
@@ -174,7 +240,19 @@ bool GameHost::Start() {
 
 void GameHost::StepFrame(double dt) {
     if (impl_->windowOpen) engine::Window::PumpEvents();
+    if (impl_->recorder) impl_->recorder->BeforeFrame();
     impl_->world.Frame(dt);
+    // The first frame is on screen: from here on every save is durable when it returns.
+    if (impl_->startupWrites) impl_->startupWrites.reset();
+}
+
+double GameHost::RealFrameTime(double wallSeconds) const {
+    // A recorded session runs on the fixed step its replay will use; a frame that came early
+    // (no vsync) waits, so the game still runs at the speed a person plays at.
+    if (!impl_->recorder) return wallSeconds;
+    const double step = 1.0 / impl_->options.fps;
+    if (wallSeconds < step) std::this_thread::sleep_for(std::chrono::duration<double>(step - wallSeconds));
+    return step;
 }
 
 void GameHost::AdvanceFrames(int frames) {
@@ -199,6 +277,7 @@ std::string GameHost::Screenshot(const std::string& path) {
 
 DriverHooks GameHost::MakeDriverHooks() {
     DriverHooks h;
+    h.framesPerSecond = impl_->options.fps;
     h.advanceFrames = [this](int n) { AdvanceFrames(n); };
     h.advanceSeconds = [this](double s) { AdvanceSeconds(s); };
     h.worldToScreen = [](engine::Vec3 w) -> std::optional<engine::Vec2> {
@@ -230,14 +309,28 @@ DriverHooks GameHost::MakeDriverHooks() {
         if (e.empty()) AdvanceFrames(1);
         return e;
     };
-    h.dumpState = [](nlohmann::json& j) {
+    h.dumpState = [this](nlohmann::json& j) {
         game::DumpState(j);
         game::services::DumpAds(j);
+        if (impl_->editor) j["editor"] = impl_->editor->Dump();
     };
+    h.extensions = &impl_->commands;
     return h;
 }
 
 int GameHost::Run() {
+    const int code = RunSession();
+    if (impl_->recorder) {
+        if (std::string e = impl_->recorder->Write(); !e.empty()) {
+            std::cerr << "brimvale: --record: " << e << "\n";
+            return code == 0 ? 1 : code;
+        }
+        std::cerr << "brimvale: recorded the session into " << impl_->recorder->path() << "\n";
+    }
+    return code;
+}
+
+int GameHost::RunSession() {
     Impl& m = *impl_;
     if (m.options.listAnalytics) {
         for (const std::string& line : engine::Analytics::ListStored()) std::cout << line << "\n";
@@ -248,8 +341,8 @@ int GameHost::Run() {
         return 0;
     }
     if (!m.options.script.empty()) {
-        if (!m.scriptReadable) {
-            std::cerr << "script:0: cannot read " << m.options.script << "\n";
+        if (!m.scriptFileError.empty()) {
+            std::cerr << "script:0: " << m.scriptFileError << "\n";
             return 2;
         }
         if (!m.script.error.empty()) {
@@ -273,14 +366,22 @@ int GameHost::Run() {
             // In a window the bot plays in real time, so a person can watch it.
             using Clock = std::chrono::steady_clock;
             auto last = Clock::now();
-            return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this, &last](int n) {
-                for (int i = 0; i < n && !engine::Window::ShouldClose(); ++i) {
-                    auto now = Clock::now();
-                    double dt = std::chrono::duration<double>(now - last).count();
-                    last = now;
-                    StepFrame(dt > 0.1 ? 0.1 : dt);
-                }
-            }, std::cout);
+            // The bot waits on game time, which stops with the window: closing it ends the run.
+            struct WindowClosed {};
+            try {
+                return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this, &last](int n) {
+                    for (int i = 0; i < n; ++i) {
+                        if (engine::Window::ShouldClose()) throw WindowClosed{};
+                        auto now = Clock::now();
+                        double dt = std::chrono::duration<double>(now - last).count();
+                        last = now;
+                        StepFrame(RealFrameTime(dt > 0.1 ? 0.1 : dt));
+                    }
+                }, std::cout);
+            } catch (const WindowClosed&) {
+                std::cout << "autoplay: stopped, the window was closed\n";
+                return 0;
+            }
         }
         return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this](int n) { AdvanceFrames(n); },
                                       std::cout);
@@ -307,7 +408,7 @@ int GameHost::Run() {
         last = now;
         if (m.options.frames >= 0 && frames == m.options.frames - 1 && !m.options.screenshot.empty())
             m.render->RequestScreenshot(m.options.screenshot);
-        StepFrame(dt);
+        StepFrame(RealFrameTime(dt));
         if (m.options.frames >= 0 && ++frames >= m.options.frames) break;
     }
     return 0;

@@ -31,6 +31,9 @@ public:
     std::string Screenshot(const std::string& path);
 
 private:
+    int RunSession();
+    // The game time a windowed frame advances, given the wall time it took.
+    double RealFrameTime(double wallSeconds) const;
     bool NeedsWindow() const;
     void OpenWindow();
     void StepFrame(double dt);

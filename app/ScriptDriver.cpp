@@ -4,10 +4,15 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 
@@ -32,11 +37,54 @@ bool ValidKeyName(const std::string& k) {
 
 std::string Err(int line, const std::string& msg) { return "script:" + std::to_string(line) + ": " + msg; }
 
+// A script states how long to play; these bound it to what a session can mean (an hour of
+// game time), so a typo such as "wait 1e300" stops at its line instead of running for ever.
+constexpr double kMaxSeconds = 3600.0;
+constexpr double kMaxFrames = 216000.0;  // an hour at 60 frames a second
+// Pixels and metres far beyond any screen or level, still exact as floats.
+constexpr double kMaxCoordinate = 1e6;
+// A swipe lasts moments, a wheel turn a few notches; these catch typos, not play.
+constexpr double kMaxDragSeconds = 60.0;
+constexpr double kMaxWheelNotches = 1000.0;
+// The longest script worth reading; anything past it is not a script.
+constexpr uintmax_t kMaxScriptBytes = 16u * 1024 * 1024;
+
+bool Within(const std::vector<double>& numbers, double limit) {
+    for (double d : numbers) {
+        if (!(std::fabs(d) <= limit)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-ScriptParse ParseScript(const std::string& text) {
+std::string ReadScriptFile(const std::string& path, std::string& text) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) return "cannot read " + path + " (there is no such file)";
+    if (fs::is_directory(st)) return path + " is a folder; --script needs a script file";
+    if (!fs::is_regular_file(st)) return path + " is not a regular file (a device, pipe or socket); --script needs a script file";
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) return "cannot read " + path + " (" + ec.message() + ")";
+    if (size > kMaxScriptBytes) {
+        return path + " is " + std::to_string(size) + " bytes, more than the " + std::to_string(kMaxScriptBytes >> 20) +
+               " MiB a script may have";
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read " + path + " (it cannot be opened)";
+    std::ostringstream all;
+    all << in.rdbuf();
+    if (in.bad()) return "cannot read " + path + " (reading failed part way)";
+    text = all.str();
+    return "";
+}
+
+ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensions) {
     ScriptParse result;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.compare(0, kBom.size(), kBom) == 0 ? text.substr(kBom.size()) : text);
     std::string raw;
     int lineNo = 0;
     while (std::getline(in, raw)) {
@@ -65,14 +113,29 @@ ScriptParse ParseScript(const std::string& text) {
         };
         const std::string& n = c.name;
         if (n == "wait") {
-            if (!numbers(1, "") || c.numbers[0] < 0) return bad("wait needs SECONDS (a number, 0 or more)");
+            if (!numbers(1, "") || c.numbers[0] < 0 || c.numbers[0] > kMaxSeconds)
+                return bad("wait needs SECONDS (a number from 0 to 3600, an hour of game time)");
         } else if (n == "frames") {
-            if (!numbers(1, "") || c.numbers[0] < 0 || c.numbers[0] != std::floor(c.numbers[0]))
-                return bad("frames needs N (a whole number, 0 or more)");
+            if (!numbers(1, "") || c.numbers[0] < 0 || c.numbers[0] > kMaxFrames || c.numbers[0] != std::floor(c.numbers[0]))
+                return bad("frames needs N (a whole number from 0 to 216000, an hour at 60 frames a second)");
         } else if (n == "tap") {
-            if (!numbers(2, "")) return bad("tap needs X Y (screen pixels)");
+            if (!numbers(2, "") || !Within(c.numbers, kMaxCoordinate))
+                return bad("tap needs X Y (screen pixels, each within 1000000 of the origin)");
         } else if (n == "tapworld") {
-            if (!numbers(3, "")) return bad("tapworld needs X Y Z (a world position)");
+            if (!numbers(3, "") || !Within(c.numbers, kMaxCoordinate))
+                return bad("tapworld needs X Y Z (a world position, each within 1000000 of the origin)");
+        } else if (n == "drag") {
+            const bool shape = numbers(4, "") || (c.numbers.clear(), numbers(5, ""));
+            if (!shape || !Within({c.numbers.begin(), c.numbers.begin() + 4}, kMaxCoordinate) ||
+                (c.numbers.size() == 5 && (c.numbers[4] < 0 || c.numbers[4] > kMaxDragSeconds)))
+                return bad("drag needs X1 Y1 X2 Y2 [SECONDS] (screen pixels, each within 1000000 of the origin; "
+                           "SECONDS from 0 to 60)");
+        } else if (n == "wheel") {
+            const bool shape = numbers(1, "") || (c.numbers.clear(), numbers(3, ""));
+            if (!shape || c.numbers[0] != std::floor(c.numbers[0]) || std::fabs(c.numbers[0]) > kMaxWheelNotches ||
+                !Within(c.numbers, kMaxCoordinate))
+                return bad("wheel needs N [X Y] (whole notches from -1000 to 1000, positive away from you; "
+                           "X Y in screen pixels)");
         } else if (n == "key") {
             if (c.args.size() != 1 || !ValidKeyName(c.args[0]))
                 return bad("key needs one key name: a letter, a digit, Escape or Space");
@@ -81,13 +144,16 @@ ScriptParse ParseScript(const std::string& text) {
         } else if (n == "screenshot") {
             if (c.args.size() != 1) return bad("screenshot needs FILE");
         } else if (n == "autoplay") {
-            if (c.args.size() > 1 || (c.args.size() == 1 && (!numbers(1, "") || c.numbers[0] <= 0)))
-                return bad("autoplay takes an optional SECONDS (a positive number)");
+            if (c.args.size() > 1 || (c.args.size() == 1 && (!numbers(1, "") || c.numbers[0] <= 0 || c.numbers[0] > kMaxSeconds)))
+                return bad("autoplay takes an optional SECONDS (a positive number, at most 3600)");
         } else if (n == "ad") {
             if (c.args.size() != 1 || (c.args[0] != "watch" && c.args[0] != "close" && c.args[0] != "fail"))
                 return bad("ad needs watch, close or fail");
         } else if (n == "dump" || n == "quit") {
             if (!c.args.empty()) return bad(n + " takes no argument");
+        } else if (auto ext = extensions ? extensions->find(n) : ScriptExtensions::const_iterator{};
+                   extensions && ext != extensions->end()) {
+            if (std::string e = ext->second.check ? ext->second.check(c) : ""; !e.empty()) return bad(e);
         } else {
             return bad("unknown command '" + n + "'");
         }
@@ -121,6 +187,30 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             auto p = hooks.worldToScreen(engine::Vec3(float(c.numbers[0]), float(c.numbers[1]), float(c.numbers[2])));
             if (!p) return fail(c, "tapworld: there is no main camera, or the point is behind it");
             tapAt(*p);
+        } else if (n == "drag") {
+            const Vec2 from(float(c.numbers[0]), float(c.numbers[1]));
+            const Vec2 to(float(c.numbers[2]), float(c.numbers[3]));
+            const double seconds = c.numbers.size() > 4 ? c.numbers[4] : 0.3;
+            // One pointer move a frame, as a finger reports it; at least one between press and release.
+            const int steps = std::max(1, int(std::lround(seconds * hooks.framesPerSecond)));
+            engine::Input::Push({engine::InputEventType::PointerMove, from, {}});
+            engine::Input::Push({engine::InputEventType::PointerDown, from, {}});
+            hooks.advanceFrames(1);
+            for (int i = 1; i <= steps; ++i) {
+                const float t = float(i) / float(steps);
+                engine::Input::Push({engine::InputEventType::PointerMove, from + (to - from) * t, {}});
+                hooks.advanceFrames(1);
+            }
+            engine::Input::Push({engine::InputEventType::PointerUp, to, {}});
+            hooks.advanceFrames(1);
+        } else if (n == "wheel") {
+            if (c.numbers.size() == 3) {
+                engine::Input::Push({engine::InputEventType::PointerMove, Vec2(float(c.numbers[1]), float(c.numbers[2])), {}});
+            }
+            engine::InputEvent turn{engine::InputEventType::Wheel, {}, {}};
+            turn.wheel = float(c.numbers[0]);
+            engine::Input::Push(turn);
+            hooks.advanceFrames(1);
         } else if (n == "key") {
             engine::Input::Push({engine::InputEventType::KeyDown, {}, c.args[0]});
             engine::Input::Push({engine::InputEventType::KeyUp, {}, c.args[0]});
@@ -155,6 +245,9 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             out.flush();
         } else if (n == "quit") {
             return 0;
+        } else if (auto ext = hooks.extensions ? hooks.extensions->find(n) : ScriptExtensions::const_iterator{};
+                   hooks.extensions && ext != hooks.extensions->end()) {
+            if (std::string e = ext->second.run(c); !e.empty()) return fail(c, n + ": " + e);
         }
     }
     return 0;

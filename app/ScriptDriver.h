@@ -7,6 +7,11 @@
 //   tap X Y             press and release the primary pointer at screen pixel (X, Y), origin
 //                       bottom-left (the press and the release fall in two successive frames)
 //   tapworld X Y Z      tap the screen point of a world position through the main camera
+//   drag X1 Y1 X2 Y2 [SECONDS]
+//                       press at (X1, Y1), move the pointer to (X2, Y2) over SECONDS (default
+//                       0.3), release there: a finger's swipe (scrolls a list, turns a model)
+//   wheel N [X Y]       turn the mouse wheel N notches (positive: away from you, up a list)
+//                       with the pointer where it last was, or moved to (X, Y) first
 //   key NAME            press a key (a letter, a digit, Escape, Space) for one frame
 //   press HANDLER [ARG] click the centre of the active button bound to HANDLER (and ARG)
 //   screenshot FILE     write a PNG of the current frame
@@ -15,7 +20,8 @@
 //   dump                print the state as one JSON line
 //   quit                stop
 // Blank lines and lines starting with '#' are ignored. A bad line stops the run with
-// "script:LINE: message" on stderr and exit code 2.
+// "script:LINE: message" on stderr and exit code 2; so does a script file that cannot be read
+// ("script:0: ...").
 #pragma once
 
 #include "engine/core/Math.h"
@@ -24,6 +30,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,10 +49,26 @@ struct ScriptParse {
     std::string error;  // "script:LINE: message" when the script is bad
 };
 
-ScriptParse ParseScript(const std::string& text);
+// Commands other parts of the app add (the editor's, the recorder's raw input lines), so the
+// core set above stays as it is. Reading checks a line with `check` ("" when it is right, else
+// the usage; it may fill `numbers`); running calls `run` ("" on success, else what failed).
+struct ScriptExtension {
+    std::function<std::string(ScriptCommand& command)> check;
+    std::function<std::string(const ScriptCommand& command)> run;
+};
+using ScriptExtensions = std::map<std::string, ScriptExtension, std::less<>>;
+
+// A leading UTF-8 byte-order mark is skipped. Counts and times are bounded (an hour of game
+// time at most), so a script always ends.
+ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensions = nullptr);
+
+// Reads the script file at `path` into `text`. Returns "" on success, else why it cannot be a
+// script: missing, a folder, not a regular file (/dev/zero, a pipe), too large, unreadable.
+std::string ReadScriptFile(const std::string& path, std::string& text);
 
 // What the driver needs from the running game; the host fills these in.
 struct DriverHooks {
+    double framesPerSecond = 60.0;  // how many frames advanceFrames(1) is a second of
     std::function<void(int frames)> advanceFrames;
     std::function<void(double seconds)> advanceSeconds;
     // Centre (pixels, origin bottom-left) of the active button bound to handler/argument.
@@ -55,6 +78,7 @@ struct DriverHooks {
     std::function<std::string(double seconds)> autoplay;             // "" on success, else the error
     std::function<std::string(const std::string& action)> ad;        // "" on success, else the error
     std::function<void(nlohmann::json& out)> dumpState;              // the game's sections
+    const ScriptExtensions* extensions = nullptr;                    // commands beyond the core set
 };
 
 // Runs the commands; returns the process exit code (0, or 2 after a failed command).

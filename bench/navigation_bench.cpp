@@ -3,13 +3,18 @@
 //   - bake: NavMeshSurface::Bake against Recast + Detour fed the boxes' triangles with the
 //     same settings (and the classic watershed pipeline, for reference);
 //   - 50 agents walking the strip, one 60 Hz frame: NavigationSystem against dtPathCorridor
-//     agents steered the plain way (and dtCrowd, for reference).
+//     agents steered the plain way (and dtCrowd, for reference); and with local avoidance
+//     on, against dtCrowd with its obstacle avoidance (the same sampling pattern);
+//   - a path query of 30 m and of 295 m down the slalom: NavMesh::CalculatePath against
+//     Detour's nearest-polygon, path and straight-path queries.
 // Goals: the bake under 60 ms; our layer at most 20% over the raw cost. Read the medians.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavigationSystem.h"
+#include "engine/navigation/internal/BakedNavMesh.h"  // the baked mesh, for Detour on the same polygons
 #include "tests/engine/navigation/StripLevel.h"
 
 #include <DetourCrowd.h>
@@ -184,6 +189,69 @@ void BM_BakeSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeSurface)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// ---------------------------------------------------------------- path queries
+
+// From the start of the strip, through the slalom: arg 0 is 30 m, arg 1 is 295 m.
+Vec3 PathFrom() { return Vec3(0.0f, 0.0f, 3.0f); }
+Vec3 PathTo(int64_t which) { return Vec3(0.0f, 0.0f, which == 0 ? 33.0f : 298.0f); }
+
+// Detour's queries doing what CalculatePath does, into buffers made once.
+void RawPathQueries(benchmark::State& state, const dtNavMeshQuery* query, const dtQueryFilter& filter) {
+    const Vec3 from = PathFrom(), to = PathTo(state.range(0));
+    const float ext[3] = {10, 10, 10};
+    std::vector<dtPolyRef> polys(2048);
+    std::vector<float> pts(2048 * 3);
+    std::vector<unsigned char> flags(2048);
+    std::vector<dtPolyRef> refs(2048);
+    int corners = 0;
+    for (auto _ : state) {
+        dtPolyRef startRef = 0, endRef = 0;
+        float start[3], end[3];
+        query->findNearestPoly(&from.x, ext, &filter, &startRef, start);
+        query->findNearestPoly(&to.x, ext, &filter, &endRef, end);
+        int n = 0;
+        query->findPath(startRef, endRef, start, end, &filter, polys.data(), &n, int(polys.size()));
+        corners = 0;
+        query->findStraightPath(start, end, polys.data(), n, pts.data(), flags.data(), refs.data(), &corners,
+                                int(flags.size()));
+        benchmark::DoNotOptimize(pts.data());
+    }
+    state.counters["corners"] = corners;
+}
+
+// On the mesh the raw Recast pipeline bakes (its polygons differ from the surface's).
+void BM_PathRawDetour(benchmark::State& state) {
+    std::unique_ptr<RawMesh> mesh = RawBake(StripSoup(), false);
+    dtQueryFilter filter;
+    RawPathQueries(state, mesh->query, filter);
+}
+BENCHMARK(BM_PathRawDetour)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The baseline for our layer: the same queries on the very mesh the surface baked.
+void BM_PathRawDetourSameMesh(benchmark::State& state) {
+    engine::World world;
+    engine::GameObject* level = navtest::BuildStripLevel();
+    if (!level->AddComponent<engine::NavMeshSurface>()->Bake().ok()) state.SkipWithError("bake failed");
+    const engine::detail::BakedNavMesh* mesh = engine::detail::CurrentNavMesh();
+    RawPathQueries(state, mesh->query, mesh->filter);
+}
+BENCHMARK(BM_PathRawDetourSameMesh)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_PathCalculatePath(benchmark::State& state) {
+    engine::World world;
+    engine::GameObject* level = navtest::BuildStripLevel();
+    if (!level->AddComponent<engine::NavMeshSurface>()->Bake().ok()) state.SkipWithError("bake failed");
+    const Vec3 from = PathFrom(), to = PathTo(state.range(0));
+    engine::NavMeshPath path;
+    for (auto _ : state) {
+        if (!engine::NavMesh::CalculatePath(from, to, path)) state.SkipWithError("no path");
+        benchmark::DoNotOptimize(path.corners.data());
+    }
+    state.counters["corners"] = double(path.corners.size());
+    state.counters["metres"] = path.length();
+}
+BENCHMARK(BM_PathCalculatePath)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
 // ---------------------------------------------------------------- agents
 
 // Where agent i starts (on the ground, clear of the raised platforms) and the two ends it
@@ -274,10 +342,17 @@ void BM_Agents50RawCorridor(benchmark::State& state) {
 constexpr int kFrames = 3000;
 BENCHMARK(BM_Agents50RawCorridor)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_Agents50RawCrowd(benchmark::State& state) {
+void RawCrowd(benchmark::State& state, bool avoidance) {
     std::unique_ptr<RawMesh> mesh = RawBake(StripSoup(), false);
     dtCrowd* crowd = dtAllocCrowd();
     crowd->init(kAgents, 0.5f, mesh->mesh);
+    // The high-quality pattern our agents sample with (7 directions, 3 rings, 3 refinements).
+    dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+    oa.velBias = 0.5f;
+    oa.adaptiveDivs = 7;
+    oa.adaptiveRings = 3;
+    oa.adaptiveDepth = 3;
+    crowd->setObstacleAvoidanceParams(0, &oa);
     dtCrowdAgentParams params{};
     params.radius = 0.5f;
     params.height = 2.0f;
@@ -286,6 +361,8 @@ void BM_Agents50RawCrowd(benchmark::State& state) {
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (avoidance) params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    params.obstacleAvoidanceType = 0;
     const dtQueryFilter* filter = crowd->getFilter(0);
     const float ext[3] = {10, 10, 10};
     std::vector<int> leg(kAgents, 0);
@@ -316,9 +393,14 @@ void BM_Agents50RawCrowd(benchmark::State& state) {
     for (auto _ : state) step();
     dtFreeCrowd(crowd);
 }
+
+void BM_Agents50RawCrowd(benchmark::State& state) { RawCrowd(state, false); }
 BENCHMARK(BM_Agents50RawCrowd)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
 
-void BM_Agents50(benchmark::State& state) {
+void BM_Agents50RawCrowdAvoidance(benchmark::State& state) { RawCrowd(state, true); }
+BENCHMARK(BM_Agents50RawCrowdAvoidance)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void Agents(benchmark::State& state, engine::ObstacleAvoidanceType avoidance) {
     engine::World world;
     engine::NavigationSystem nav;
     world.AddSystem(&nav);
@@ -330,6 +412,7 @@ void BM_Agents50(benchmark::State& state) {
         engine::GameObject* go = engine::GameObject::Create("agent");
         go->transform()->SetPosition(StartOf(i));
         agents.push_back(go->AddComponent<engine::NavMeshAgent>());
+        agents.back()->obstacleAvoidanceType = avoidance;
     }
     nav.UpdateAgents(kDt);
     for (int i = 0; i < kAgents; ++i) agents[size_t(i)]->SetDestination(EndOf(i, 0));
@@ -344,7 +427,14 @@ void BM_Agents50(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) step();
     for (auto _ : state) step();
 }
+
+void BM_Agents50(benchmark::State& state) { Agents(state, engine::ObstacleAvoidanceType::NoObstacleAvoidance); }
 BENCHMARK(BM_Agents50)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_Agents50Avoidance(benchmark::State& state) {
+    Agents(state, engine::ObstacleAvoidanceType::HighQualityObstacleAvoidance);
+}
+BENCHMARK(BM_Agents50Avoidance)->Unit(benchmark::kMicrosecond)->Iterations(kFrames)->Repetitions(9)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // What a saved integer costs: the durable write (full sync, and the NORMAL level for
-// comparison), the cached read, and opening the save at start-up.
+// comparison) beside the same write made with SQLite's own calls, the cached read, and
+// opening the save at start-up.
 //
 // The files go to $BRIMVALE_BENCH_DIR, else a fresh folder under the system temp folder. On a
 // memory-backed temp folder (tmpfs) a sync costs nothing, so point BRIMVALE_BENCH_DIR at a disk.
@@ -8,6 +9,7 @@
 #include "engine/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +47,37 @@ void BM_SetIntDurable(benchmark::State& state) {
     Prefs::Close();
 }
 BENCHMARK(BM_SetIntDurable)->Unit(benchmark::kMicrosecond);
+
+// The baseline for Prefs::SetInt: SQLite alone, the same file settings (WAL, synchronous=FULL),
+// table and upsert, one prepared statement bound and stepped per write.
+void BM_RawSqliteDurableWrite(benchmark::State& state) {
+    BenchDir dir;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dir.path() + "/raw.db").c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError("cannot open the raw database");
+        sqlite3_close(db);
+        return;
+    }
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(
+        db, "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", -1,
+        &st, nullptr);
+    int i = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, "totalCoins", -1, SQLITE_STATIC);
+        sqlite3_bind_int64(st, 2, ++i);
+        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_RawSqliteDurableWrite)->Unit(benchmark::kMicrosecond);
 
 // The same upsert on the same kind of file at synchronous=NORMAL, the level we chose not to use.
 void BM_SetIntSyncNormal(benchmark::State& state) {

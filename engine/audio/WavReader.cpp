@@ -13,6 +13,10 @@ namespace {
 // Sound effects are small; anything past this is not one of ours and is refused before a
 // huge allocation.
 constexpr uint64_t kMaxFileBytes = 64ull * 1024 * 1024;
+// A clip is converted to the device's rate, which can multiply it hundreds of times over (a
+// 1,000 Hz file played at 384,000 Hz): its length bounds what that costs. Our longest sound
+// effect lasts under 2 s.
+constexpr double kMaxSeconds = 60.0;
 constexpr int kMinRate = 1000;
 constexpr int kMaxRate = 384000;
 constexpr uint16_t kFormatPcm = 1;
@@ -121,6 +125,11 @@ WavResult WavReader::Parse(std::span<const uint8_t> bytes, int targetRate) {
     if (dataSize % fmt.blockAlign != 0)
         return Fail("its data size " + std::to_string(dataSize) + " is not a whole number of " +
                     std::to_string(fmt.blockAlign) + "-byte frames");
+
+    const double seconds = double(dataSize / fmt.blockAlign) / double(fmt.sampleRate);
+    if (seconds > kMaxSeconds)
+        return Fail("it lasts " + std::to_string(int(seconds)) + " s, more than the " + std::to_string(int(kMaxSeconds)) +
+                    " s a sound effect may last");
 
     AudioClip clip;
     clip.sampleRate = int(fmt.sampleRate);

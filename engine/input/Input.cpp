@@ -16,7 +16,11 @@ struct State {
     bool releasePending = false;
     Vec2 pos{0.0f}, lastPos{0.0f};
     float axisX = 0.0f;
+    float wheel = 0.0f;
     std::set<std::string> keysHeld, keysDown;
+    int64_t frame = 0;
+    bool recording = false;
+    std::vector<Input::RecordedInput> recorded;
 };
 State& st() {
     static State s;
@@ -39,9 +43,11 @@ void Input::PushTap(Vec2 p) {
 
 void Input::BeginFrame() {
     State& s = st();
+    ++s.frame;
     s.down = false;
     s.up = false;
     s.keysDown.clear();
+    s.wheel = 0.0f;
     s.lastPos = s.pos;
     if (s.releasePending) {
         s.releasePending = false;
@@ -78,7 +84,11 @@ void Input::BeginFrame() {
             case InputEventType::KeyUp:
                 s.keysHeld.erase(Lower(e.key));
                 break;
+            case InputEventType::Wheel:
+                s.wheel += e.wheel;
+                break;
         }
+        if (s.recording) s.recorded.push_back({s.frame, e});
         s.queue.pop_front();
     }
 next_frame:
@@ -95,5 +105,16 @@ int Input::touchCount() { return st().held ? 1 : 0; }
 bool Input::GetKeyDown(std::string_view key) { return st().keysDown.count(Lower(key)) > 0; }
 bool Input::GetKey(std::string_view key) { return st().keysHeld.count(Lower(key)) > 0; }
 float Input::GetAxis(std::string_view axis) { return axis == "Mouse X" ? st().axisX : 0.0f; }
+float Input::mouseScrollDelta() { return st().wheel; }
+
+int64_t Input::frameNumber() { return st().frame; }
+
+void Input::StartRecording() {
+    st().recorded.clear();
+    st().recording = true;
+}
+void Input::StopRecording() { st().recording = false; }
+bool Input::IsRecording() { return st().recording; }
+const std::vector<Input::RecordedInput>& Input::Recorded() { return st().recorded; }
 
 }  // namespace engine

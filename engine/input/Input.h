@@ -5,17 +5,20 @@
 
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-enum class InputEventType { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp };
+enum class InputEventType { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Wheel };
 
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     Vec2 position{0.0f};  // screen pixels, origin bottom-left (pointer events)
     std::string key;      // key name (key events): "a".."z", "0".."9", "escape", "space"
+    float wheel = 0.0f;   // wheel notches (wheel events): positive away from the user, up a list
 };
 
 namespace Input {
@@ -37,6 +40,23 @@ bool GetKeyDown(std::string_view key);
 bool GetKey(std::string_view key);
 // "Mouse X": horizontal pointer movement this frame (pixels scaled like a mouse axis).
 float GetAxis(std::string_view axis);
+// Wheel notches turned this frame, at the pointer's position (positive: away from the user).
+float mouseScrollDelta();
+
+// Frames applied so far (BeginFrame calls since start-up or Reset): frame 1 is the first.
+int64_t frameNumber();
+
+// Session recording: while on, every event is kept with the frame it took effect in, in the
+// order it was applied. Whatever pushed it (a window, the driver, the bot), this is what the
+// game saw, so pushing the same events before the same frames plays the session again.
+struct RecordedInput {
+    int64_t frame = 0;
+    InputEvent event;
+};
+void StartRecording();  // forgets what an earlier recording kept
+void StopRecording();
+bool IsRecording();
+const std::vector<RecordedInput>& Recorded();
 }  // namespace Input
 
 }  // namespace engine

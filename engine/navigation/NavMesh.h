@@ -34,6 +34,9 @@ public:
     // Shortest path over the mesh, each end moved to the nearest point of the mesh first.
     // True when a path (complete or partial) was found.
     static bool CalculatePath(Vec3 from, Vec3 to, NavMeshPath& path);
+    // The polygons' outlines as pairs of points (a, b, a, b, ...), for drawing the mesh in
+    // tools; off-mesh links come as one pair each, start to end. Empty with no mesh.
+    static std::vector<Vec3> Outline();
 };
 
 }  // namespace engine

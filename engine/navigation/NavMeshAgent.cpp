@@ -5,7 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/navigation/internal/BakedNavMesh.h"
+#include "engine/navigation/internal/LocalAvoidance.h"
 
+#include <DetourLocalBoundary.h>
 #include <DetourPathCorridor.h>
 
 #include <algorithm>
@@ -49,6 +51,7 @@ std::string Describe(Vec3 p) {
 
 struct NavMeshAgent::Motion {
     dtPathCorridor corridor;
+    dtLocalBoundary boundary;  // mesh edges near the agent, kept clear of while avoiding
     bool ready = false;
     float cornerVerts[kMaxCorners * 3] = {};
     unsigned char cornerFlags[kMaxCorners] = {};
@@ -117,6 +120,7 @@ bool NavMeshAgent::PlaceAt(Vec3 point) {
     Vec3 nearest;
     if (!mesh->FindNearest(point, mesh->AgentSearchExtents(radius, height), ref, nearest)) return false;
     motion_->corridor.reset(ref, &nearest.x);
+    motion_->boundary.reset();
     meshPos_ = nearest;
     meshGeneration_ = mesh->generation;
     link_ = LinkState::None;
@@ -340,6 +344,12 @@ void NavMeshAgent::Tick(float dt) {
         }
         return;
     }
+    if (Resting() && StepAside(dt)) return;
+    if (steppedAside_) {
+        // The way is clear again. Pushed off its stopping point, it walks back to it.
+        steppedAside_ = false;
+        arrived_ = false;
+    }
     if (!hasPath_ || isStopped) {
         Coast(dt);
         return;
@@ -440,7 +450,14 @@ void NavMeshAgent::FollowPath(float dt) {
     // after once this step reaches it.
     Vec3 v = Flat(velocity_);
     const Vec3 aim = turnAhead && d0 <= std::max(Length2(v) * dt, 0.02f) ? m.Corner(1) : m.Corner(0);
-    const Vec3 desired = Normalized2(aim - pos) * wanted;
+    desired_ = Normalized2(aim - pos) * wanted;
+    const Vec3 desired = Avoid(desired_, maxSpeed);
+    // Its spot is taken by one it gives way to, and it stands as close as it can get.
+    if (n == 1 && endAhead && system_ && avoidIndex_ >= 0 &&
+        system_->avoidance().Occupied(avoidIndex_, pos, target)) {
+        StopAt(pos, false);
+        return;
+    }
     Vec3 dv = desired - v;
     const float dvLen = Length2(dv);
     if (dvLen > a * dt) dv *= a * dt / dvLen;
@@ -462,6 +479,65 @@ void NavMeshAgent::FollowPath(float dt) {
     MoveTo(pos + v * dt);
     velocity_ = (meshPos_ - before) / dt;
     WriteTransform(v, dt);
+}
+
+// ------------------------------------------------------------------ avoidance
+
+bool NavMeshAgent::Resting() const {
+    return (!hasPath_ && !pending_) || isStopped || (arrived_ && arrivedStopping_ == stoppingDistance);
+}
+
+bool NavMeshAgent::AvoidanceEntry(detail::LocalAvoidance& avoidance) {
+    avoidIndex_ = -1;
+    if (link_ != LinkState::None || !isOnNavMesh()) return false;
+    detail::LocalAvoidance::Entry e;
+    e.position = meshPos_;
+    e.velocity = velocity_;
+    e.resting = Resting();
+    e.desired = e.resting ? Vec3(0.0f) : desired_;
+    e.radius = radius;
+    e.height = height;
+    e.priority = avoidancePriority;
+    e.avoids = Avoids();
+    avoidIndex_ = avoidance.Add(e);
+    return avoidIndex_ >= 0;
+}
+
+Vec3 NavMeshAgent::Avoid(Vec3 desired, float maxSpeed) {
+    if (!system_ || avoidIndex_ < 0 || !Avoids()) return desired;
+    detail::LocalAvoidance& la = system_->avoidance();
+    if (la.Gather(avoidIndex_, meshPos_) == 0) return desired;
+    // The mesh edges around it, so it is not steered into a wall; refreshed as it moves.
+    detail::BakedNavMesh* mesh = detail::CurrentNavMesh();
+    Motion& m = *motion_;
+    const float range = detail::LocalAvoidance::QueryRange(radius);
+    const Vec3 centre = detail::ToVec3(m.boundary.getCenter());
+    if (!(Distance2(centre, meshPos_) <= range * 0.25f))
+        m.boundary.update(m.corridor.getFirstPoly(), &meshPos_.x, range, mesh->query, &mesh->filter);
+    return la.Steer(avoidIndex_, meshPos_, velocity_, desired, maxSpeed, obstacleAvoidanceType, &m.boundary);
+}
+
+bool NavMeshAgent::StepAside(float dt) {
+    if (!system_ || avoidIndex_ < 0 || !Avoids()) return false;
+    detail::LocalAvoidance& la = system_->avoidance();
+    Vec3 away(0.0f);
+    if (!la.Threatened(avoidIndex_, meshPos_, away)) return false;
+    // It wants to stay where it is, a little toward out of the way: the sampler finds the
+    // step that clears the one coming.
+    const float maxSpeed = std::max(speed, 0.0f);
+    const Vec3 wanted = Avoid(away * (0.05f * maxSpeed), maxSpeed);
+    const float a = std::max(acceleration, 0.01f);
+    Vec3 v = Flat(velocity_);
+    Vec3 dv = wanted - v;
+    const float dvLen = Length2(dv);
+    if (dvLen > a * dt) dv *= a * dt / dvLen;
+    v += dv;
+    const Vec3 before = meshPos_;
+    MoveTo(meshPos_ + v * dt);
+    velocity_ = (meshPos_ - before) / dt;
+    steppedAside_ = true;
+    WriteTransform(Vec3(0.0f), dt);
+    return true;
 }
 
 void NavMeshAgent::EnterLink() {

@@ -12,6 +12,15 @@
 // Paths are computed at the agent's next update after SetDestination: pathPending() is true
 // until then. A path walked to its very end is finished (hasPath() turns false); one that
 // stops at stoppingDistance is kept.
+//
+// Avoidance (obstacleAvoidanceType other than NoObstacleAvoidance): the agent keeps clear of
+// other agents. It steers around those of its own importance or more (avoidancePriority, 0 the
+// most important) and walks straight on past less important ones, which step aside for it
+// when they avoid too, even when they stand at rest (one pushed aside after its path ended
+// stays where it stepped to; one pushed off its stopping point walks back). An agent whose
+// spot is taken by one it gives way to stops beside it. An agent alone moves exactly as it
+// would without avoidance. It is off unless chosen, so characters placed before it existed
+// (and choreographed ones, such as kids running to places beside the father) move as they did.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -25,6 +34,20 @@
 namespace engine {
 
 class NavigationSystem;
+namespace detail {
+class LocalAvoidance;
+}
+
+// How hard an agent works at keeping clear of others (more velocity samples each update).
+// NoObstacleAvoidance: it neither steers around others nor steps aside, though agents that
+// avoid still keep clear of it.
+enum class ObstacleAvoidanceType {
+    NoObstacleAvoidance,
+    LowQualityObstacleAvoidance,
+    MedQualityObstacleAvoidance,
+    GoodQualityObstacleAvoidance,
+    HighQualityObstacleAvoidance,
+};
 
 struct OffMeshLinkData {
     Vec3 startPos{0.0f};  // on the mesh (no baseOffset)
@@ -53,6 +76,9 @@ public:
     // Stops following the path (decelerating) while true; the path is kept.
     bool isStopped = false;
     bool updateRotation = true;
+    ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::NoObstacleAvoidance;
+    // 0..99, lower is more important: an agent gives way to those below it and never to those above.
+    int avoidancePriority = 50;
 
     // Asks for a path to `target`; a target off the mesh is replaced by the nearest point on
     // it (within 10 m). False when there is no mesh near the agent or the target: the agent
@@ -93,6 +119,12 @@ private:
     struct Motion;
 
     void Tick(float deltaTime);
+    // This agent as its neighbours see it this update; false when it is not on the mesh.
+    bool AvoidanceEntry(detail::LocalAvoidance& avoidance);
+    bool Avoids() const { return obstacleAvoidanceType != ObstacleAvoidanceType::NoObstacleAvoidance; }
+    bool Resting() const;
+    Vec3 Avoid(Vec3 desired, float maxSpeed);
+    bool StepAside(float dt);
     void Detach(NavigationSystem* system);
     bool EnsurePlaced();
     bool PlaceAt(Vec3 point);
@@ -117,6 +149,8 @@ private:
     Vec3 requested_{0.0f};  // the target as given, to plan again on a new mesh
     Vec3 meshPos_{0.0f};
     Vec3 velocity_{0.0f};
+    Vec3 desired_{0.0f};   // the velocity it wanted last update, before avoidance
+    int avoidIndex_ = -1;  // its entry in this update's avoidance snapshot
     Vec3 linkStart_{0.0f}, linkEnd_{0.0f};
     uint64_t meshGeneration_ = 0;  // mesh the agent stands on; 0 when not placed
     uint64_t writtenStamp_ = 0;    // transform stamp after the agent's own write
@@ -126,6 +160,7 @@ private:
     bool pending_ = false;
     bool failed_ = false;   // the last request found no path
     bool arrived_ = false;  // resting within stoppingDistance
+    bool steppedAside_ = false;  // moved out of a more important agent's way this update
     float arrivedStopping_ = 0.0f;
     bool warnedNoMesh_ = false;
     mutable bool cornersDirty_ = true;

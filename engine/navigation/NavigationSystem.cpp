@@ -1,6 +1,7 @@
 #include "engine/navigation/NavigationSystem.h"
 
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/internal/LocalAvoidance.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace {
 NavigationSystem* g_currentSystem = nullptr;
 }
 
-NavigationSystem::NavigationSystem() {
+NavigationSystem::NavigationSystem() : avoidance_(std::make_unique<detail::LocalAvoidance>()) {
     previous_ = g_currentSystem;
     g_currentSystem = this;
     if (World::HasCurrent()) {
@@ -37,6 +38,12 @@ void NavigationSystem::OnAnimate(float deltaTime) { UpdateAgents(deltaTime); }
 
 void NavigationSystem::UpdateAgents(float deltaTime) {
     updating_ = true;
+    // Everyone is seen where they stood at the start of the update, whoever moves first.
+    avoidance_->Clear();
+    for (NavMeshAgent* a : agents_) {
+        if (a) a->AvoidanceEntry(*avoidance_);
+    }
+    avoidance_->Build();
     for (size_t i = 0; i < agents_.size(); ++i) {
         if (NavMeshAgent* a = agents_[i]) a->Tick(deltaTime);
     }

@@ -8,11 +8,15 @@
 
 #include "engine/core/World.h"
 
+#include <memory>
 #include <vector>
 
 namespace engine {
 
 class NavMeshAgent;
+namespace detail {
+class LocalAvoidance;
+}
 
 class NavigationSystem final : public EngineSystem {
 public:
@@ -33,8 +37,10 @@ private:
     friend class NavMeshAgent;
     void Register(NavMeshAgent* agent);
     void Unregister(NavMeshAgent* agent);
+    detail::LocalAvoidance& avoidance() { return *avoidance_; }
 
     std::vector<NavMeshAgent*> agents_;
+    std::unique_ptr<detail::LocalAvoidance> avoidance_;
     bool updating_ = false;
     bool holes_ = false;
     NavigationSystem* previous_ = nullptr;

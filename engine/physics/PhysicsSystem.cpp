@@ -136,6 +136,9 @@ struct PhysicsSystem::Impl {
         EventType type;
         bool trigger;
         uint8_t told;  // exits: the sides that heard the pair begin
+        // The sides that had behaviours when the event was queued: a side without any is
+        // not looked at (one added during the step's delivery hears from the next step on).
+        uint8_t listen;
         uint64_t key;
         Ref<Collider> a, b;
         Vec3 point, normal;  // normal toward a
@@ -168,8 +171,13 @@ struct PhysicsSystem::Impl {
     // bit 2 someone listens (checked once per step).
     std::vector<uint8_t> hot;
     std::vector<Event> events;
+    std::vector<Event> delivery;  // the list being delivered keeps its room for the next step
     bool structureDirty = false;
     bool dirty = true;            // a component changed since the last sync
+    // Something in the simulation changed since the last contact sweep (a collider or body
+    // placed, moved, reshaped or re-set, a body woken or put to sleep by hand).
+    bool changed = true;
+    bool anyAwake = true;         // a dynamic body was awake after the last step
     uint64_t syncedStamp = 0;     // the newest transform stamp the last sync saw
     bool delivering = false;
     uint64_t steps = 0;
@@ -179,6 +187,10 @@ struct PhysicsSystem::Impl {
     explicit Impl(PhysicsSystem* o) : owner(o) {
         filter.impl = this;
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Bullet would refresh every object's bounds each step, sleeping or static: ours are
+        // refreshed where they move (Sync), where Bullet moves them (awake bodies) and where
+        // a body falls asleep (WriteBack).
+        world.setForceUpdateAllAabbs(false);
         world.setGravity(Bt(Physics::gravity));
         appliedGravity = Physics::gravity;
     }
@@ -426,7 +438,13 @@ struct PhysicsSystem::Impl {
         r.desc = d;
         r.shapeVersion = r.col->shapeVersion();
         r.shape = MakeShape(d);
-        if (r.object) r.object->setCollisionShape(r.shape.get());
+        if (r.object) {
+            r.object->setCollisionShape(r.shape.get());
+            if (r.inWorld) world.updateSingleAabb(r.object.get());
+        }
+        // The body's compound still holds the old shape, which is gone now: it must be rebuilt
+        // before the next step, whoever asked for the new shape.
+        if (r.inCompound && r.body >= 0 && bodies[size_t(r.body)]) bodies[size_t(r.body)]->shapeDirty = true;
     }
 
     void AddStandalone(int slot) {
@@ -446,6 +464,8 @@ struct PhysicsSystem::Impl {
         // A static object never wakes anything by itself; a moving one must always be looked at.
         r.object->forceActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
         world.addCollisionObject(r.object.get(), -1, -1);
+        // With the contact margin, as every later refresh makes them.
+        world.updateSingleAabb(r.object.get());
         r.inWorld = true;
         r.stamp = r.go->transform()->changeStamp();
     }
@@ -553,6 +573,7 @@ struct PhysicsSystem::Impl {
         b.shapeDirty = false;
         b.childPoseDirty = false;
         world.addRigidBody(body, -1, -1);
+        world.updateSingleAabb(body);
         b.inWorld = true;
         b.stamp = bt->changeStamp();
     }
@@ -577,8 +598,10 @@ struct PhysicsSystem::Impl {
         // Queries sync too; most of them find nothing moved since the last one.
         if (!dirty && !structureDirty && Transform::latestChangeStamp() == syncedStamp && Physics::gravity == appliedGravity)
             return;
+        if (dirty || structureDirty) changed = true;
         dirty = false;
         if (Physics::gravity != appliedGravity) {
+            changed = true;
             appliedGravity = Physics::gravity;
             world.setGravity(Bt(appliedGravity));
             for (auto& b : bodies) {
@@ -595,10 +618,12 @@ struct PhysicsSystem::Impl {
             if (!bp || !bp->live) continue;
             Rigidbody* rb = bp->rb;
             if (rb->hasMovePosition_) {
+                changed = true;
                 rb->hasMovePosition_ = false;
                 bp->go->transform()->SetPosition(rb->movePosition_);
             }
             if (rb->hasMoveRotation_) {
+                changed = true;
                 rb->hasMoveRotation_ = false;
                 bp->go->transform()->SetRotation(rb->moveRotation_);
             }
@@ -609,6 +634,7 @@ struct PhysicsSystem::Impl {
             uint64_t st = r->go->transform()->changeStamp();
             bool moved = st != r->stamp;
             if (!moved && r->shapeVersion == r->col->shapeVersion()) continue;
+            changed = true;
             if (moved && FindBodyFor(r->col) != r->body) Place(int(i));
             Collider::ShapeDesc before = r->desc;
             uint32_t version = r->shapeVersion;
@@ -640,13 +666,18 @@ struct PhysicsSystem::Impl {
         for (size_t i = 0; i < bodies.size(); ++i) {
             BodyRec* b = bodies[i].get();
             if (!b || !b->live) continue;
-            if (b->settingsVersion != b->rb->settingsVersion_) ApplySettings(*b);
+            if (b->settingsVersion != b->rb->settingsVersion_) {
+                changed = true;
+                ApplySettings(*b);
+            }
             if (b->shapeDirty || !b->body) {
+                changed = true;
                 RebuildBody(int(i));
                 continue;
             }
             uint64_t st = b->go->transform()->changeStamp();
             if (st != b->stamp) {
+                changed = true;
                 btTransform pose = PoseOf(b->go->transform());
                 btRigidBody* body = b->body.get();
                 // Bullet derives a kinematic body's velocity from its last two poses.
@@ -660,6 +691,7 @@ struct PhysicsSystem::Impl {
                 b->stamp = st;
             }
             if (b->childPoseDirty) {
+                changed = true;
                 UpdateChildPoses(*b);
                 world.updateSingleAabb(b->body.get());
             }
@@ -667,7 +699,9 @@ struct PhysicsSystem::Impl {
         syncedStamp = Transform::latestChangeStamp();
     }
 
-    void WriteBack() {
+    // Returns whether any dynamic body is still awake.
+    bool WriteBack() {
+        bool awake = false;
         for (auto& bp : bodies) {
             if (!bp || !bp->live || bp->kinematic || !bp->inWorld) continue;
             btRigidBody* body = bp->body.get();
@@ -675,7 +709,11 @@ struct PhysicsSystem::Impl {
             bool active = body->isActive();
             bool was = bp->wasActive;
             bp->wasActive = active;
+            awake = awake || active;
             if (!active && !was) continue;
+            // Its bounds were taken before it moved in this step, and Bullet refreshes them
+            // no more while it sleeps.
+            if (!active) world.updateSingleAabb(body);
             const btTransform& t = body->getWorldTransform();
             Transform* tr = bp->go->transform();
             tr->SetPositionAndRotation(Gl(t.getOrigin()), Gl(t.getRotation()));
@@ -685,6 +723,22 @@ struct PhysicsSystem::Impl {
                 c.stamp = c.go->transform()->changeStamp();
             }
         }
+        return awake;
+    }
+
+    // When nothing moved or changed in or before this step, Bullet left every manifold as it
+    // was, so the touching pairs are the last step's: each one stays. False when that cannot
+    // be done (a solid pair gained a listener and needs the contact point the sweep takes).
+    bool CarryPairs() {
+        RefreshHot();
+        events.clear();
+        for (Pair& p : pairs) {
+            const bool listened = ((hot[size_t(p.a)] | hot[size_t(p.b)]) & 4) != 0;
+            if (listened && !p.listened && !p.trigger) return false;
+            p.listened = listened;
+            Queue(EventType::Stay, p);
+        }
+        return true;
     }
 
     // ------------------------------------------------------------ contacts
@@ -778,7 +832,8 @@ struct PhysicsSystem::Impl {
 
     void Queue(EventType type, const Pair& p) {
         if (!p.listened) return;
-        events.push_back({type, p.trigger, p.told, p.key, Ref<Collider>(colliders[p.a]->col),
+        const uint8_t listen = uint8_t(((hot[size_t(p.a)] & 4) ? 1 : 0) | ((hot[size_t(p.b)] & 4) ? 2 : 0));
+        events.push_back({type, p.trigger, p.told, listen, p.key, Ref<Collider>(colliders[p.a]->col),
                           Ref<Collider>(colliders[p.b]->col), p.point, p.normal});
     }
 
@@ -831,11 +886,10 @@ struct PhysicsSystem::Impl {
     }
 
     // Calls every enabled behaviour on `self`'s object, and on its body's object when that is
-    // another object, about `other`.
-    void Tell(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, EventType type, bool trigger, Vec3 point,
-              Vec3 normalTowardSelf) {
-        Collider* self = selfRef.get();
-        if (!self || self->slot_ < 0 || !HasListener(self->slot_)) return;
+    // another object, about `other`. `self` and `otherNow` are the handles' objects, alive now.
+    void Tell(const Ref<Collider>& selfRef, Collider* self, const Ref<Collider>& otherRef, Collider* otherNow,
+              EventType type, bool trigger, Vec3 point, Vec3 normalTowardSelf) {
+        if (self->slot_ < 0 || !HasListener(self->slot_)) return;
         // A copy: callbacks may add or remove behaviours.
         constexpr size_t kInline = 8;
         const auto& cached = colliders[self->slot_]->receivers;
@@ -851,7 +905,8 @@ struct PhysicsSystem::Impl {
         }
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = list[i].get();
-            Collider* other = otherRef.get();
+            // Only a callback can end the other collider, and none has run yet for the first.
+            Collider* other = i == 0 ? otherNow : otherRef.get();
             if (!b || !other || b->isDestroyPending() || !b->enabled() || !b->gameObject()->activeInHierarchy()) continue;
             if (trigger) {
                 switch (type) {
@@ -884,38 +939,57 @@ struct PhysicsSystem::Impl {
 
     void Deliver(std::vector<Event>& list) {
         for (const Event& e : list) {
-            if (!e.a || !e.b) continue;
+            Collider* a = e.a.get();
+            Collider* b = e.b.get();
+            if (!a || !b) continue;
             if (e.type == EventType::Exit) {
                 // Only a side that heard the pair begin, and whose collider is still in the
                 // world, hears that it ended.
-                if ((e.told & 1) && Participates(e.a.get())) Tell(e.a, e.b, e.type, e.trigger, e.point, e.normal);
-                if ((e.told & 2) && e.a && e.b && Participates(e.b.get()))
-                    Tell(e.b, e.a, e.type, e.trigger, e.point, -e.normal);
+                if ((e.told & 1) && (e.listen & 1) && Participates(a)) {
+                    Tell(e.a, a, e.b, b, e.type, e.trigger, e.point, e.normal);
+                    a = e.a.get();
+                    b = e.b.get();
+                }
+                if ((e.told & 2) && (e.listen & 2) && a && b && Participates(b))
+                    Tell(e.b, b, e.a, a, e.type, e.trigger, e.point, -e.normal);
             } else {
                 // A collider switched off by an earlier callback hears and causes nothing more.
-                if (!Participates(e.a.get()) || !Participates(e.b.get())) continue;
+                if (!Participates(a) || !Participates(b)) continue;
                 if (!(e.told & 1)) MarkTold(e.key, 1);
-                Tell(e.a, e.b, e.type, e.trigger, e.point, e.normal);
-                if (!e.a || !e.b || !Participates(e.a.get()) || !Participates(e.b.get())) continue;
+                if (e.listen & 1) {
+                    Tell(e.a, a, e.b, b, e.type, e.trigger, e.point, e.normal);
+                    a = e.a.get();
+                    b = e.b.get();
+                    if (!a || !b || !Participates(a) || !Participates(b)) continue;
+                }
                 if (!(e.told & 2)) MarkTold(e.key, 2);
-                Tell(e.b, e.a, e.type, e.trigger, e.point, -e.normal);
+                if (e.listen & 2) Tell(e.b, b, e.a, a, e.type, e.trigger, e.point, -e.normal);
             }
         }
     }
 
     void Step(float dt) {
         Sync();
+        const bool wasAwake = anyAwake;
         world.stepSimulation(dt, 0);
         ++steps;
-        WriteBack();
-        Gather();
-        Diff();
+        anyAwake = WriteBack();
+        const bool still = !changed && !wasAwake && !anyAwake;
+        changed = false;
+        if (!still || !CarryPairs()) {
+            Gather();
+            Diff();
+        }
         if (events.empty()) return;
+        // The two lists trade places each step, so neither is allocated again.
         std::vector<Event> list;
+        list.swap(delivery);
         list.swap(events);
         delivering = true;
         Deliver(list);
         delivering = false;
+        list.clear();
+        delivery.swap(list);
     }
 
     // A collider is being destroyed: the other side of each of its pairs hears the exit now,
@@ -928,7 +1002,7 @@ struct PhysicsSystem::Impl {
         for (const Pair& p : pairs) {
             if (p.a != slot && p.b != slot) continue;
             if (tell && p.told)
-                exits.push_back({EventType::Exit, p.trigger, p.told, p.key, Ref<Collider>(colliders[p.a]->col),
+                exits.push_back({EventType::Exit, p.trigger, p.told, 3, p.key, Ref<Collider>(colliders[p.a]->col),
                                  Ref<Collider>(colliders[p.b]->col), p.point, p.normal});
         }
         ForgetCollider(slot);
@@ -958,11 +1032,14 @@ struct PhysicsSystem::Impl {
         return std::min(maxDistance, reach);
     }
 
-    bool Accepts(int slot, int layerMask) const {
+    bool Accepts(int slot, int layerMask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const {
         if (slot < 0) return false;
         const ColliderRec& c = *colliders[slot];
         if (!c.enabled) return false;
-        if (c.trigger && !Physics::queriesHitTriggers) return false;
+        if (c.trigger) {
+            if (triggers == QueryTriggerInteraction::Ignore) return false;
+            if (triggers == QueryTriggerInteraction::UseGlobal && !Physics::queriesHitTriggers) return false;
+        }
         int layer = Mathf::Clamp(c.go->layer, 0, 31);
         return (layerMask & (1 << layer)) != 0;
     }
@@ -972,6 +1049,7 @@ struct PhysicsSystem::Impl {
         int mask;
         bool all;
         btVector3 from, to;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal;
         int best = -1;
         btVector3 bestNormal;
         std::vector<std::pair<int, std::pair<float, btVector3>>> hits;
@@ -981,13 +1059,13 @@ struct PhysicsSystem::Impl {
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (o->getUserIndex2() == kKindBody) return !impl->bodies[o->getUserIndex()]->solids.empty();
-            return impl->Accepts(o->getUserIndex(), mask);
+            return impl->Accepts(o->getUserIndex(), mask, triggers);
         }
 
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
             int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
             int slot = impl->ColliderAt(r.m_collisionObject, index);
-            if (!impl->Accepts(slot, mask)) return m_closestHitFraction;
+            if (!impl->Accepts(slot, mask, triggers)) return m_closestHitFraction;
             btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                              : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             if (all) {
@@ -1021,15 +1099,64 @@ struct PhysicsSystem::Impl {
         return h;
     }
 
-    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) {
+    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit, QueryTriggerInteraction triggers) {
         Sync();
         float len = RayLength(ray, maxDistance);
         if (len <= 0.0f) return false;
         btVector3 from = Bt(ray.origin), to = Bt(ray.origin + glm::normalize(ray.direction) * len);
         RayCallback cb(this, layerMask, false, from, to);
+        cb.triggers = triggers;
         world.rayTest(from, to, cb);
         if (cb.best < 0) return false;
         if (hit) *hit = MakeHit(ray, from, to, cb.best, cb.m_closestHitFraction, cb.bestNormal);
+        return true;
+    }
+
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        const Impl* impl;
+        int mask;
+        QueryTriggerInteraction triggers;
+        int best = -1;
+        btVector3 point, normal;
+
+        SweepCallback(const Impl* i, int m, QueryTriggerInteraction t) : impl(i), mask(m), triggers(t) {}
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (o->getUserIndex2() == kKindBody) return !impl->bodies[o->getUserIndex()]->solids.empty();
+            return impl->Accepts(o->getUserIndex(), mask, triggers);
+        }
+
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            int slot = impl->ColliderAt(r.m_hitCollisionObject, index);
+            if (!impl->Accepts(slot, mask, triggers)) return m_closestHitFraction;
+            if (r.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            best = slot;
+            point = r.m_hitPointLocal;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    };
+
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                    QueryTriggerInteraction triggers) {
+        Sync();
+        btSphereShape sphere(std::max(radius, 1e-4f));
+        const Vec3 end = origin + direction * maxDistance;
+        const btTransform from(btQuaternion::getIdentity(), Bt(origin));
+        const btTransform to(btQuaternion::getIdentity(), Bt(end));
+        SweepCallback cb(this, layerMask, triggers);
+        world.convexSweepTest(&sphere, from, to, cb, 0.0f);
+        if (cb.best < 0) return false;
+        hit.point = Gl(cb.point);
+        hit.distance = maxDistance * cb.m_closestHitFraction;
+        Vec3 n = Gl(cb.normal);
+        const float len = glm::length(n);
+        hit.normal = len > 1e-6f ? n / len : -direction;
+        hit.collider = colliders[cb.best]->col;
         return true;
     }
 
@@ -1146,8 +1273,14 @@ void PhysicsSystem::OnComponentDestroyed(Component* c) {
 
 void PhysicsSystem::SyncTransforms() { impl_->Sync(); }
 
-bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit) {
-    return impl_->Raycast(ray, maxDistance, layerMask, hit);
+bool PhysicsSystem::Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit,
+                            QueryTriggerInteraction triggers) {
+    return impl_->Raycast(ray, maxDistance, layerMask, hit, triggers);
+}
+
+bool PhysicsSystem::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask,
+                               RaycastHit& hit, QueryTriggerInteraction triggers) {
+    return impl_->SphereCast(origin, radius, direction, maxDistance, layerMask, hit, triggers);
 }
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
@@ -1205,6 +1338,7 @@ void PhysicsSystem::SetBodyVelocity(Rigidbody* rb, Vec3 v, bool angular) {
         return;
     }
     if (impl_->bodies[rb->slot_]->kinematic) return;
+    impl_->changed = true;
     if (angular) body->setAngularVelocity(Bt(v) * body->getAngularFactor());
     else body->setLinearVelocity(Bt(v) * body->getLinearFactor());
     body->activate(true);
@@ -1222,6 +1356,7 @@ void PhysicsSystem::ApplyForce(Rigidbody* rb, Vec3 f, ForceMode mode, bool torqu
         else if (mode == ForceMode::VelocityChange) v += f;
         return;
     }
+    impl_->changed = true;
     btVector3 bf = Bt(f);
     if (!torque) {
         switch (mode) {
@@ -1254,6 +1389,7 @@ void PhysicsSystem::ApplyForceAtPosition(Rigidbody* rb, Vec3 f, Vec3 point, Forc
         ApplyForce(rb, f, mode, false);
         return;
     }
+    impl_->changed = true;
     float mass = std::max(rb->mass_, 1e-6f);
     btVector3 rel = Bt(point) - body->getCenterOfMassPosition();
     btVector3 bf = Bt(f);
@@ -1274,10 +1410,12 @@ bool PhysicsSystem::BodySleeping(const Rigidbody* rb) const {
 void PhysicsSystem::SetBodySleeping(Rigidbody* rb, bool sleep) {
     btRigidBody* body = impl_->LiveBody(rb);
     if (!body || impl_->bodies[rb->slot_]->kinematic) return;
+    impl_->changed = true;
     if (sleep) {
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
         body->setActivationState(ISLAND_SLEEPING);
+        impl_->world.updateSingleAabb(body);
     } else {
         body->activate(true);
     }

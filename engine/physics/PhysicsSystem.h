@@ -20,6 +20,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -49,7 +50,10 @@ public:
     // Brings the simulation up to date with moved transforms without stepping.
     void SyncTransforms();
 
-    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit);
+    bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit,
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, int layerMask, RaycastHit& hit,
+                    QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask);
     std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, int layerMask);
 

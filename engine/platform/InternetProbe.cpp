@@ -1,8 +1,7 @@
 #include "engine/platform/InternetProbe.h"
 
 #include "engine/core/Log.h"
-
-#include <curl/curl.h>
+#include "engine/platform/internal/CurlLibrary.h"
 
 #include <atomic>
 #include <chrono>
@@ -95,7 +94,14 @@ int CheckCancel(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 Answer RunProbe(const std::string& url, double timeoutSeconds, Shared* shared) {
     Answer a;
-    CURL* curl = curl_easy_init();
+    std::string why;
+    const internal::CurlApi* api = internal::LoadCurl(why);
+    if (!api) {
+        a.line = "internet probe: offline (the web client could not start: " + why + ")";
+        return a;
+    }
+    const internal::CurlApi& c = *api;
+    CURL* curl = c.easy_init();
     if (!curl) {
         a.line = "internet probe: offline (the web client could not start)";
         return a;
@@ -103,42 +109,33 @@ Answer RunProbe(const std::string& url, double timeoutSeconds, Shared* shared) {
     char errors[CURL_ERROR_SIZE] = {0};
     long timeoutMs = long(timeoutSeconds * 1000.0);
     if (timeoutMs < 1) timeoutMs = 1;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect is an answer too
-    curl_easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Brimvale");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, StopAtFirstByte);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, shared);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    c.easy_setopt(curl, CURLOPT_URL, url.c_str());
+    c.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // signals and threads do not mix
+    c.easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+    c.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    c.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);  // a redirect is an answer too
+    c.easy_setopt(curl, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    c.easy_setopt(curl, CURLOPT_USERAGENT, "Brimvale");
+    c.easy_setopt(curl, CURLOPT_WRITEFUNCTION, StopAtFirstByte);
+    c.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
+    c.easy_setopt(curl, CURLOPT_XFERINFODATA, shared);
+    c.easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
 
-    CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = c.easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    c.easy_cleanup(curl);
 
     if ((rc == CURLE_OK || rc == CURLE_WRITE_ERROR) && status > 0) {
         a.online = true;
         a.line = "internet probe: online (HTTP " + std::to_string(status) + " from " + url + ")";
     } else {
-        std::string why = errors[0] ? std::string(errors) : std::string(curl_easy_strerror(rc));
+        std::string why = errors[0] ? std::string(errors) : std::string(c.easy_strerror(rc));
         a.line = "internet probe: offline (" + url + ": " + why + ")";
     }
     return a;
-}
-
-void EnsureCurl() {
-    // Once, on the main thread, before any worker exists.
-    static bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
 }
 
 }  // namespace
@@ -176,7 +173,6 @@ void InternetProbe::Request(Callback onAnswer) {
         return;
     }
 
-    EnsureCurl();
     if (p.worker.joinable()) p.worker.join();  // the last one has finished: it answered
     std::string url = p.url;
     double timeout = p.timeoutSeconds;

@@ -204,6 +204,16 @@ const std::vector<InputEvent>& Window::PollEvents() {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 events.push_back(InputEvent{InputEventType::PointerMove, ToPixels(float(e.motion.x), float(e.motion.y)), {}});
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                float notches = float(e.wheel.y);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                if (notches == 0.0f) break;
+                InputEvent w{InputEventType::Wheel, Vec2(0.0f), {}};
+                w.wheel = notches;
+                events.push_back(w);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {

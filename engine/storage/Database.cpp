@@ -96,6 +96,11 @@ DbStatus Database::OpenConnection(const std::string& path, bool inMemory) {
     }
     sqlite3_busy_timeout(db, 2000);
 
+    // A new file is switched to the write-ahead log through a rollback journal, four syncs
+    // for a file with nothing in it yet. Unsynced, a power cut can at worst leave that empty
+    // file damaged, and a damaged save is set aside and started afresh: nothing is lost.
+    const bool fresh = QueryInt("PRAGMA page_count").value_or(1) == 0;
+    if (fresh) Execute("PRAGMA synchronous=OFF");
     std::optional<std::string> mode = QueryText("PRAGMA journal_mode=WAL");
     if (!mode) return fail(lastStatus_, impl_->lastError);
     if (*mode != "wal") {
@@ -108,6 +113,66 @@ DbStatus Database::OpenConnection(const std::string& path, bool inMemory) {
     std::optional<std::string> check = QueryText("PRAGMA quick_check");
     if (!check) return fail(lastStatus_, impl_->lastError);
     if (*check != "ok") return fail(DbStatus::Corrupt, "damaged contents: " + *check);
+    return DbStatus::Ok;
+}
+
+namespace {
+// A file name as a URI path: the characters a URI gives meaning to are escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+DbStatus Database::OpenReadOnly(const std::string& path) {
+    // Read-only first, which still sees a write-ahead log left behind. A folder that cannot
+    // even hold the log's index needs the file taken as unchanging; a cleanly closed save has
+    // no log left, so nothing is missed.
+    DbStatus st = OpenReadOnlyUri(path, "mode=ro");
+    if (st == DbStatus::CannotWrite) st = OpenReadOnlyUri(path, "mode=ro&immutable=1");
+    return st;
+}
+
+DbStatus Database::OpenReadOnlyUri(const std::string& path, const char* options) {
+    Close();
+    lastStatus_ = DbStatus::Ok;
+    impl_->lastError.clear();
+    const std::string uri = "file:" + UriPath(path) + "?" + options;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        lastStatus_ = Classify(rc);
+        if (lastStatus_ == DbStatus::Ok) lastStatus_ = DbStatus::Error;
+        impl_->lastError = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return lastStatus_;
+    }
+    impl_->db = db;
+    path_ = path;
+    inMemory_ = false;
+    ++generation_;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    std::optional<std::string> check = QueryText("PRAGMA quick_check");
+    if (!check || *check != "ok") {
+        const DbStatus status = !check ? lastStatus_ : DbStatus::Corrupt;
+        std::string message = !check ? impl_->lastError : "damaged contents: " + *check;
+        Close();
+        lastStatus_ = status;
+        impl_->lastError = std::move(message);
+        return status;
+    }
     return DbStatus::Ok;
 }
 
@@ -225,20 +290,30 @@ bool Database::EnsureSchema(std::string_view name, std::string_view sql) {
     return true;
 }
 
+bool Database::InTransaction() const { return impl_->db && sqlite3_get_autocommit(impl_->db) == 0; }
+
 Database::Transaction::Transaction(Database& db) : db_(db) {
+    // Inside another transaction (a write batch) this one is a savepoint of it: it still
+    // lands or rolls back as a whole, and reaches the disk when the outer one commits.
+    nested_ = db_.InTransaction();
     // IMMEDIATE takes the write lock now, so a busy file fails here rather than half-way.
-    active_ = db_.Execute("BEGIN IMMEDIATE");
+    active_ = db_.Execute(nested_ ? "SAVEPOINT bv_transaction" : "BEGIN IMMEDIATE");
 }
 
 Database::Transaction::~Transaction() {
-    if (active_) db_.Execute("ROLLBACK");
+    if (!active_) return;
+    if (nested_) {
+        db_.Execute("ROLLBACK TO bv_transaction; RELEASE bv_transaction");
+    } else {
+        db_.Execute("ROLLBACK");
+    }
 }
 
 bool Database::Transaction::Commit() {
     if (!active_) return false;
-    if (!db_.Execute("COMMIT")) {
+    if (!db_.Execute(nested_ ? "RELEASE bv_transaction" : "COMMIT")) {
         // A failed COMMIT leaves the transaction open; give the changes up cleanly.
-        db_.Execute("ROLLBACK");
+        db_.Execute(nested_ ? "ROLLBACK TO bv_transaction; RELEASE bv_transaction" : "ROLLBACK");
         active_ = false;
         return false;
     }

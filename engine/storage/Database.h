@@ -36,6 +36,9 @@ public:
     // Opens or creates the file and checks that it is a healthy database. On failure the
     // database is left closed and the status says what kind of failure it was.
     DbStatus Open(const std::string& path);
+    // Opens an existing file for reading only (a save in a write-protected file or folder).
+    // Nothing is ever written, not even the log's index where it cannot be made.
+    DbStatus OpenReadOnly(const std::string& path);
     // A private database that lives as long as the connection (nothing reaches the disk).
     DbStatus OpenInMemory();
     void Close();
@@ -64,8 +67,12 @@ public:
     // service can make sure of its tables on every call for the price of a lookup.
     bool EnsureSchema(std::string_view name, std::string_view sql);
 
+    // True while a transaction (or a write batch) is open on the connection.
+    bool InTransaction() const;
+
     // Everything between construction and Commit lands together or not at all; a
-    // transaction that is destroyed without Commit is rolled back.
+    // transaction that is destroyed without Commit is rolled back. Opened inside another
+    // transaction it nests (as a savepoint) and reaches the disk with the outer one.
     class Transaction {
     public:
         explicit Transaction(Database& db);
@@ -78,6 +85,7 @@ public:
     private:
         Database& db_;
         bool active_ = false;
+        bool nested_ = false;
     };
 
     int64_t LastInsertId() const;
@@ -89,6 +97,7 @@ private:
     struct Impl;
     void Fail(int code);
     DbStatus OpenConnection(const std::string& path, bool inMemory);
+    DbStatus OpenReadOnlyUri(const std::string& path, const char* options);
 
     std::unique_ptr<Impl> impl_;
     std::string path_;

@@ -140,7 +140,25 @@ Button* UISystem::FindButton(std::string_view handlerName, std::string_view argu
 
 void UISystem::OnFrameStart() {
     HandlePointer();
+    HandleWheel();
     UpdateScrolls();
+}
+
+void UISystem::HandleWheel() {
+    const float notches = Input::mouseScrollDelta();
+    if (notches == 0.0f) return;
+    Layout();
+    const Vec3 m = Input::mousePosition();
+    ScrollRect* s = ScrollAt({m.x, m.y});
+    if (!s || s->dragging_) return;
+    // Turning the wheel away from you goes up the list: the content moves down.
+    const float step = notches * s->wheelStep;
+    if (s->vertical) {
+        s->content->anchoredPosition.y -= step;
+    } else if (s->horizontal) {
+        s->content->anchoredPosition.x += step;
+    }
+    s->StopMovement();
 }
 
 void UISystem::UpdateScrolls() {

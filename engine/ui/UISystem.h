@@ -61,6 +61,7 @@ public:
 private:
     void HandlePointer();
     void UpdateScrolls();
+    void HandleWheel();
     Ref<Button> held_;
     Ref<ScrollRect> scroll_;  // the list under the current press
     Vec2 pressPos_{0.0f}, lastPos_{0.0f};

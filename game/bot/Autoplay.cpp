@@ -136,11 +136,13 @@ std::string PlayAttempt(const AdvanceFrames& advance, double maxSeconds, Attempt
                              (gm->passOrFailTxt && gm->passOrFailTxt->text.find("COMPLETED") != std::string::npos);
             out.outcome = won ? "completed" : "failed";
             out.coins = gm->collectedCoins;
+            out.items = gm->collectedItemAsCoin;
             break;
         }
         if (Now() - start >= maxSeconds) {
             out.outcome = "timeout";
             out.coins = gm ? gm->collectedCoins : 0;
+            out.items = gm ? gm->collectedItemAsCoin : 0;
             break;
         }
         if (watch) watch(bot);
@@ -155,6 +157,7 @@ std::string PlayAttempt(const AdvanceFrames& advance, double maxSeconds, Attempt
         }
         advance(1);
     }
+    bot.ReleaseFire();
     out.seconds = Now() - start;
     out.taps = bot.taps();
     return "";
@@ -175,8 +178,9 @@ BotSettings SettingsForAttempt(int attempt) {
 }  // namespace
 
 std::string FormatAttempt(const AttemptResult& r) {
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "level %d: %s, %d coins, %.1f s", r.level, r.outcome.c_str(), r.coins, r.seconds);
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "level %d: %s, %d coins, %d items, %.1f s, %d %s", r.level, r.outcome.c_str(),
+                  r.coins, r.items, r.seconds, r.deaths, r.deaths == 1 ? "death" : "deaths");
     return buf;
 }
 
@@ -204,16 +208,24 @@ int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advance, std::ostream&
 
     constexpr int kAttemptsPerLevel = 3;
     int completed = 0, banked = 0, retries = 0;
+    int mostDeaths = 0, mostDeathsLevel = 0;
     double seconds = 0.0;
     bool stopped = false;
     for (int level = fromLevel; level <= toLevel && !stopped; ++level) {
         bool done = false;
+        int deaths = 0;
         for (int attempt = 0; attempt < kAttemptsPerLevel && !done; ++attempt) {
             if (attempt > 0) ++retries;
             AttemptResult r;
             if (std::string e = PlayAttempt(advance, kAttemptSeconds, r, {}, SettingsForAttempt(attempt)); !e.empty()) {
                 out << "autoplay: " << e << "\n";
                 return 2;
+            }
+            if (r.outcome == "failed") ++deaths;
+            r.deaths = deaths;
+            if (deaths > mostDeaths) {
+                mostDeaths = deaths;
+                mostDeathsLevel = level;
             }
             out << FormatAttempt(r) << "\n" << std::flush;
             seconds += r.seconds;
@@ -245,7 +257,13 @@ int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advance, std::ostream&
     char buf[200];
     std::snprintf(buf, sizeof buf, "autoplay: %d of %d levels completed, %d coins banked, %d %s, %.1f s", completed,
                   wanted, banked, retries, retries == 1 ? "retry" : "retries", seconds);
-    out << buf << "\n" << std::flush;
+    out << buf;
+    if (mostDeathsLevel > 0) {
+        out << ", most deaths: level " << mostDeathsLevel << " (" << mostDeaths << ")";
+    } else {
+        out << ", no deaths";
+    }
+    out << "\n" << std::flush;
     return completed == wanted ? 0 : 1;
 }
 

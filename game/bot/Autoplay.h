@@ -18,14 +18,16 @@ struct AttemptResult {
     int level = 0;
     std::string outcome;  // "completed", "failed" or "timeout"
     int coins = 0;        // the attempt's coins as the result screen counts them
+    int items = 0;        // the items counted as coins (collectedItemAsCoin)
     double seconds = 0.0;
     int taps = 0;
+    int deaths = 0;       // failed attempts at this level so far, this one included
 };
 
 // How long one attempt may take before the bot gives up on it.
 inline constexpr double kAttemptSeconds = 240.0;
 
-// "level 3: completed, 41 coins, 23.5 s"
+// "level 3: completed, 41 coins, 150 items, 23.5 s, 1 death"
 std::string FormatAttempt(const AttemptResult& r);
 
 // Plays the current attempt: presses Play if the main menu is up, then plays until the
@@ -34,7 +36,8 @@ std::string FormatAttempt(const AttemptResult& r);
 std::string RunAttempt(AdvanceFrames advanceFrames, double maxSeconds, AttemptResult& out);
 
 // Plays levels fromLevel..toLevel in order: one line per attempt, Next after a completed
-// level, Replay after a failure (up to two retries a level), then a summary line. Starts by
+// level, Replay after a failure (up to two retries a level), then a summary line that names
+// the level with the most deaths. Starts by
 // moving to fromLevel when another level is loaded. Returns 0 when every level was completed,
 // 1 when one was not (the run stops there), 2 when the run could not start.
 int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advanceFrames, std::ostream& out);

@@ -34,9 +34,18 @@ void Boss::RotateLerpFunc() {
     }
 }
 
-void Boss::EnableBossLifeBarFunc() {
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(true);
+engine::Color Boss::FatherBarColor() { return engine::Color::Hex(0xFF4B4B); }
+engine::Color Boss::BossBarColor() { return engine::Color::Hex(0x9B5CFF); }
+
+void Boss::EnableBossLifeBarFunc() { BossLifeBarRefreshFunc(); }
+
+void Boss::BossLifeBarRefreshFunc() {
+    GameplayManager* gm = GameplayManager::_instance();
+    if (!gm) return;
+    if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(true);
+    if (gm->playerLifeStatusBarFillImage) {
+        gm->playerLifeStatusBarFillImage->SetFillAmount(std::clamp(bossHealth / kFullHealth, 0.0f, 1.0f));
+        gm->playerLifeStatusBarFillImage->color = BossBarColor();
     }
 }
 

@@ -11,6 +11,8 @@ public:
     void OnCollisionEnter(const engine::Collision& c) override;
     // The father's body is a trigger volume: reaching it counts as hitting him.
     void OnTriggerEnter(engine::Collider* other) override;
+    // A swept test of another projectile found this one in its way: as a contact would.
+    void StruckBy(engine::GameObject* other);
 
 private:
     bool passingThrough_ = false;

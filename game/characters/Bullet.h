@@ -8,6 +8,12 @@ class Bullet : public engine::Behaviour {
 public:
     bool onlyonce = true;
 
+    void FixedUpdate() override;
     void OnCollisionEnter(const engine::Collision& c) override;
     void OnTriggerEnter(engine::Collider* other) override;
+    // A solid thing met, by contact or by a swept test (this bullet's or an enemy shot's).
+    void Struck(engine::GameObject* other) { HitSolid(other); }
+
+private:
+    void HitSolid(engine::GameObject* other);
 };

@@ -30,6 +30,12 @@ void SetColliderHeight(engine::BoxCollider* box, float centreY, float sizeY) {
     box->SetSize(s);
 }
 
+// How hard a death throws the body back off the ball pile, metres per second.
+constexpr float kFallBackSpeed = 1.4f;
+constexpr float kFallUpSpeed = 1.2f;
+// How far a lying figure's head reaches below his back, as a share of his standing height.
+constexpr float kHeadBelowBackShare = 0.17f;
+
 constexpr const char* kDances[4] = {"dance0", "dance1", "dance2", "dance3"};
 
 }  // namespace
@@ -97,14 +103,35 @@ engine::Coroutine CharacterGetHit(engine::Behaviour* character, bool* isActive, 
     if (self) engine::Destroy(self.get());
 }
 
-void FreeCharacterBody(engine::Rigidbody* body) {
+void FreeCharacterBody(engine::Rigidbody* body, engine::BoxCollider* box) {
     if (!body) return;
-    body->SetConstraints(engine::RigidbodyConstraints::None);
-    body->WakeUp();
-    // Backwards, as if struck from the front, and a little to one side.
+    if (!box) {
+        body->SetConstraints(engine::RigidbodyConstraints::None);
+        // Backwards, as if struck from the front, and a little to one side: a body balanced on
+        // a ball would otherwise stand there for ever.
+        const engine::Transform* t = body->transform();
+        const engine::Vec3 axis = -t->right() + t->forward() * engine::Random::Range(-0.4f, 0.4f);
+        body->SetAngularVelocity(axis * 2.0f);
+        body->WakeUp();
+        return;
+    }
+    // The death sequence may run again while it is under way; the body lies down once.
+    if (!engine::HasAny(body->constraints(), engine::RigidbodyConstraints::FreezePositionY)) return;
+    // Lying on his back: as long as he was tall, his depth for thickness, reaching back from
+    // his feet, which is where the clip leaves his head. Physics moves the body but never
+    // turns it, since the clip has already turned the figure: he drops off whatever he stood
+    // on, backwards, and comes to rest flat on the floor.
+    const engine::Vec3 standing = box->size();
+    const engine::Vec3 lying(standing.x, standing.z * 0.6f, standing.y);
+    // The big round head reaches below the back of a figure lying down; the box reaches as
+    // low, so the head rests on the floor rather than in it.
+    const float headBelowBack = standing.y * kHeadBelowBackShare;
+    box->SetSize(lying + engine::Vec3(0.0f, headBelowBack, 0.0f));
+    box->SetCenter(engine::Vec3(0.0f, (lying.y - headBelowBack) * 0.5f, -lying.z * 0.5f));
+    body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     const engine::Transform* t = body->transform();
-    const engine::Vec3 axis = -t->right() + t->forward() * engine::Random::Range(-0.4f, 0.4f);
-    body->SetAngularVelocity(axis * 2.0f);
+    body->SetVelocity(-t->forward() * kFallBackSpeed + engine::Vectors::up * kFallUpSpeed);
+    body->WakeUp();
 }
 
 void CharacterBallContact(const engine::Collision& c, bool* jump, bool touching) {

@@ -44,9 +44,12 @@ void KickOff(engine::Animator* animator);
 // and one frame later the character's object is destroyed.
 engine::Coroutine CharacterGetHit(engine::Behaviour* character, bool* isActive, engine::Ref<engine::Animator> animator);
 
-// The death's fall: every constraint of the body goes, and a slight tip sets it toppling (a
-// body balanced on a ball would otherwise stand there for ever).
-void FreeCharacterBody(engine::Rigidbody* body);
+// The death's fall: the body's position is freed and gravity has it. The die clip topples the
+// figure backwards from the feet, so the standing collider `box` (when given) lies down with
+// it and the body keeps its turn: it drops back off the ball pile and rests flat on the floor,
+// instead of turning a second time and burying the figure head first. Without a box every
+// constraint goes and a slight tip sets the body toppling.
+void FreeCharacterBody(engine::Rigidbody* body, engine::BoxCollider* box = nullptr);
 
 // A stacked ball under the character: touching one means standing on the stack.
 void CharacterBallContact(const engine::Collision& c, bool* jump, bool touching);

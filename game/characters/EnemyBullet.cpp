@@ -7,7 +7,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/characters/Bullet.h"
 #include "game/characters/HumanAnimController.h"
+#include "game/characters/ProjectileSweep.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 
@@ -30,7 +32,26 @@ bool StillInsideFather(const engine::Collider* own) {
 
 void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passingThrough) {
     engine::Transform* t = projectile.transform();
-    t->SetPosition(t->position() + t->forward() * (speed * engine::Time::deltaTime()));
+    const float travel = speed * engine::Time::deltaTime();
+    // What this frame's move passes through is hit first, so no speed carries a shot through
+    // the father (or through a wall) between two looks.
+    if (auto* own = projectile.GetComponent<engine::Collider>(); own && travel > 0.0f) {
+        const float radius = std::max(0.01f, own->bounds().extents.x);
+        for (const game::projectiles::Met& m :
+             game::projectiles::AlongTheWay(projectile.gameObject(), t->position(), t->forward(), travel, radius)) {
+            if (projectile.gameObject()->isDestroyPending()) return;
+            if (m.trigger) {
+                HitTrigger(projectile, m.collider, passingThrough);
+            } else if (!passingThrough || !IsFather(m.collider->gameObject())) {
+                engine::GameObject* other = m.collider->gameObject();
+                Hit(projectile, other, passingThrough);
+                // The father's bullet met on the way hears of it too, as from a contact.
+                if (auto* bullet = other->GetComponent<Bullet>()) bullet->Struck(projectile.gameObject());
+            }
+        }
+        if (projectile.gameObject()->isDestroyPending()) return;
+    }
+    t->SetPosition(t->position() + t->forward() * travel);
     // The body is there for its contacts only: what it bumps into must not steer it.
     if (auto* body = projectile.GetComponent<engine::Rigidbody>(); body && !body->isKinematic()) {
         body->SetVelocity(engine::Vec3(0.0f));
@@ -79,5 +100,6 @@ void EnemyBullet::HitTrigger(engine::Behaviour& projectile, engine::Collider* ot
 
 void EnemyBullet::Update() { FlyOn(*this, kSpeed, passingThrough_); }
 
+void EnemyBullet::StruckBy(engine::GameObject* other) { Hit(*this, other, passingThrough_); }
 void EnemyBullet::OnCollisionEnter(const engine::Collision& c) { Hit(*this, c.gameObject, passingThrough_); }
 void EnemyBullet::OnTriggerEnter(engine::Collider* other) { HitTrigger(*this, other, passingThrough_); }

@@ -12,6 +12,8 @@ public:
     void OnCollisionEnter(const engine::Collision& c) override;
     // The father's body is a trigger volume: reaching it counts as hitting him.
     void OnTriggerEnter(engine::Collider* other) override;
+    // A swept test of another projectile found this one in its way: as a contact would.
+    void StruckBy(engine::GameObject* other);
 
     // The flight and contact rules of every enemy projectile (BossBullet uses them too).
     // `passingThrough` is the projectile's own note that it is flying through the father.

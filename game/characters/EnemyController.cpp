@@ -30,9 +30,13 @@ void EnemyController::Start() {
 }
 
 void EnemyController::Update() {
-    if (StaticChecks::canManualControl && isActive) {
+    const bool walking = StaticChecks::canManualControl && isActive;
+    if (walking) {
         transform()->Translate(transform()->forward() * (moveSpeed * engine::Time::deltaTime()), engine::Space::World);
     }
+    // One that does not advance stands and waits (its walk on the spot read as coming at the
+    // father); the walk plays only while it really walks.
+    if (_animator && !reacting_) _animator->SetBool("walk", walking);
     if (PlayerController* player = PlayerController::_instance()) {
         // About the vertical only, so that its walk stays on the ground when the father stands
         // high on his stack.
@@ -53,6 +57,7 @@ void EnemyController::OnTriggerEnter(engine::Collider* other) {
 engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
     if (purpose == "gethit") {
         isActive = false;
+        reacting_ = true;
         if (playerSkinObj) {
             for (engine::MeshRenderer* r : playerSkinObj->GetComponentsInChildren<engine::MeshRenderer>(true)) {
                 const engine::MaterialRef m = r->material();
@@ -72,6 +77,7 @@ engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
         engine::Destroy(gameObject());
     } else if (purpose == "attack") {
         isActive = false;
+        reacting_ = true;
         SetFlags(false, false, false, true);
         co_await engine::WaitForSeconds(kAttackSeconds);
         // Reached only while this enemy still exists: its sequences die with it.

@@ -31,4 +31,6 @@ public:
 
 private:
     void SetFlags(bool walk, bool gethit, bool die, bool attack);
+    // Hit or attacking: its own sequence drives the animation from then on.
+    bool reacting_ = false;
 };

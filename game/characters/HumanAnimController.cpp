@@ -25,6 +25,12 @@ void HumanAnimController::InitialisationFunc() {
 void HumanAnimController::Update() { RefreshAnimsFunc(); }
 
 void HumanAnimController::RefreshAnimsFunc() {
+    // The death sequence clears the die flag once the result screen is up; a fallen man stays
+    // down behind it instead of getting up to idle on his back.
+    if (fallen_) {
+        if (_animator) _animator->SetBool("die", true);
+        return;
+    }
     game::CharacterAnimFlags flags{&walk, &slide, &jump, &dance, &kick, &die, &danceOnlyOnce};
     StartCoroutine(game::RefreshCharacterAnims(flags, _animator, GetComponent<engine::BoxCollider>()));
 }
@@ -32,7 +38,10 @@ void HumanAnimController::RefreshAnimsFunc() {
 void HumanAnimController::KickOnFunc() { game::KickOn(_animator.get()); }
 void HumanAnimController::KickOffFunc() { game::KickOff(_animator.get()); }
 
-void HumanAnimController::DieFunc() { game::FreeCharacterBody(GetComponent<engine::Rigidbody>()); }
+void HumanAnimController::DieFunc() {
+    fallen_ = true;
+    game::FreeCharacterBody(GetComponent<engine::Rigidbody>(), GetComponent<engine::BoxCollider>());
+}
 
 engine::Coroutine HumanAnimController::DelayFunc(std::string purpose) {
     if (purpose != "gethit") co_return;

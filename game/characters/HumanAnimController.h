@@ -50,4 +50,10 @@ public:
 
     // The six flags back to false (set-up, and tests between scenes).
     static void ResetFlags();
+
+    // He has died in this attempt: physics has his body and the die clip holds.
+    bool fallen() const { return fallen_; }
+
+private:
+    bool fallen_ = false;
 };

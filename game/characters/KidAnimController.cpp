@@ -58,7 +58,9 @@ void KidAnimController::SetDestination(engine::Vec3 target) {
     agent_->SetDestination(target);
 }
 
-void KidAnimController::DieFunc() { game::FreeCharacterBody(GetComponent<engine::Rigidbody>()); }
+void KidAnimController::DieFunc() {
+    game::FreeCharacterBody(GetComponent<engine::Rigidbody>(), GetComponent<engine::BoxCollider>());
+}
 
 engine::Coroutine KidAnimController::DelayFunc(std::string purpose) {
     if (purpose != "gethit") co_return;

@@ -1,9 +1,11 @@
 #include "game/characters/SmallEnemyRegdoll.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/characters/SmallEnemyController.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/gameplay/GameplayManager.h"
 
@@ -19,8 +21,44 @@ void PaintRed(engine::MeshRenderer* r) {
 }
 }  // namespace
 
+bool SmallEnemyRegdoll::GuardKicked() const {
+    const engine::GameObject* root = mainParentObj.get();
+    if (!root) return false;
+    for (const SmallEnemyController* guard : root->GetComponentsInChildren<SmallEnemyController>(true)) {
+        if (!guard->isActive) return true;
+    }
+    return false;
+}
+
+void SmallEnemyRegdoll::OnEnable() {
+    // Switched on again by the kick after set-up had switched it off.
+    if (started_ && !launched_ && GuardKicked()) Launch();
+}
+
 void SmallEnemyRegdoll::Start() {
+    started_ = true;
     _rb = GetComponent<engine::Rigidbody>();
+    if (GuardKicked()) {
+        Launch();
+        return;
+    }
+    // On from the level's start, before any kick: its burst would pay 50 coins for nothing.
+    // It waits, switched off, for its guard to be kicked.
+    bool hasGuard = false;
+    if (mainParentObj) hasGuard = !mainParentObj->GetComponentsInChildren<SmallEnemyController>(true).empty();
+    if (hasGuard) {
+        engine::Debug::Log("SmallEnemyRegdoll '" + gameObject()->name +
+                           "' is switched on before its guard is kicked; it is switched off until the kick "
+                           "(place the rag-doll switched off, as the guard template does)");
+        gameObject()->SetActive(false);
+    } else {
+        engine::Debug::Log("SmallEnemyRegdoll '" + gameObject()->name +
+                           "' has no guard under its mainParentObj; it lies still and pays no coins");
+    }
+}
+
+void SmallEnemyRegdoll::Launch() {
+    launched_ = true;
     if (playerSkinObj) {
         // The body is built of parts, each with its own renderer: all of them turn red.
         for (engine::MeshRenderer* r : playerSkinObj->GetComponentsInChildren<engine::MeshRenderer>(true)) PaintRed(r);

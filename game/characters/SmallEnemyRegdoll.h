@@ -19,7 +19,17 @@ public:
     float maxForce = 600.0f;
     engine::Ref<engine::Rigidbody> _rb;
 
+    void OnEnable() override;
     void Start() override;
     // The coin burst; the rag-doll starts it itself.
     engine::Coroutine DelayFunc();
+
+    // Whether its guard has been kicked: the live guard of the same root is no longer active.
+    bool GuardKicked() const;
+
+private:
+    // Turns red, flies and bursts: once, for the kick that switched it on.
+    void Launch();
+    bool started_ = false;
+    bool launched_ = false;
 };

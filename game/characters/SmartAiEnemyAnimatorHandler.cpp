@@ -9,6 +9,8 @@
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
 
+#include <cmath>
+
 using namespace engine;
 
 int SmartAiEnemyAnimatorHandler::FindSerialwiseNumOfXByRoutineOfX(int serialwiseNumOfX, int routineOfX) const {
@@ -41,6 +43,10 @@ void SmartAiEnemyAnimatorHandler::InitialisationFunc() {
     Vec3 euler = t->eulerAngles();
     euler.y = initialRotationDirection;
     initialRotation = FromEuler(euler);
+    // It paces along its own x axis (root motion), and every marker turns it back to this rest
+    // pose: starting from any other yaw, the first marker would turn it round and its next
+    // walk would carry on the same way, off the level. It starts in its rest pose instead.
+    t->SetRotation(initialRotation);
 }
 
 void SmartAiEnemyAnimatorHandler::AnimationInitSetFunc() {
@@ -93,16 +99,17 @@ void SmartAiEnemyAnimatorHandler::StartRandomFailure() {
 void SmartAiEnemyAnimatorHandler::OnTriggerEnter(Collider* other) {
     if (!other) return;
     GameObject* o = other->gameObject();
-    if (canLeftRightTrigger) {
-        if (o->CompareTag("right")) {
-            SetBool("right", false);
-            SetBool("left", true);
-            transform()->SetRotation(initialRotation);
-        } else if (o->CompareTag("left")) {
-            SetBool("left", false);
-            SetBool("right", true);
-            transform()->SetRotation(initialRotation);
-        }
+    if (canLeftRightTrigger && (o->CompareTag("right") || o->CompareTag("left"))) {
+        // Back in its rest pose, it walks away from the marker it met: a "left" marker on its
+        // left sends it right, as the tags say, and a marker whose tag names the other side
+        // (laid out for another facing) still turns it round instead of letting it walk on.
+        transform()->SetRotation(initialRotation);
+        const Vec3 side = initialRotation * Vec3(1.0f, 0.0f, 0.0f);
+        const float across = glm::dot(o->transform()->position() - transform()->position(), side);
+        // A marker square on its path tells nothing by where it stands: its tag decides.
+        const bool markerOnItsLeft = std::fabs(across) < 0.05f ? o->CompareTag("left") : across < 0.0f;
+        SetBool("left", !markerOnItsLeft);
+        SetBool("right", markerOnItsLeft);
     }
     if (o->CompareTag("puck")) {
         SoundsAndSfxHandler::JabaihitSFXPlay();

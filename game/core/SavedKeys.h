@@ -14,4 +14,6 @@ inline constexpr const char* isAllSkinsUnlocked = "isAllSkinsUnlocked";
 
 // "isSkinsUnlocked1", "isSkinsUnlocked2", ... (decimal, no leading zeros).
 inline std::string isSkinsUnlocked(int skinNumber) { return "isSkinsUnlocked" + std::to_string(skinNumber); }
+// "levelStars1", "levelStars2", ...: the most stars the result screen gave that level (0..3).
+inline std::string levelStars(int levelNumber) { return "levelStars" + std::to_string(levelNumber); }
 }  // namespace SavedKeys

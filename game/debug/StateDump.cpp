@@ -1,4 +1,5 @@
 #include "game/debug/StateDump.h"
+#include "game/debug/StateDumpSections.h"
 
 #include "engine/audio/Sfx.h"
 #include "engine/platform/Analytics.h"
@@ -6,6 +7,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
 #include "game/characters/HumanAnimController.h"
+#include "game/debug/HazardDump.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 #include "game/progress/StackController.h"
@@ -96,7 +98,8 @@ const std::vector<std::pair<const char*, Obj>>& ShownFields() {
     return fields;
 }
 
-// The father: where he is, his six animation flags and whether he is chasing a tapped enemy.
+// The father: where he is, his six animation flags, whether he is chasing a tapped enemy and
+// whether his death has begun.
 nlohmann::json PlayerSection() {
     PlayerController* pc = PlayerController::_instance();
     if (!pc) return nullptr;
@@ -108,7 +111,8 @@ nlohmann::json PlayerSection() {
             {"dance", HumanAnimController::dance},
             {"kick", HumanAnimController::kick},
             {"die", HumanAnimController::die},
-            {"isAutoTargetSelected", pc->isAutoTargetSelected}};
+            {"isAutoTargetSelected", pc->isAutoTargetSelected},
+            {"dying", pc->isDying()}};
 }
 
 // Which template the level number places: the band and the index within it, by the same
@@ -203,6 +207,12 @@ void DumpState(nlohmann::json& out) {
     StackController* stack = StackController::_instance();
     out["stack"] = stack ? nlohmann::json{{"balls", stack->ballCount()}} : nlohmann::json(nullptr);
     out["level"] = LevelSection(gm);
+    out["progressBar"] = ProgressBarSection();
+    out["camera"] = CameraSection();
+    out["obstacles"] = ObstaclesSection();
+    out["enemies"] = EnemiesSection();
+    out["bossHealth"] = BossHealthSection();
+    out["lifeBar"] = LifeBarSection();
 }
 
 }  // namespace game

@@ -12,6 +12,8 @@
 //   "vibrations"       each vibration since the last dump: milliseconds, or "default"
 //   "analytics"        progression events sent since the last dump:
 //                      {"status", "progression01", "progression02"}
+//   "progressBar", "camera", "obstacles"  what the play screen shows (StateDumpSections.h)
+//   "enemies", "bossHealth", "lifeBar"  the hazards (see HazardDump.h)
 #pragma once
 
 #include <nlohmann/json.hpp>

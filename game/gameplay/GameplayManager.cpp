@@ -14,6 +14,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/characters/Boss.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
@@ -79,6 +80,9 @@ void GameplayManager::InitialisationFunc() {
     rewardReachedByNumberX = 0;
 
     if (playerLifeStatusBarFillImage) playerLifeStatusBarFillImage->SetFillAmount(1.0f);
+    playerLifeAmount = 1.0f;
+    // A boss killed on an earlier level left the shared count at 0: every attempt starts full.
+    Boss::bossHealth = Boss::kFullHealth;
 
     RefreshCoinEndPosFromPixelToWorldFunc();
     LoadLevelsGraphicsFunc();
@@ -322,6 +326,8 @@ void GameplayManager::PopUpMsgParentEnableFunc(std::string purpose) {
         text = noInternetMsg;
     } else if (purpose == "adFail") {
         text = adFailMsg;
+    } else if (purpose == "adNotReady") {
+        text = adNotReadyMsg;
     } else if (purpose == "coinsAdded") {
         text = coinsAddedMsg;
     } else if (purpose == "levelSkipped") {

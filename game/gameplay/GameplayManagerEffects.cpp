@@ -21,6 +21,7 @@
 #include "game/core/StaticChecks.h"
 #include "game/player/PlayerController.h"
 
+#include <algorithm>
 #include <cstdint>
 
 using engine::GameObject;
@@ -172,15 +173,18 @@ void GameplayManager::PlayerLifeStatusBarRefreshFunc(bool isIncrease) {
     (void)isIncrease;  // every hit lowers the bar; nothing ever refills it
     ShowPanel(playerLifeStatusBarParent, true);
 
-    const float step = (100.0f / (Boss::bossHealth * 4.0f)) / 100.0f * 30.0f;
+    // The step is sized by the boss's full health, not by what is left of it: a count that a
+    // boss kill leaves at 0 would make the step infinite. 7.5 / 250 = 0.03, some 33 hits.
+    const float step = 7.5f / Boss::kFullHealth;
+    if (playerLifeAmount > 0.0f) playerLifeAmount = std::max(0.0f, playerLifeAmount - step);
     if (playerLifeStatusBarFillImage) {
-        engine::Image& bar = *playerLifeStatusBarFillImage;
-        if (bar.fillAmount() > 0.0f) bar.SetFillAmount(bar.fillAmount() - step);
-        if (bar.fillAmount() <= 0.0f) {
-            StaticChecks::canManualControl = false;
-            if (PlayerController* player = PlayerController::_instance()) {
-                StartCoroutine(player->DelayFunc("gameovercall"));
-            }
+        playerLifeStatusBarFillImage->SetFillAmount(playerLifeAmount);
+        playerLifeStatusBarFillImage->color = Boss::FatherBarColor();
+    }
+    if (playerLifeAmount <= 0.0f) {
+        StaticChecks::canManualControl = false;
+        if (PlayerController* player = PlayerController::_instance()) {
+            StartCoroutine(player->DelayFunc("gameovercall"));
         }
     }
 

@@ -1,5 +1,6 @@
 #include "game/navigation/AI_Offmesh.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
 
@@ -56,6 +57,13 @@ engine::Coroutine AI_Offmesh::NormalSpeed(engine::NavMeshAgent* agent) {
     engine::Ref<engine::NavMeshAgent> keep(agent);
     const Vec3 end = LinkEnd(agent);
     while (keep) {
+        // An agent that may not move (speed 0 or less) would stand on the link for ever: the
+        // crossing ends and the link is completed, as by a teleport.
+        if (!(keep->speed > 0.0f)) {
+            engine::Debug::Log("AI_Offmesh '" + keep->gameObject()->name +
+                               "': NormalSpeed crossing with an agent speed of 0; the link is completed at once");
+            break;
+        }
         engine::Transform* t = keep->transform();
         const Vec3 d = t->position() - end;
         if (glm::dot(d, d) < 1e-10f) break;

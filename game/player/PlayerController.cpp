@@ -12,6 +12,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UISystem.h"
 #include "game/behaviours/CoinPickup.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/KidAnimController.h"
@@ -20,6 +22,7 @@
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/progress/LevelsVariables.h"
+#include "game/player/TapFallback.h"
 #include "game/progress/StackController.h"
 
 
@@ -91,7 +94,8 @@ void PlayerController::PlatformIndipendentInputsFunc() {
     if (!StaticChecks::platformEditor && !StaticChecks::platformIOS && !StaticChecks::platformAndroid) return;
     if (!StaticChecks::canManualControl) return;
     if (engine::Input::GetMouseButtonDown(0)) {
-        ClickToMove();
+        // A press on the fire control is a shot, not a walk to whatever lies behind it.
+        if (!PressIsOnFireControl()) ClickToMove();
         return;
     }
     if (isAutoTargetSelected) {
@@ -104,20 +108,46 @@ void PlayerController::PlatformIndipendentInputsFunc() {
     }
 }
 
+bool PlayerController::PressIsOnFireControl() {
+    const Vec3 p = engine::Input::mousePosition();
+    const engine::Button* b = engine::UISystem::ButtonAt(engine::Vec2(p.x, p.y));
+    return b && b->handlerName() == "FireBulletFunc";
+}
+
 void PlayerController::ClickToMove() {
     isAutoTargetSelected = false;
-    engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    const engine::Ray ray = cam->ScreenPointToRay(engine::Input::mousePosition());
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(ray, hit)) return;
+    if (!TapRaycast(engine::Input::mousePosition(), hit)) {
+        TapOffTrackFunc(engine::Input::mousePosition());
+        return;
+    }
     GameObject* hitObject = hit.collider ? hit.collider->gameObject() : nullptr;
     if (hitObject && hitObject->CompareTag("Enemy")) {
         autoTarget = hitObject->transform();
         isAutoTargetSelected = true;
         return;
     }
-    SetDestination(Vec3(hit.point.x, kDestinationHeight, hit.point.z));
+    const Vec3 tapped(hit.point.x, kDestinationHeight, hit.point.z);
+    SetDestination(game::ReachableTapPoint(tapped).value_or(tapped));
+}
+
+void PlayerController::TapOffTrackFunc(Vec3 screenPoint) {
+    engine::Camera* cam = engine::Camera::main();
+    const std::optional<Vec3> ground = cam ? game::GroundPointOfRay(cam->ScreenPointToRay(screenPoint)) : std::nullopt;
+    const std::optional<Vec3> reachable =
+        ground ? game::ReachableTapPoint(Vec3(ground->x, kDestinationHeight, ground->z)) : std::nullopt;
+    if (reachable) {
+        SetDestination(*reachable);
+        return;
+    }
+    game::ShowTapMiss(engine::Vec2(screenPoint.x, screenPoint.y));
+}
+
+bool PlayerController::TapRaycast(Vec3 screenPoint, engine::RaycastHit& hit) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return false;
+    return engine::Physics::Raycast(cam->ScreenPointToRay(screenPoint), hit, engine::Mathf::Infinity,
+                                    engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore);
 }
 
 void PlayerController::SetDestination(Vec3 target) {
@@ -148,7 +178,30 @@ void PlayerController::DrawPath() {
 // ---------------------------------------------------------------------------------------
 // Calls from the level flow
 
-void PlayerController::GameOverAtPlayerSideFunc() { StaticChecks::canManualControl = false; }
+void PlayerController::GameOverAtPlayerSideFunc() {
+    StaticChecks::canManualControl = false;
+    // A bullet, a guard or the wall ends the attempt without the death sequence: he still
+    // has to stop and fall.
+    if (!dying_) BeginDeath();
+}
+
+void PlayerController::BeginDeath() {
+    dying_ = true;
+    StaticChecks::canManualControl = false;
+    isAutoTargetSelected = false;
+    if (agent_) {
+        // He falls where he stands: no path, and no braking run either (a warp on the spot
+        // drops the agent's speed), unless he is mid-way over a link, where he may not stand.
+        if (!agent_->isOnOffMeshLink()) agent_->Warp(transform()->position());
+        agent_->ResetPath();
+        agent_->isStopped = true;
+    }
+    if (HumanAnimController* model = HumanAnimController::_instance()) model->DieFunc();
+    HumanAnimController::jump = false;
+    HumanAnimController::walk = false;
+    HumanAnimController::die = true;
+    SoundsAndSfxHandler::HumanHitSFXPlay();
+}
 
 void PlayerController::LevelFinishCallFunc(int rewardNumber) {
     StaticChecks::canManualControl = false;
@@ -177,11 +230,15 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
         if (gm) gm->ShowConfettiLeftAndRightSideOfPlayerFunc();
         if (auto* box = obj->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     }
-    if (obj->CompareTag("Finish") && !StaticChecks::isLevelFinish) FinishReachedFunc();
+    // One outcome per attempt: a father already dying (or an attempt already lost) finishes nothing.
+    if (obj->CompareTag("Finish") && !StaticChecks::isLevelFinish && !dying_ && StaticChecks::canCheckForGameOver)
+        FinishReachedFunc();
     if (obj->CompareTag("coin")) game::CollectCoin(other);
     if (obj->CompareTag("ball") && !obj->isDestroyPending()) {
         const Vec3 at = obj->transform()->position();
         engine::Destroy(obj);
+        // The catalogue has no pick-up sound of its own; the ball's pop is the nearest.
+        SoundsAndSfxHandler::BallPopSFXPlay();
         if (gm) gm->CreateEfxFunc(at, "showstars");
         if (StackController* stack = StackController::_instance()) stack->StackOneObjFunc();
     }
@@ -244,13 +301,9 @@ engine::Coroutine PlayerController::DelayFunc(std::string purpose) {
     // that the father is still there after every wait.
     engine::Ref<PlayerController> self(this);
     if (purpose == "gameovercall") {
-        if (!StaticChecks::canCheckForGameOver) co_return;
-        StaticChecks::canManualControl = false;
-        if (HumanAnimController* model = HumanAnimController::_instance()) model->DieFunc();
-        HumanAnimController::jump = false;
-        HumanAnimController::walk = false;
-        HumanAnimController::die = true;
-        SoundsAndSfxHandler::HumanHitSFXPlay();
+        // A father at the finish has won; losing his balls there ends nothing.
+        if (!StaticChecks::canCheckForGameOver || StaticChecks::isLevelFinish) co_return;
+        BeginDeath();
         co_await engine::WaitForSeconds(1.3f);
         if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
         co_await engine::WaitForSeconds(2.0f);

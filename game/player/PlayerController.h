@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/physics/RaycastHit.h"
 
 #include <string>
 
@@ -55,13 +56,26 @@ public:
     engine::Coroutine DelayFunc(std::string purpose);
 
     engine::NavMeshAgent* agent() const { return agent_.get(); }
+    // A death of this attempt has begun: the finish no longer counts.
+    bool isDying() const { return dying_; }
     engine::LineRenderer* line() const { return line_.get(); }
+
+    // The ray of a tap at `screenPoint` (pixels) through the main camera, against what a
+    // player means to tap: solid things (the ground, guards, obstacles), never trigger
+    // volumes (ranges, the detector, pickups' sensors) nor the layer taps ignore.
+    static bool TapRaycast(engine::Vec3 screenPoint, engine::RaycastHit& hit);
+    // The pointer went down on the fire control (its handler is "FireBulletFunc").
+    static bool PressIsOnFireControl();
 
     // The multiplier of a reward gate's name: N for "Nx" with N from 2 to 25, else 0.
     static int MultiplierOfGateName(const std::string& name);
 
 private:
     void FinishReachedFunc();
+    // The father stops where he is and plays his death (once per attempt).
+    void BeginDeath();
+    // A tap whose ray met no collider: the nearest reachable point, or the "x" of a miss.
+    void TapOffTrackFunc(engine::Vec3 screenPoint);
     engine::Vec3 AgentDestination() const;
 
     engine::Ref<engine::Animator> animator_;
@@ -70,4 +84,5 @@ private:
     engine::Ref<engine::Rigidbody> body_;
     // Until the agent is first sent somewhere it wants to be where it stands.
     bool destinationGiven_ = false;
+    bool dying_ = false;
 };

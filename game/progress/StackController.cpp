@@ -45,4 +45,5 @@ void StackController::DeStackOneObjFunc() {
     engine::Transform* removed = gm && gm->allRemovedBallsParentObj ? gm->allRemovedBallsParentObj->transform() : nullptr;
     ball->transform()->SetParent(removed, true);
     game::ReleaseKnockedBall(ball, transform());
+    if (gm) gm->BallLostFeedbackFunc(transform()->position());
 }

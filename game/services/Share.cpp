@@ -1,5 +1,7 @@
 #include "game/services/Share.h"
 
+#include "engine/core/Log.h"
+
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
@@ -90,7 +92,33 @@ std::string Share::FeedbackBody() const {
            engine::DeviceInfo::DeviceModel() + "\n\nOS: " + engine::DeviceInfo::OperatingSystem() + "\n\n________";
 }
 
+bool Share::IsPlainMailAddress(std::string_view a) {
+    // One '@' between a local part of letters, digits and . _ + - and a dotted domain of
+    // letters, digits and hyphens: nothing that could end the address or add fields to the link.
+    const size_t at = a.find('@');
+    if (at == std::string_view::npos || at == 0 || at + 1 >= a.size() || a.find('@', at + 1) != std::string_view::npos)
+        return false;
+    auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
+    for (char c : a.substr(0, at)) {
+        if (!alnum(c) && c != '.' && c != '_' && c != '+' && c != '-') return false;
+    }
+    const std::string_view domain = a.substr(at + 1);
+    if (domain.find('.') == std::string_view::npos || domain.front() == '.' || domain.back() == '.') return false;
+    char prev = '.';
+    for (char c : domain) {
+        if (!alnum(c) && c != '-' && c != '.') return false;
+        if (c == '.' && prev == '.') return false;
+        prev = c;
+    }
+    return true;
+}
+
 std::string Share::FeedbackMailAddress() const {
+    if (!IsPlainMailAddress(feedback_Email_ID)) {
+        engine::Debug::Log("Share: the feedback mail address \"" + feedback_Email_ID +
+                           "\" is not a plain mail address (name@domain.tld); the feedback button opens nothing");
+        return "";
+    }
     return "mailto:" + feedback_Email_ID + "?subject=" + MyEscapeURL(FeedbackSubject()) +
            "&body=" + MyEscapeURL(FeedbackBody());
 }
@@ -149,7 +177,8 @@ void Share::PrivacyPolicyBtnFucn() {
 
 void Share::FeedBackFucn() {
     if (!HasConnection()) return;
-    engine::OpenUrl::Open(FeedbackMailAddress());
+    const std::string address = FeedbackMailAddress();
+    if (!address.empty()) engine::OpenUrl::Open(address);
 }
 
 void Share::FaceBookShareFunc() {

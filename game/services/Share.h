@@ -57,7 +57,9 @@ public:
     std::string GameShareText() const;
     std::string FeedbackSubject() const;  // before escaping
     std::string FeedbackBody() const;     // before escaping
+    // "" (and a log line) when feedback_Email_ID is not a plain mail address.
     std::string FeedbackMailAddress() const;
+    static bool IsPlainMailAddress(std::string_view address);
     std::string FacebookShareAddress() const;
     std::string TweetText() const;
     std::string TweetAddress() const;

@@ -1,691 +1,606 @@
 #!/usr/bin/env python3
-"""Writes assets/levels/low_*.json and medium_*.json: the game's level templates.
+"""Proposes the game's level templates: assets/levels/low_*.json and medium_*.json.
 
-Scratch tool: the JSON files are the source of truth once written (designers edit them);
-this script only saves typing the geometry (mitred walls, bridges, links) by hand.
-Coordinates: y up, +z down the level; the father starts at the origin facing +z; ground tops
-are at y 0; the reward area ("finishArea") starts at the level's `end` z on x 0.
+    tools/level_generator/gen_levels.py [OUT_DIR] [--only low_05,medium_12] [--without guard,boss]
+
+A scratch tool: the JSON files are the source of truth once written and reviewed (designers
+edit them by hand afterwards; rerunning this overwrites those edits, so write only the files
+you mean to replace with --only). It saves typing the geometry: mitred walls, bridges, links,
+ramps, and the colour theme's backdrop and props (level_kit.py).
+
+Each level is a list of set pieces laid end to end down +z, every piece starting and ending on
+the centre line. The first band teaches one thing at a time; the second mixes them with
+difficulty `d` rising from 0.3 to 1, with an easier level every fifth.
+`--without KIND` leaves out a kind of enemy (guard, shooter, boss, sweeper, melee, crowd,
+grenade) and puts an obstacle of the same place in its stead.
 """
-import json
-import math
 import os
 import sys
 
-OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../../../assets/levels")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from level_kit import LOW, MEDIUM, Level, to_json, yaw_of, WALL_T  # noqa: E402
 
-IGNORE_RAYCAST = 2
-COIN_Y = 0.9
-WALL_H = 1.0
-WALL_T = 0.6
-
-
-def r(v, n=2):
-    v = round(v, n)
-    return 0 if v == 0 else (int(v) if v == int(v) else v)
+WITHOUT = set()
+# Whether the level being made had an enemy left out (its title would then promise too much).
+STOOD_IN = [False]
 
 
-def vec(x, y, z):
-    return [r(x), r(y), r(z)]
+def ready(kind):
+    if kind in WITHOUT:
+        STOOD_IN[0] = True
+        return False
+    return True
 
 
-def obj(name=None, template=None, tag=None, layer=None, pos=None, rot=None, scale=None, comps=None,
-        children=None, repeat=None, active=None):
-    o = {}
-    if name is not None:
-        o["name"] = name
-    if template is not None:
-        o["template"] = template
-    if tag is not None:
-        o["tag"] = tag
-    if layer is not None:
-        o["layer"] = layer
-    if active is not None:
-        o["active"] = active
-    if pos is not None:
-        o["position"] = vec(*pos)
-    if rot is not None and any(abs(a) > 1e-6 for a in rot):
-        o["rotation"] = vec(*rot)
-    if scale is not None:
-        o["scale"] = vec(*scale)
-    if repeat is not None:
-        o["repeat"] = repeat
-    if comps:
-        o["components"] = comps
-    if children is not None:
-        o["children"] = children
-    return o
+# What each set piece shows, for the level's description: (with its enemies, without them).
+SAYS = {
+    "o_plaza": ("a wide plaza to start on", None), "o_alley": ("a narrow alley that opens out", None),
+    "o_island": ("a start on an island with a bridge off it", None),
+    "o_diagonal": ("a start that swings off at an angle and back", None), "o_ring": ("a yard of posts to start in", None),
+    "o_fan": ("coins fanned out ahead", None), "p_straight": ("a straight to breathe on", None),
+    "p_bar": ("bars half across", None), "p_slalom": ("a spike slalom", None), "p_zigzag": ("a walled zigzag", None),
+    "p_red_gate": ("a red gate to wait for", None), "p_colour_gates": ("walls of coloured gates", None),
+    "p_islands": ("islands to hop across", None), "p_bridge": ("a narrow bridge over the water", None),
+    "p_ramp": ("a ramp up to a terrace and down", None), "p_chequer": ("a chequer of spike pads", None),
+    "p_fork": ("two lanes round a middle wall", None),
+    "p_arena": ("a yard where guards patrol round posts", "a yard of posts and spike pads"),
+    "p_guard_line": ("guards pacing across the way", "bars across the way"),
+    "p_shooters": ("gunmen at the end of a straight", "a straight with spikes"),
+    "p_sweeper": ("a sweeping wall", "spikes on one side"), "p_brute": ("a brute to walk round", "spikes to walk round"),
+    "p_crowd": ("people pacing across the track", "a straight of coins"),
+    "p_boss": ("the boss behind his wall", "a last red gate"), "p_run": (None, None),
+}
 
 
-def yaw_of(dx, dz):
-    return math.degrees(math.atan2(dx, dz))
-
-
-class Level:
-    def __init__(self, name, description, end, kids=3, ground_mat="ground"):
-        self.name = name
-        self.description = description
-        self.end = end
-        self.kids = kids
-        self.track = []
-        self.decor = []
-        self.coins = []
-        self.balls = []
-        self.hazards = []
-        self.links = []
-        self.ground_mat = ground_mat
-
-    # --- ground ---------------------------------------------------------------------------
-    def ground(self, x, z0, z1, width, yaw=0.0, inner=True, name="ground"):
-        """An axis-aligned (or yawed about its centre) walkable block from z0 to z1."""
-        length = z1 - z0
-        cz = (z0 + z1) / 2
-        self.track.append(obj(name=name, template="ground", pos=(x, -0.5, cz), rot=(0, yaw, 0), scale=(width, 1, length)))
-        if inner and width >= 5:
-            self.track.append(obj(name="stripe", template="groundInner", pos=(x, 0.01, cz), rot=(0, yaw, 0),
-                                  scale=(min(1.6, width * 0.16), 0.02, max(0.5, length - 1.0))))
-
-    def segment(self, a, b, width, ext_a=0.0, ext_b=0.0, inner=True):
-        (ax, az), (bx, bz) = a, b
-        dx, dz = bx - ax, bz - az
-        length = math.hypot(dx, dz)
-        ux, uz = dx / length, dz / length
-        sa = (ax - ux * ext_a, az - uz * ext_a)
-        sb = (bx + ux * ext_b, bz + uz * ext_b)
-        cx, cz = (sa[0] + sb[0]) / 2, (sa[1] + sb[1]) / 2
-        total = length + ext_a + ext_b
-        yaw = yaw_of(dx, dz)
-        self.track.append(obj(name="ground", template="ground", pos=(cx, -0.5, cz), rot=(0, yaw, 0), scale=(width, 1, total)))
-        if inner and width >= 5:
-            # The stripe runs along the leg itself, clear of the joints.
-            mx, mz = (ax + bx) / 2, (az + bz) / 2
-            self.track.append(obj(name="stripe", template="groundInner", pos=(mx, 0.01, mz), rot=(0, yaw, 0),
-                                  scale=(min(1.6, width * 0.16), 0.02, max(0.5, length - 3.0))))
-
-    def wall(self, a, b, height=WALL_H, thickness=WALL_T, studs=True):
-        (ax, az), (bx, bz) = a, b
-        dx, dz = bx - ax, bz - az
-        length = math.hypot(dx, dz)
-        if length < 0.05:
-            return
-        yaw = yaw_of(dx, dz)
-        cx, cz = (ax + bx) / 2, (az + bz) / 2
-        self.track.append(obj(name="sideWall", template="sideWall", pos=(cx, height / 2, cz), rot=(0, yaw, 0),
-                              scale=(thickness, height, length + thickness * 0.5)))
-        if studs and length > 3:
-            n = int(length // 3)
-            ux, uz = dx / length, dz / length
-            step = length / n
-            t = step * 0.5
-            self.decor.append(obj(name="stud", template="stud", pos=(ax + ux * t, height + 0.03, az + uz * t),
-                                  repeat={"count": n, "step": vec(ux * step, 0, uz * step)}))
-
-    def corridor(self, points, width, walls=True, inner=True):
-        """A track along a centre line with mitred joints; walls on both sides."""
-        n = len(points)
-        dirs = []
-        for i in range(n - 1):
-            dx, dz = points[i + 1][0] - points[i][0], points[i + 1][1] - points[i][1]
-            l = math.hypot(dx, dz)
-            dirs.append((dx / l, dz / l))
-        half = width / 2
-        # Ground: each leg grown at its joints to cover the outer corner.
-        for i in range(n - 1):
-            ext_a = ext_b = 0.0
-            if i > 0:
-                ext_a = half * math.tan(abs(self._turn(dirs[i - 1], dirs[i])) / 2) + 0.3
-            if i < n - 2:
-                ext_b = half * math.tan(abs(self._turn(dirs[i], dirs[i + 1])) / 2) + 0.3
-            self.segment(points[i], points[i + 1], width, ext_a, ext_b, inner)
-        if not walls:
-            return
-        for side in (-1, 1):
-            off = side * (half + WALL_T / 2)
-            line = []
-            for i in range(n):
-                if i == 0:
-                    nx, nz = dirs[0][1], -dirs[0][0]
-                    k = 1.0
-                elif i == n - 1:
-                    nx, nz = dirs[-1][1], -dirs[-1][0]
-                    k = 1.0
-                else:
-                    ax, az = dirs[i - 1][1], -dirs[i - 1][0]
-                    bx, bz = dirs[i][1], -dirs[i][0]
-                    nx, nz = ax + bx, az + bz
-                    l = math.hypot(nx, nz)
-                    nx, nz = nx / l, nz / l
-                    k = 1.0 / max(0.3, nx * ax + nz * az)
-                line.append((points[i][0] + nx * off * k, points[i][1] + nz * off * k))
-            for i in range(n - 1):
-                self.wall(line[i], line[i + 1])
-
-    @staticmethod
-    def _turn(d0, d1):
-        return math.atan2(d0[0] * d1[1] - d0[1] * d1[0], d0[0] * d1[0] + d0[1] * d1[1])
-
-    def side_walls(self, x, z0, z1, width):
-        half = width / 2 + WALL_T / 2
-        self.wall((x - half, z0), (x - half, z1))
-        self.wall((x + half, z0), (x + half, z1))
-
-    def cross_wall(self, z, x0, x1, openings, gate_templates=None):
-        """A wall across the track from x0 to x1 at z, with openings [(centre, width)]; a gate
-        template may stand in an opening."""
-        cuts = sorted(openings, key=lambda o: o[0])
-        x = x0
-        for (c, w) in cuts:
-            self.wall((x, z), (c - w / 2, z), studs=False)
-            x = c + w / 2
-        self.wall((x, z), (x1, z), studs=False)
-        for i, (c, w) in enumerate(cuts):
-            t = gate_templates[i] if gate_templates else None
-            if t:
-                self.hazards.append(obj(template=t, pos=(c, 0, z)))
-
-    def water(self, z0, z1, width=60):
-        self.decor.append(obj(name="water", comps=[{"type": "MeshRenderer", "mesh": "box", "material": "#2A86B8",
-                                                   "emission": "#08263A", "castShadows": False}],
-                              pos=((0), -1.6, (z0 + z1) / 2), scale=(width, 0.2, z1 - z0)))
-
-    def link(self, x, z0, z1):
-        """An off-mesh link across a gap from z0 to z1 (both ways)."""
-        self.links.append(obj(name="link", pos=(x, 0, (z0 + z1) / 2),
-                              comps=[{"type": "OffMeshLink", "start": vec(0, 0, -(z1 - z0) / 2 - 0.3),
-                                      "end": vec(0, 0, (z1 - z0) / 2 + 0.3)}]))
-        # Stepping stones in the gap, so the crossing reads as a hop.
-        self.decor.append(obj(name="steppingStone", comps=[{"type": "MeshRenderer", "mesh": "cylinder",
-                                                           "material": "wood"}],
-                              pos=(x, -0.35, (z0 + z1) / 2), scale=(1.1, 0.25, 1.1)))
-
-    # --- collectables ---------------------------------------------------------------------
-    def coin(self, x, z):
-        self.coins.append(obj(template="coin", pos=(x, COIN_Y, z)))
-
-    def coin_line(self, a, b, count):
-        if count == 1:
-            self.coin((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-            return
-        step = ((b[0] - a[0]) / (count - 1), (b[1] - a[1]) / (count - 1))
-        self.coins.append(obj(template="coin", pos=(a[0], COIN_Y, a[1]),
-                              repeat={"count": count, "step": vec(step[0], 0, step[1])}))
-
-    def coin_row(self, x, z, yaw=0.0):
-        self.coins.append(obj(template="coinRow", pos=(x, 0, z), rot=(0, yaw, 0)))
-
-    def coin_arc(self, x, z, left=False):
-        # The arc bulges 3 m to +x over 9 m; turned round it bulges the other way.
-        if left:
-            self.coins.append(obj(template="coinArc", pos=(x, 0, z + 9), rot=(0, 180, 0)))
-        else:
-            self.coins.append(obj(template="coinArc", pos=(x, 0, z)))
-
-    def perfect(self, x, z, yaw=0.0):
-        self.coins.append(obj(template="coinGroup", pos=(x, 0, z), rot=(0, yaw, 0)))
-
-    def ball(self, x, z):
-        self.balls.append(obj(template="ball", pos=(x, 0, z)))
-
-    # --- hazards --------------------------------------------------------------------------
-    def spikes(self, x, z, width=3.2, yaw=0.0):
-        self.hazards.append(obj(template="obstacle.spikes", pos=(x, 0, z), rot=(0, yaw, 0),
-                                scale=(width / 3.2, 1, 1)))
-
-    def bar(self, x, z, width=3.2, yaw=0.0):
-        self.hazards.append(obj(template="obstacle.bar", pos=(x, 0, z), rot=(0, yaw, 0), scale=(width / 3.2, 1, 1)))
-
-    def gate(self, colour, x, z, yaw=0.0):
-        self.hazards.append(obj(template="gate." + colour, pos=(x, 0, z), rot=(0, yaw, 0)))
-
-    # --- output ---------------------------------------------------------------------------
-    def build(self, progress=4):
-        end = self.end
-        children = []
-        children.append(obj(name="Track", children=self.track))
-        if self.links:
-            children.append(obj(name="Links", children=self.links))
-        children.append(obj(name="Decor", children=self.decor))
-        children.append(obj(name="Coins", children=self.coins))
-        children.append(obj(name="Balls", children=self.balls))
-        children.append(obj(name="Hazards", children=self.hazards))
-        # Guards, shooters and crowds of later levels go here.
-        children.append(obj(name="Enemies", children=[]))
-        triggers = []
-        if progress >= 2:
-            # The bar spreads its triggers from the first one to the 100 % mark, along the
-            # parent's x, which runs down the level.
-            first = end / progress
-            for i in range(progress):
-                triggers.append(obj(name="progress%d" % i, template="progressTrigger", layer=IGNORE_RAYCAST,
-                                    pos=(first, 0, 0),
-                                    comps=[{"type": "LevelProgress", "currentProgress": int(round(100 * (i + 1) / progress))}]))
-            triggers.append(obj(name="mark100", pos=(end, 0, 0)))
-            children.append(obj(name="Progress", rot=(0, -90, 0), children=triggers))
-        records = []
-        if progress >= 2:
-            records.append({"type": "LevelProgressTriggers",
-                            "triggers": ["Progress/progress%d" % i for i in range(progress)],
-                            "mark100": "Progress/mark100"})
-        area = "Level_End_Mini_Game_Parent"
-        records.append({"type": "LevelsVariables",
-                        "allKids": ["%s/Cage/kids/Kid%d" % (area, i) for i in range(self.kids)],
-                        "allKidsPosRefs": ["%s/kidPlace%d" % (area, i) for i in range(self.kids)]})
-        children.append(obj(name="LevelRecords", comps=records))
-        finish = "finishArea" if self.kids == 3 else "finishArea.%d" % self.kids
-        children.append(obj(name=area, template=finish, pos=(0, 0, end)))
-        return {"format": 1, "description": self.description, "name": "Level_" + self.name, "children": children}
-
-
-def to_json(v, indent=0):
-    """JSON with short objects and number lists kept on one line."""
-    flat = json.dumps(v, separators=(", ", ": "))
-    if len(flat) + indent <= 108 or not isinstance(v, (dict, list)):
-        return flat
-    pad = "  " * (indent // 2 + 1)
-    end = "  " * (indent // 2)
-    if isinstance(v, dict):
-        items = [pad + json.dumps(k) + ": " + to_json(x, indent + 2) for k, x in v.items()]
-        return "{\n" + ",\n".join(items) + "\n" + end + "}"
-    items = [pad + to_json(x, indent + 2) for x in v]
-    return "[\n" + ",\n".join(items) + "\n" + end + "]"
-
-
-def dump(level, data):
-    path = os.path.join(OUT, level.name + ".json")
-    with open(path, "w") as f:
-        f.write(to_json(data) + "\n")
-    print("wrote", path)
-
-
-LEVELS = []
-
-
-def level(fn):
-    LEVELS.append(fn)
-    return fn
+def describe(title, pieces):
+    parts = []
+    for piece in pieces:
+        fn = piece[0] if isinstance(piece, tuple) else piece
+        said, instead = SAYS[fn.__name__]
+        text = instead if (STOOD_IN[0] and instead) else said
+        if text and text not in parts:
+            parts.append(text)
+    body = ", ".join(parts)
+    body = body[0].upper() + body[1:] + "."
+    return body if STOOD_IN[0] else title + " " + body
 
 
 # ------------------------------------------------------------------------------------------
-# The first band
+# Set pieces: piece(L, z, w, d) lays itself from z and returns (z_end, width_at_start,
+# width_at_end, walled). Widths are the walkable width at the joints.
 
 
-@level
-def low_01():
-    L = Level("low_01", "First taps: a short, wide, straight run with nothing in the way. Tap the coins on "
-              "either side, pick up the balls, walk into the reward area.", end=36, kids=2)
-    L.ground(0, -6, 36, 12)
-    L.side_walls(0, -6, 36, 12)
-    L.ball(0, 5)
-    L.coin_row(-3, 8)
-    L.coin_row(3, 17)
-    L.ball(-2, 22)
-    L.perfect(0, 26)
-    return L.build(progress=2)
+def joint(L, z, w0, w1):
+    """Wall stubs where a walled piece meets a walled piece of another width."""
+    if abs(w0 - w1) < 0.05:
+        return
+    a, b = sorted((w0 / 2 + WALL_T / 2, w1 / 2 + WALL_T / 2))
+    L.wall((-b, z), (-a, z), studs=False)
+    L.wall((a, z), (b, z), studs=False)
 
 
-@level
-def low_02():
-    L = Level("low_02", "Swerve: coin arcs pull the father left and right; one strip of spikes on the left "
-              "half teaches going round.", end=50, kids=3)
-    L.ground(0, -6, 50, 11)
-    L.side_walls(0, -6, 50, 11)
+# --- openings -----------------------------------------------------------------------------
+
+def o_plaza(L, z, w, d):
+    """A wide square to start on, coins in a ring round the father."""
+    L.walled(0, -6, 8, 18)
+    L.coin_ring(0, 1, radius=3.2, count=10)
     L.ball(0, 4)
-    L.coin_arc(0.5, 7)
-    L.ball(2.5, 18)
-    L.coin_arc(-0.5, 20, left=True)
-    L.spikes(-2.7, 33, width=5.0)
-    L.coin_row(3, 31)
-    L.ball(-3, 40)
-    L.perfect(0, 41.5)
-    return L.build(progress=3)
+    L.ball(-5, 6)
+    L.spinner(6, 5)
+    L.spinner(-6, -2)
+    return 8, 18, 18, True
 
 
-@level
-def low_03():
-    L = Level("low_03", "Zigzag: the track bends left and right between walls; coins run along each leg and a "
-              "bar blocks half of the long leg.", end=64, kids=3)
-    pts = [(0, -6), (0, 8), (-5, 22), (5, 38), (0, 52), (0, 64)]
-    L.corridor(pts, 9)
-    L.ball(0, 4)
-    L.coin_line((-0.7, 10), (-4.3, 20), 6)
-    L.ball(-4.5, 24)
-    L.coin_line((-3.5, 25.5), (3.5, 36.5), 7)
-    L.bar(-1.8, 30.5, width=3.6, yaw=yaw_of(10, 16) )
-    L.coin_line((4.2, 40), (1, 50), 6)
-    L.ball(2, 45)
-    L.perfect(0, 54.5)
-    return L.build(progress=4)
+def o_alley(L, z, w, d):
+    """A narrow alley that opens out."""
+    L.walled(0, -6, 10, 6, inner=False)
+    L.ball(0, 3)
+    L.coin_line((0, 5), (0, 9), 3)
+    L.ball(1, 8)
+    return 10, 6, 6, True
 
 
-@level
-def low_04():
-    L = Level("low_04", "Red light: a wall across the track with one red gate that opens and shuts every "
-              "second; wait for it. A bar guards the right side after it.", end=62, kids=3)
-    L.ground(0, -6, 62, 11)
-    L.side_walls(0, -6, 62, 11)
-    L.ball(0, 4)
-    L.ball(-3, 11)
-    L.coin_row(3, 8)
-    L.coin_row(-3, 15)
-    L.cross_wall(26, -5.5, 5.5, [(0, 3.2)], ["gate.red"])
-    L.coin_line((0, 30), (0, 37), 5)
-    L.bar(2.6, 42, width=4.6)
-    L.coin_row(-3, 40)
-    L.ball(-2, 48)
-    L.perfect(1.5, 51)
-    return L.build(progress=4)
+def o_island(L, z, w, d):
+    """A small island and a bridge off it."""
+    L.ground(0, -6, 6, 12)
+    L.ground(0, 5.8, 14.2, 3.6, inner=False, name="bridge")
+    L.ball(0, 3)
+    L.coin_row(0, 7)
+    L.ball(0, 13)
+    L.water(0, 0)
+    return 14, 3.6, 3.6, False
 
 
-@level
-def low_05():
-    L = Level("low_05", "Stepping stones: islands over the water, a hop across each gap and a narrow bridge "
-              "with a row of coins; spikes on the third island.", end=70, kids=2)
-    L.water(-10, 72)
-    L.ground(0, -6, 14, 12)
-    L.ground(0, 16.5, 30, 10)
-    L.ground(0, 29.8, 40.2, 3.5, inner=False, name="bridge")
-    L.ground(0, 40, 55, 12)
-    L.ground(0, 57.5, 70.2, 11)
-    for x in (-2.5, 2.5):
-        L.link(x, 14, 16.5)
-        L.link(x, 55, 57.5)
-    L.ball(0, 4)
-    L.coin_row(-3, 5)
-    L.coin_row(3, 18)
-    L.ball(-2, 24)
-    L.coin_row(0, 31.5)
-    L.spikes(2.6, 47, width=5.0)
-    L.coin_arc(-4.5, 42)
-    L.ball(-1, 52)
-    L.perfect(0, 60)
-    return L.build(progress=4)
+def o_diagonal(L, z, w, d):
+    """The way leaves at an angle and swings back."""
+    L.corridor([(0, -6), (0, 3), (5, 13), (0, 22)], w)
+    L.ball(0, 2)
+    L.coin_line((1, 5), (4.2, 11.5), 4)
+    L.ball(4.2, 13)
+    L.coin_line((4, 15), (1, 20), 3)
+    return 22, w, w, True
 
 
-@level
-def low_06():
-    L = Level("low_06", "Slalom: spike strips from alternate walls, each leaving one side open; the coins "
-              "show the way through.", end=80, kids=3)
-    L.ground(0, -6, 80, 12)
-    L.side_walls(0, -6, 80, 12)
-    L.ball(0, 4)
-    L.ball(2, 8)
-    for i, z in enumerate((16, 28, 40, 52, 64)):
+def o_ring(L, z, w, d):
+    """A walled yard with four posts round the start."""
+    L.walled(0, -6, 12, 14)
+    for x in (-4.5, 4.5):
+        for pz in (-2.5, 6.5):
+            L.pillar(x, pz)
+    L.ball(0, 3.5)
+    L.ball(-2, 8)
+    L.coin_line((-2.5, 1), (2.5, 1), 4)
+    L.coin_line((-2.5, 10), (2.5, 10), 4)
+    return 12, 14, 14, True
+
+
+def o_fan(L, z, w, d):
+    """A straight start with coins fanned out ahead."""
+    L.walled(0, -6, 12, w)
+    L.ball(0, 3)
+    for x in (-3, 0, 3):
+        L.coin_line((x * 0.3, 5), (x, 11), 3)
+    L.ball(-2, 10)
+    return 12, w, w, True
+
+
+OPENINGS = [o_plaza, o_alley, o_island, o_diagonal, o_ring, o_fan]
+
+
+# --- middles --------------------------------------------------------------------------------
+
+def p_straight(L, z, w, d, length=20):
+    """Room to breathe: coins and a ball."""
+    L.walled(0, z, z + length, w)
+    L.coin_arc(0.5 - w * 0.1, z + 3)
+    L.ball(0, z + length - 5)
+    return z + length, w, w, True
+
+
+def p_bar(L, z, w, d):
+    """Bars half across, left then right."""
+    n = 1 + int(round(2 * d))
+    length = 8 + 10 * n
+    L.walled(0, z, z + length, w)
+    for i in range(n):
+        bz = z + 8 + i * 10
         left = i % 2 == 0
-        L.spikes(-2.8 if left else 2.8, z, width=6.4)
-        L.coin_line((3.5 if left else -3.5, z - 3), (3.5 if left else -3.5, z + 3), 5)
-        if i == 2:
-            L.ball(-3.5 if left else 3.5, z + 5)
-    L.perfect(0, 68.5)
-    return L.build(progress=4)
+        bw = w * (0.5 + 0.15 * d)
+        L.bar((-1 if left else 1) * (w / 2 - bw / 2), bz, width=bw)
+        cx = (1 if left else -1) * (w / 2 - (w - bw) / 2)
+        L.coin_line((cx, bz - 3), (cx, bz + 3), 4)
+    L.ball(0, z + length - 2)
+    return z + length, w, w, True
 
 
-@level
-def low_07():
-    L = Level("low_07", "Gate garden: two walls of coloured gates. Green and blue stay shut; the red ones open "
-              "and close; one gap in the first wall is free.", end=84, kids=4)
-    L.ground(0, -6, 84, 14)
-    L.side_walls(0, -6, 84, 14)
-    L.ball(0, 4)
-    L.ball(-3, 10)
-    L.coin_row(3, 6)
-    L.cross_wall(22, -7, 7, [(-4.5, 3.2), (0, 3.2), (4.5, 3.2)], [None, "gate.red", "gate.green"])
-    L.coin_line((-4.5, 16), (-4.5, 20), 3)
-    L.coin_line((0, 26), (0, 34), 5)
-    L.ball(4, 34)
-    L.cross_wall(44, -7, 7, [(-4.5, 3.2), (0, 3.2), (4.5, 3.2)], ["gate.red", "gate.blue", "gate.red"])
-    L.coin_arc(-1.5, 48)
-    L.spikes(3, 62, width=6.0)
-    L.coin_row(-3.5, 58)
-    L.ball(-2, 66)
-    L.perfect(0, 72)
-    return L.build(progress=4)
+def p_slalom(L, z, w, d):
+    n = 3 + int(round(2 * d))
+    length = 12 * n + 2
+    L.walled(0, z, z + length, w)
+    L.slalom(z + 7, n, 12, w, strip=w * (0.5 + 0.12 * d))
+    L.ball(0, z + 12 * (n // 2) + 13)
+    return z + length, w, w, True
 
 
-@level
-def low_08():
-    L = Level("low_08", "Bridges: two long narrow bridges off to one side, bars half across them, and a hop to "
-              "the last island.", end=90, kids=3)
-    L.water(-10, 92)
-    L.ground(0, -6, 12.2, 12)
-    L.ground(-3, 12, 30.2, 4.2, inner=False, name="bridge")
-    L.ground(0, 30, 44.2, 14)
-    L.ground(3, 44, 62.2, 4.2, inner=False, name="bridge")
-    L.ground(0, 62, 76, 12)
-    L.ground(0, 78.5, 90.2, 11)
-    for x in (-2.5, 2.5):
-        L.link(x, 76, 78.5)
-    L.ball(0, 3)
-    L.coin_row(-3, 5)
-    L.coin_line((-3, 14), (-3, 28), 8)
-    L.bar(-3.9, 21, width=1.7)
-    L.ball(0, 33)
-    L.coin_arc(-4, 34)
-    L.coin_line((3, 46), (3, 60), 8)
-    L.bar(2.1, 53, width=1.7)
-    L.ball(3, 63)
-    L.spikes(-2.5, 70, width=5)
-    L.coin_row(3, 67)
-    L.perfect(0, 80)
-    return L.build(progress=4)
+def p_zigzag(L, z, w, d):
+    a = 4 + 2 * d
+    pts = [(0, z), (0, z + 5), (a, z + 19), (-a, z + 35), (0, z + 47), (0, z + 50)]
+    L.corridor(pts, w)
+    L.coin_line((0.6, z + 7), (a - 0.6, z + 17), 5)
+    L.ball(a, z + 20)
+    L.coin_line((a - 1, z + 23), (-a + 1, z + 32), 5)
+    if d > 0.3:
+        L.bar(a * 0.45 + 1.0, z + 27, width=w * 0.45, yaw=yaw_of(-2 * a, 16))
+    if d > 0.6:
+        L.spikes(-a * 0.5 + 0.6, z + 41, width=w * 0.45, yaw=yaw_of(a, 12))
+    L.coin_line((-a + 0.8, z + 37), (-0.6, z + 45), 4)
+    return z + 50, w, w, True
 
 
-@level
-def low_09():
-    L = Level("low_09", "Zigzag gates: a long zigzag between walls with bars on the legs and a red gate on the "
-              "last straight.", end=92, kids=3)
-    pts = [(0, -6), (0, 10), (6, 26), (-6, 46), (4, 66), (0, 76), (0, 92)]
-    L.corridor(pts, 8.5)
-    L.ball(0, 4)
-    L.ball(1.5, 12)
-    L.coin_line((0.8, 12), (5.2, 24), 6)
-    L.bar(4.0, 21, width=3.2, yaw=yaw_of(6, 16))
-    L.coin_line((4.6, 29), (-4.6, 43), 7)
-    L.spikes(-1.5, 37, width=3.6, yaw=yaw_of(-12, 20))
-    L.ball(-5, 48)
-    L.coin_line((-5, 49), (3, 63), 7)
-    L.bar(0.3, 57, width=3.4, yaw=yaw_of(10, 20))
-    L.cross_wall(84, -4.25, 4.25, [(0, 3.2)], ["gate.red"])
-    L.coin_line((0, 78), (0, 82), 3)
-    L.perfect(0, 86)
-    return L.build(progress=4)
+def p_red_gate(L, z, w, d):
+    length = 24 if d <= 0.5 else 34
+    L.walled(0, z, z + length, w)
+    L.coin_line((0, z + 3), (0, z + 7), 3)
+    L.cross_wall(z + 10, -w / 2, w / 2, [(0, 3.2)], ["gate.red"])
+    if d > 0.5:
+        x = 2.2 if w >= 9 else 1.5
+        L.cross_wall(z + 20, -w / 2, w / 2, [(x, 3.2)], ["gate.red"])
+        L.coin_line((x, z + 23), (x, z + 28), 3)
+    L.coin_row(-w / 4, z + 12)
+    L.ball(w / 4, z + 15)
+    return z + length, w, w, True
 
 
-@level
-def low_10():
-    L = Level("low_10", "Gauntlet: a slalom, a red gate, a hop to an island, a bridge with a bar and a last "
-              "slalom before the reward run.", end=110, kids=4)
-    L.water(-10, 112)
-    L.ground(0, -6, 34, 12)
-    L.side_walls(0, -6, 34, 12)
-    L.ground(0, 36.5, 56.2, 12)
-    L.ground(0, 56, 70.2, 4.2, inner=False, name="bridge")
-    L.ground(0, 70, 110.2, 12)
-    L.side_walls(0, 70, 110.2, 12)
-    for x in (-2.5, 2.5):
-        L.link(x, 34, 36.5)
-    L.ball(0, 3)
-    L.ball(-2, 7)
-    L.spikes(-2.8, 12, width=6.4)
-    L.coin_line((3.5, 9), (3.5, 15), 4)
-    L.spikes(2.8, 20, width=6.4)
-    L.coin_line((-3.5, 17), (-3.5, 23), 4)
-    L.cross_wall(29, -6, 6, [(0, 3.2)], ["gate.red"])
-    L.ball(3, 40)
-    L.coin_arc(-3, 40)
-    L.coin_row(0, 58)
-    L.bar(0.9, 63, width=2.0)
-    L.ball(0, 72)
-    for i, z in enumerate((80, 90, 100)):
-        left = i % 2 == 1
-        L.spikes(-2.8 if left else 2.8, z, width=6.4)
-        L.coin_line((3.5 if left else -3.5, z - 2.5), (3.5 if left else -3.5, z + 2.5), 4)
-    L.perfect(0, 102.5)
-    return L.build(progress=5)
+def p_colour_gates(L, z, w, d):
+    """Walls of coloured gates: green and blue stay shut, the red ones open and close."""
+    W = 14
+    L.walled(0, z, z + 32, W)
+    L.cross_wall(z + 10, -7, 7, [(-4.5, 3.2), (0, 3.2), (4.5, 3.2)],
+                 [None if d < 0.6 else "gate.red", "gate.green", "gate.red"])
+    L.coin_line((-4.5, z + 3), (-4.5, z + 8), 3)
+    L.coin_line((0, z + 13), (0, z + 19), 4)
+    L.ball(-3, z + 15)
+    L.cross_wall(z + 24, -7, 7, [(-4.5, 3.2), (0, 3.2), (4.5, 3.2)], ["gate.blue", "gate.red", "gate.green"])
+    L.coin_line((0, z + 26), (0, z + 30), 3)
+    return z + 32, W, W, True
+
+
+def p_islands(L, z, w, d):
+    n = 2 + int(round(2 * d))
+    gap = 2.5
+    xs = [0] + [(-3 if i % 2 == 0 else 3) for i in range(n - 1)] + [0]
+    length = 10
+    cz = z
+    L.water(0, 0)
+    for i, x in enumerate(xs):
+        L.ground(x, cz, cz + length, 10)
+        if i < len(xs) - 1:
+            nx = xs[i + 1]
+            mid = (x + nx) / 2
+            L.hop(cz + length, cz + length + gap, xs=(mid - 1.8, mid + 1.8))
+        if 0 < i < len(xs) - 1:
+            L.coin_line((x - 2, cz + 2), (x + 2, cz + 8), 4)
+            # Spikes on the island's outer side, clear of the way from hop to hop.
+            if (d > 0.4 and i % 2 == 0) or i == 1:
+                L.spikes(x + (-2.5 if x <= 0 else 2.5), cz + 5, width=4)
+        if i == 1:
+            L.ball(x + (1.5 if x <= 0 else -1.5), cz + 7)
+        cz += length + gap
+    return cz - gap, 10, 10, False
+
+
+def p_bridge(L, z, w, d):
+    bw = 3.6 - 0.8 * d
+    side = 3 if (L.index % 2 == 0) else -3
+    L.water(0, 0)
+    L.ground(0, z, z + 8, 12)
+    L.ground(side, z + 7.8, z + 26.2, bw, inner=False, name="bridge")
+    L.ground(0, z + 26, z + 34, 12)
+    L.coin_line((side, z + 9), (side, z + 25), 8)
+    if d > 0.5:
+        L.bar(side - bw / 4, z + 17, width=bw / 2)
+    L.ball(-side, z + 4)
+    L.ball(0, z + 30)
+    return z + 34, 12, 12, False
+
+
+def p_ramp(L, z, w, d):
+    """Up a ramp onto a terrace and down the far side."""
+    h = 1.2
+    L.ground(0, z, z + 2, w)
+    L.ramp(0, z + 2, 7, w, h)
+    L.ground(0, z + 9, z + 23, w, y=h)
+    L.side_walls(0, z + 9, z + 23, w, y=h)
+    L.ramp(0, z + 23, 7, w, -h)
+    L.ground(0, z + 30, z + 32, w)
+    L.side_walls(0, z, z + 2, w)
+    L.side_walls(0, z + 30, z + 32, w)
+    L.coin_line((0, z + 3), (0, z + 8), 3, y=h * 0.5)
+    L.coin_line((-w / 4, z + 11), (-w / 4, z + 21), 5, y=h)
+    L.ball(w / 4, z + 14, y=h)
+    if d > 0.5:
+        L.bar(w / 4, z + 19, width=w / 2, y=h)
+    L.spinner(0, z + 16, y=h + 2.2)
+    return z + 32, w, w, True
+
+
+def p_chequer(L, z, w, d):
+    W = 16  # the lanes between the pads must fit the stack with room to spare
+    rows = 3 + int(round(3 * d))
+    length = rows * 8 + 6
+    L.walled(0, z, z + length, W)
+    L.chequer(z + 6, rows, 8, W)
+    L.ball(0, z + 6 + 8 * (rows // 2) + 4)
+    return z + length, W, W, True
+
+
+def p_fork(L, z, w, d):
+    """Two lanes round a long middle wall: spikes in one, coins in the other."""
+    W = 14
+    L.walled(0, z, z + 30, W)
+    L.wall((0, z + 5), (0, z + 25), height=1.2)
+    spiky = -1 if L.index % 2 == 0 else 1
+    L.spikes(spiky * 3.5, z + 15, width=5)
+    if d > 0.6:
+        L.bar(-spiky * 4.5, z + 20, width=3.5)
+    L.coin_line((-spiky * 3.5, z + 7), (-spiky * 3.5, z + 23), 7)
+    L.ball(spiky * 3.5, z + 8)
+    return z + 30, W, W, True
+
+
+def p_arena(L, z, w, d, guards=None):
+    """A wide yard with posts; guards patrol round them."""
+    W = 18
+    length = 28
+    L.walled(0, z, z + length, W)
+    for x in (-4.5, 4.5):
+        L.pillar(x, z + 10, size=1.6)
+        L.pillar(x, z + 19, size=1.6)
+    n = guards if guards is not None else 1 + int(round(d))
+    spots = [(-4.5, z + 14.5), (4.5, z + 14.5), (0, z + 22)]
+    for i in range(n):
+        x, gz = spots[i]
+        if ready("guard"):
+            L.guard(x, gz, patrol=[(-2.5, -3), (2.5, -3), (2.5, 3), (-2.5, 3)])
+        else:
+            L.spikes(x, gz, width=2.8)
+    L.coin_ring(0, z + 14.5, radius=2.5, count=8)
+    L.ball(-6, z + 5)
+    L.ball(6, z + 24)
+    return z + length, W, W, True
+
+
+def p_guard_line(L, z, w, d):
+    """Guards pacing across the way, one after another."""
+    n = 1 + int(round(2 * d))
+    length = 10 + 12 * n
+    L.walled(0, z, z + length, w)
+    span = w / 2 - 1.2
+    for i in range(n):
+        gz = z + 10 + 12 * i
+        if ready("guard"):
+            L.guard(-span if i % 2 == 0 else span, gz, patrol=[(0, 0), (2 * span if i % 2 == 0 else -2 * span, 0)])
+        else:
+            L.bar((-1 if i % 2 == 0 else 1) * w / 4, gz, width=w / 2)
+        L.coin_line((0, gz - 4), (0, gz - 1), 2)
+    L.ball(0, z + 4)
+    return z + length, w, w, True
+
+
+def p_shooters(L, z, w, d):
+    """Gunmen at the far end of a straight; a grenade among them for d > 0.4."""
+    W = max(w, 12)
+    length = 34
+    L.walled(0, z, z + length, W)
+    n = 1 + int(round(2 * d))
+    if ready("shooter"):
+        spots = [(0, z + 28), (-W / 2 + 1.5, z + 25), (W / 2 - 1.5, z + 25)]
+        for i in range(n):
+            L.shooter(*spots[i])
+        if d > 0.4 and ready("grenade"):
+            L.grenade(W / 4, z + 20)
+    else:
+        L.spikes(0, z + 22, width=4)
+    L.coin_line((-W / 4, z + 4), (-W / 4, z + 14), 5)
+    L.ball(W / 4, z + 6)
+    L.coin_line((-W / 4, z + 29), (-W / 4, z + 33), 3)
+    return z + length, W, W, True
+
+
+def p_sweeper(L, z, w, d):
+    length = 26
+    L.walled(0, z, z + length, w)
+    if ready("sweeper"):
+        L.sweeper(0, z + 13, distance=w - 2.5, period=5.5 - 2.0 * d)
+    else:
+        L.spikes(-w / 4, z + 13, width=w / 2)
+    L.coin_line((0, z + 3), (0, z + 9), 4)
+    L.ball(w / 4, z + 5)
+    L.coin_line((0, z + 17), (0, z + 23), 4)
+    return z + length, w, w, True
+
+
+def p_brute(L, z, w, d):
+    """A brute stands in the way: go round him. The barrier behind him stops gunmen."""
+    W = max(w, 11)
+    length = 26
+    L.walled(0, z, z + length, W)
+    side = -1 if L.index % 2 == 0 else 1
+    if ready("melee"):
+        L.melee(side * 2.0, z + 13)
+        L.barrier(z + 22, width=W)
+    else:
+        L.spikes(side * 2.0, z + 13, width=4)
+    L.coin_line((-side * 3.2, z + 9), (-side * 3.2, z + 17), 5)
+    L.ball(0, z + 4)
+    return z + length, W, W, True
+
+
+def p_crowd(L, z, w, d):
+    """People pace across the way; walk between them."""
+    W = max(w, 12)
+    length = 24
+    L.walled(0, z, z + length, W)
+    if ready("crowd"):
+        L.pacing_crowd(-W / 2 + 0.8, W / 2 - 0.8, z + 9, count=2)
+        L.pacing_crowd(-W / 2 + 0.8, W / 2 - 0.8, z + 17, count=1)
+    L.coin_line((0, z + 3), (0, z + 21), 7)
+    L.ball(-W / 4, z + 13)
+    return z + length, W, W, True
+
+
+def p_boss(L, z, w, d):
+    """The boss holds the last stretch behind his wall; fire until he falls."""
+    W = 9
+    length = 36
+    L.walled(0, z, z + length, W)
+    L.coin_line((0, z + 3), (0, z + 10), 4)
+    L.ball(-2, z + 6)
+    L.ball(2, z + 8)
+    if ready("boss"):
+        L.boss(z + 24, lerp=1.2 + d, swing=25 + 15 * d)
+        if d > 0.6 and ready("shooter"):
+            L.shooter(-3, z + 20)
+    else:
+        L.cross_wall(z + 24, -W / 2, W / 2, [(0, 3.2)], ["gate.red"])
+    L.coin_line((-2, z + 13), (-2, z + 19), 4)
+    L.coin_line((2, z + 13), (2, z + 19), 4)
+    return z + length, W, W, True
+
+
+def p_run(L, z, w, d):
+    """The run-up to the reward area: the perfect-coin group down the middle."""
+    L.walled(0, z, z + 10, w)
+    L.perfect(0, z + 1.5)
+    return z + 10, w, w, True
+
+
+def compose(L, pieces, w, d):
+    z = -6
+    prev = None
+    for i, piece in enumerate(list(pieces) + [p_run]):
+        if isinstance(piece, tuple):
+            fn, kw = piece[0], piece[1]
+        else:
+            fn, kw = piece, {}
+        z_end, w0, w1, walled = fn(L, z, w, d, **kw)
+        if prev and prev[1] and walled:
+            joint(L, z, prev[0], w0)
+        prev = (w1, walled)
+        z = z_end
+    return z
+
+
+def make(band, index, description, pieces, width, d, kids=3, finish_crowd=False, progress=4):
+    # First pass to learn the length; the pieces are deterministic.
+    STOOD_IN[0] = False
+    probe = Level(band, index, description, end=0)
+    end = compose(probe, pieces, width, d)
+    L = Level(band, index, description, end=end, kids=kids)
+    compose(L, pieces, width, d)
+    if finish_crowd and ready("crowd"):
+        L.crowd_at_finish()
+    L.description = describe(description, pieces)
+    return L.build(progress=progress)
 
 
 # ------------------------------------------------------------------------------------------
-# The second band
+# The first band: one new thing at a time.
+
+LOW_LEVELS = [
+    ("Tap to walk: a wide plaza and a short straight; coins to tap toward and balls to pick up on the way.",
+     [o_plaza, (p_straight, {"length": 24})], 12, 0.0, 2),
+    ("Avoid a bar: the father's balls knock off on bars; go round the one half across the track.",
+     [o_fan, (p_bar, {}), (p_straight, {"length": 10})], 12, 0.0, 3),
+    ("Kick a guard: tap him and the father runs over and kicks him out of the way.",
+     [o_alley, (p_straight, {"length": 8}), (p_guard_line, {}), (p_straight, {"length": 10})], 12, 0.0, 3),
+    ("A red gate: it opens and shuts every second; wait for it.",
+     [o_diagonal, (p_red_gate, {}), (p_straight, {"length": 10})], 11, 0.3, 3),
+    ("Islands: hop across the gaps; the stepping stones show where.",
+     [o_island, (p_islands, {}), (p_straight, {"length": 8})], 11, 0.2, 2),
+    ("A yard of guards: two patrol round the posts; kick them or slip past.",
+     [o_ring, (p_arena, {"guards": 2}), (p_bar, {})], 12, 0.3, 3),
+    ("Up and over: a ramp to a terrace with coins, and down again.",
+     [o_fan, (p_ramp, {}), (p_slalom, {})], 12, 0.2, 3),
+    ("Zigzag: the way bends between walls, bars on the legs, a red gate at the end.",
+     [o_alley, (p_zigzag, {}), (p_red_gate, {})], 9, 0.4, 3),
+    ("A breather: two lanes round a middle wall, spikes in one and coins in the other.",
+     [o_plaza, (p_fork, {}), (p_straight, {"length": 12})], 12, 0.2, 4),
+    ("A gunman: he shoots when the father comes near; hold the fire button to shoot back.",
+     [o_fan, (p_bar, {}), (p_shooters, {}), (p_straight, {"length": 8})], 12, 0.0, 3),
+    ("Bridges: narrow bridges off to one side over the water, guards waiting at the far end.",
+     [o_island, (p_bridge, {}), (p_guard_line, {}), (p_bridge, {})], 11, 0.4, 3),
+    ("The sweeper: a wall sweeps side to side across the track; go by when it has passed.",
+     [o_ring, (p_sweeper, {}), (p_slalom, {})], 11, 0.3, 3),
+    ("A grenade: walk into it and the blast takes the gunmen round it with it.",
+     [o_diagonal, (p_shooters, {}), (p_bar, {})], 11, 0.6, 3),
+    ("A breather: islands and coins, nothing that shoots.",
+     [o_island, (p_islands, {}), (p_straight, {"length": 10})], 11, 0.1, 2),
+    ("The brute: he stands in the way and one touch ends the attempt; walk round him.",
+     [o_alley, (p_brute, {}), (p_red_gate, {})], 10, 0.5, 3),
+    ("Crowds: people pace across the track and dance at the finish.",
+     [o_plaza, (p_crowd, {}), (p_colour_gates, {})], 12, 0.5, 4, True),
+    ("Gunmen and a zigzag: shoot your way through, then thread the bends.",
+     [o_fan, (p_shooters, {}), (p_zigzag, {})], 10, 0.7, 3),
+    ("Gauntlet: a slalom, a red gate, islands, a bridge and guards before the finish.",
+     [o_ring, (p_slalom, {}), (p_red_gate, {}), (p_islands, {}), (p_guard_line, {})], 10, 0.6, 4),
+    ("A breather: a spike chequer on a wide field, coins in the lanes.",
+     [o_plaza, (p_chequer, {}), (p_straight, {"length": 10})], 12, 0.3, 3),
+    ("The boss: he fires fast from behind his wall; keep firing until his life bar empties.",
+     [o_alley, (p_guard_line, {}), (p_boss, {})], 10, 0.5, 4, True),
+]
+
+# ------------------------------------------------------------------------------------------
+# The second band: the hazards mixed, narrower and longer as it goes, an easier level every fifth.
+
+M = [p_slalom, p_zigzag, p_red_gate, p_colour_gates, p_islands, p_bridge, p_ramp, p_chequer, p_fork,
+     p_arena, p_guard_line, p_shooters, p_sweeper, p_brute, p_crowd, p_bar]
+
+MEDIUM_LEVELS = [
+    ("Switchback: a zigzag, guards across the way and a red gate.", [o_diagonal, p_zigzag, p_guard_line, p_red_gate]),
+    ("Archipelago: islands, a bridge and a gunman on the last shore.", [o_island, p_islands, p_bridge, p_shooters]),
+    ("Terraces: up and down two ramps, a slalom between.", [o_fan, p_ramp, p_slalom, p_ramp]),
+    ("Guard yard: posts and patrols, then the sweeper.", [o_ring, p_arena, p_sweeper, p_bar]),
+    ("A breather: a fork and coins.", [o_plaza, p_fork, p_straight]),
+    ("Red corridor: two gate walls and bars between.", [o_alley, p_red_gate, p_bar, p_red_gate, p_guard_line]),
+    ("Gunmen's gallery: two straights of shooters, a grenade in each.", [o_fan, p_shooters, p_bar, p_shooters]),
+    ("Crowd crossing: people pace across, a brute waits beyond.", [o_plaza, p_crowd, p_brute, p_zigzag]),
+    ("Bridges and sweepers.", [o_island, p_bridge, p_sweeper, p_bridge]),
+    ("A breather: a chequer of spikes.", [o_ring, p_chequer, p_straight]),
+    ("Colour walls: green and blue stay shut; find the red one.", [o_alley, p_colour_gates, p_guard_line, p_colour_gates]),
+    ("The boss's hall: guards first, then the boss.", [o_diagonal, p_arena, p_boss]),
+    ("Stepping stones and guards.", [o_island, p_islands, p_guard_line, p_islands]),
+    ("High road: a ramp, gunmen on the terrace's far side, a slalom.", [o_fan, p_ramp, p_shooters, p_slalom]),
+    ("A breather: a wide yard and coins.", [o_plaza, p_straight, p_fork]),
+    ("Sweeper alley: two sweepers and a zigzag.", [o_alley, p_sweeper, p_zigzag, p_sweeper]),
+    ("Brutes and bridges.", [o_island, p_bridge, p_brute, p_bridge, p_bar]),
+    ("Crowd at the gates: pacing people and red gates.", [o_ring, p_crowd, p_red_gate, p_crowd]),
+    ("The long chequer: spikes, guards and a gunman.", [o_fan, p_chequer, p_guard_line, p_shooters]),
+    ("A breather: islands.", [o_island, p_islands, p_straight]),
+    ("Boss of the bridges.", [o_island, p_bridge, p_islands, p_boss]),
+    ("Gate garden: colour walls, a ramp, a sweeper.", [o_plaza, p_colour_gates, p_ramp, p_sweeper]),
+    ("Zigzag patrols: two zigzags with guards between.", [o_diagonal, p_zigzag, p_guard_line, p_zigzag]),
+    ("Gunmen and brutes.", [o_alley, p_shooters, p_brute, p_shooters]),
+    ("A breather: a fork and a ramp.", [o_fan, p_fork, p_ramp]),
+    ("Yards: two guard yards and a sweeper.", [o_ring, p_arena, p_sweeper, (p_arena, {"guards": 1})]),
+    ("Islands under fire: islands, a gunman, a bridge.", [o_island, p_islands, p_shooters, p_bridge, p_guard_line]),
+    ("Everything once: slalom, gates, ramp, crowd.", [o_plaza, p_slalom, p_red_gate, p_ramp, p_crowd, p_bar]),
+    ("The gauntlet: zigzag, guards, sweeper, brute.", [o_diagonal, p_zigzag, p_arena, p_sweeper, p_brute]),
+    ("The last boss: gunmen, guards and the boss.", [o_alley, p_shooters, p_guard_line, p_bar, p_boss]),
+]
 
 
-@level
-def medium_01():
-    L = Level("medium_01", "Switchback: an S of walled legs with a red gate on each long straight and bars on "
-              "the bends.", end=104, kids=3)
-    pts = [(0, -6), (0, 8), (-7, 20), (-7, 36), (7, 54), (7, 70), (0, 82), (0, 104)]
-    L.corridor(pts, 9)
-    L.ball(0, 3)
-    L.ball(-1, 9)
-    L.coin_line((-1, 10), (-6, 18.5), 5)
-    L.cross_wall(28, -11.5, -2.5, [(-7, 3.2)], ["gate.red"])
-    L.coin_line((-7, 31), (-7, 35), 3)
-    L.ball(-5, 38)
-    L.coin_line((-5.5, 39), (5.5, 51), 7)
-    L.bar(-1.5, 43, width=3.5, yaw=yaw_of(14, 18))
-    L.cross_wall(62, 2.5, 11.5, [(7, 3.2)], ["gate.red"])
-    L.coin_line((7, 64.5), (7, 68.5), 3)
-    L.ball(6, 72)
-    L.coin_line((6, 72), (1, 80.5), 5)
-    L.spikes(2.5, 90, width=4)
-    L.coin_row(-2.5, 86)
-    L.perfect(0, 95)
-    return L.build(progress=5)
-
-
-@level
-def medium_02():
-    L = Level("medium_02", "Archipelago: six islands stepping left and right over the water, three hops and two "
-              "bridges, spikes on the wide islands.", end=112, kids=4)
-    L.water(-10, 114, width=70)
-    L.ground(0, -6, 12, 12)
-    L.ground(-4, 14.5, 30, 12)
-    L.ground(-4, 29.8, 40.2, 3.6, inner=False, name="bridge")
-    L.ground(0, 40, 56, 14)
-    L.ground(5, 58.5, 72, 11)
-    L.ground(5, 71.8, 82.2, 3.6, inner=False, name="bridge")
-    L.ground(0, 82, 96, 14)
-    L.ground(0, 98.5, 112.2, 12)
-    for x in (-3, 1):
-        L.link(x, 12, 14.5)
-    for x in (2, 7):
-        L.link(x, 56, 58.5)
-    for x in (-2.5, 2.5):
-        L.link(x, 96, 98.5)
-    L.ball(0, 3)
-    L.coin_row(-3, 4)
-    L.ball(-5, 18)
-    L.coin_arc(-6, 19)
-    L.coin_row(-4, 31.5)
-    L.spikes(-3, 47, width=5)
-    L.spikes(3.5, 52, width=5)
-    L.coin_line((3.5, 44), (3.5, 49), 3)
-    L.coin_line((-3.5, 50), (-3.5, 55), 3)
-    L.ball(5, 62)
-    L.coin_row(5, 73.5)
-    L.ball(-3, 86)
-    L.spikes(2.5, 89, width=6)
-    L.coin_arc(-4, 84)
-    L.perfect(0, 101)
-    return L.build(progress=5)
-
-
-@level
-def medium_03():
-    L = Level("medium_03", "Checkerboard: a wide walled field with a chequer of spike pads; coins sit in the "
-              "lanes between them.", end=96, kids=3)
-    L.ground(0, -6, 96, 16)
-    L.side_walls(0, -6, 96, 16)
-    L.ball(0, 3)
-    L.ball(-3, 7)
-    L.ball(3, 7)
-    for row, z in enumerate(range(14, 86, 9)):
-        xs = (-5.5, 0, 5.5) if row % 2 == 0 else (-2.75, 2.75)
-        for x in xs:
-            L.spikes(x, z, width=2.6)
-        lanes = (-2.75, 2.75) if row % 2 == 0 else (-5.5, 0, 5.5)
-        for x in lanes:
-            L.coin(x, z)
-        if row == 4:
-            L.ball(0, z + 4.5)
-    L.perfect(0, 87.5)
-    return L.build(progress=4)
-
-
-@level
-def medium_04():
-    L = Level("medium_04", "Red corridor: pairs of red gates close behind each other between walls, bars in the "
-              "open stretches; time both gates of a pair.", end=100, kids=4)
-    L.ground(0, -6, 100, 10)
-    L.side_walls(0, -6, 100, 10)
-    L.ball(0, 3)
-    L.ball(2, 8)
-    L.coin_row(-2.5, 6)
-    L.cross_wall(20, -5, 5, [(0, 3.2)], ["gate.red"])
-    L.cross_wall(26, -5, 5, [(0, 3.2)], ["gate.red"])
-    L.coin_line((0, 22), (0, 24), 2)
-    L.ball(-2.5, 32)
-    L.bar(2.2, 38, width=4.4)
-    L.coin_row(-2.5, 36)
-    L.bar(-2.2, 48, width=4.4)
-    L.coin_row(2.5, 46)
-    L.cross_wall(58, -5, 5, [(-2.5, 3.2)], ["gate.red"])
-    L.cross_wall(66, -5, 5, [(2.5, 3.2)], ["gate.red"])
-    L.coin_line((-1.5, 60.5), (1.5, 63.5), 3)
-    L.ball(0, 72)
-    L.spikes(-2.5, 80, width=4.6)
-    L.coin_row(2.5, 77)
-    L.perfect(0, 88)
-    return L.build(progress=5)
-
-
-@level
-def medium_05():
-    L = Level("medium_05", "Grand tour: a zigzag start, a slalom, two red gates, a hop to an island, a bridge "
-              "with a bar, and a chequer of spikes before the reward run.", end=140, kids=4)
-    L.water(-10, 142, width=70)
-    pts = [(0, -6), (0, 6), (-5, 18), (5, 32), (0, 42), (0, 58)]
-    L.corridor(pts, 10)
-    L.ground(0, 60.5, 80, 12)
-    L.side_walls(0, 60.5, 80, 12)
-    L.ground(0, 79.8, 92.2, 4.2, inner=False, name="bridge")
-    L.ground(0, 92, 140.2, 14)
-    L.side_walls(0, 92, 140.2, 14)
-    for x in (-2.5, 2.5):
-        L.link(x, 58, 60.5)
-    L.ball(0, 3)
-    L.ball(-1, 8)
-    L.coin_line((-1, 8), (-4.2, 16), 5)
-    L.coin_line((-3.5, 20.5), (3.5, 29.5), 6)
-    L.bar(1.8, 27, width=3.8, yaw=yaw_of(10, 14))
-    L.ball(4, 33)
-    L.coin_line((4, 34), (0.6, 41), 4)
-    L.cross_wall(48, -5, 5, [(0, 3.2)], ["gate.red"])
-    L.coin_line((0, 51), (0, 56), 3)
-    L.spikes(-2.8, 66, width=6.4)
-    L.coin_line((3.5, 63), (3.5, 69), 4)
-    L.spikes(2.8, 74, width=6.4)
-    L.coin_line((-3.5, 71), (-3.5, 77), 4)
-    L.coin_row(0, 82)
-    L.bar(0.9, 88, width=2.0)
-    L.ball(0, 94)
-    L.cross_wall(100, -7, 7, [(-4, 3.2), (4, 3.2)], ["gate.red", "gate.green"])
-    for row, z in enumerate(range(110, 132, 7)):
-        xs = (-4.5, 0, 4.5) if row % 2 == 0 else (-2.25, 2.25)
-        for x in xs:
-            L.spikes(x, z, width=2.4)
-        for x in ((-2.25, 2.25) if row % 2 == 0 else (-4.5, 0, 4.5)):
-            L.coin(x, z)
-    L.perfect(0, 131)
-    return L.build(progress=5)
+def medium_params(p):
+    """Difficulty and width of the p-th level of the second band: rising, every fifth easier."""
+    d = 0.3 + 0.7 * p / (len(MEDIUM_LEVELS) - 1)
+    if p % 5 == 4:
+        d = max(0.2, d - 0.4)
+    width = 10 - 2 * d
+    return round(d, 2), round(width, 1)
 
 
 def main():
-    os.makedirs(OUT, exist_ok=True)
-    for fn in LEVELS:
-        data = fn()
-        class N:
-            pass
-        n = N()
-        n.name = fn.__name__
-        dump(n, data)
+    args = sys.argv[1:]
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../assets/levels")
+    only = None
+    i = 0
+    while i < len(args):
+        if args[i] == "--only":
+            only = set(args[i + 1].split(","))
+            i += 2
+        elif args[i] == "--without":
+            WITHOUT.update(args[i + 1].split(","))
+            i += 2
+        else:
+            out = args[i]
+            i += 1
+    os.makedirs(out, exist_ok=True)
+    levels = []
+    for k, spec in enumerate(LOW_LEVELS):
+        desc, pieces, width, d, kids = spec[:5]
+        crowd = len(spec) > 5 and spec[5]
+        levels.append(("low", k, lambda desc=desc, pieces=pieces, width=width, d=d, kids=kids, crowd=crowd, k=k:
+                       make("low", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd)))
+    # MEDIUM_LEVELS is in the order they are played: level LOW + 1 + p plays medium template
+    # (LOW + p) mod MEDIUM, so the first of the second band is medium_21.json.
+    for p, (desc, pieces) in enumerate(MEDIUM_LEVELS):
+        k = (LOW + p) % MEDIUM
+        # The name of the level; the pieces tell the rest.
+        desc = desc.split(":")[0] + ":" if ":" in desc else desc
+        d, width = medium_params(p)
+        kids = 2 + p % 3
+        crowd = p % 4 == 3 or pieces[-1] is p_boss
+        levels.append(("medium", k, lambda desc=desc, pieces=pieces, width=width, d=d, kids=kids, crowd=crowd, k=k:
+                       make("medium", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd, progress=5)))
+    for band, k, fn in levels:
+        name = "%s_%02d" % (band, k + 1)
+        if only and name not in only:
+            continue
+        path = os.path.join(out, name + ".json")
+        with open(path, "w") as f:
+            f.write(to_json(fn()) + "\n")
+        print("wrote", path)
 
 
 if __name__ == "__main__":

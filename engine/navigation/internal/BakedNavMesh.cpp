@@ -57,9 +57,14 @@ void BakedNavMesh::StraightPath(Vec3 start, Vec3 end, const dtPolyRef* path, int
                                 std::vector<Vec3>& out) const {
     if (pathCount <= 0) return;
     const int maxPoints = pathCount * 2 + 4;
-    std::vector<float> pts(size_t(maxPoints) * 3);
-    std::vector<unsigned char> flags(static_cast<size_t>(maxPoints));
-    std::vector<dtPolyRef> refs(static_cast<size_t>(maxPoints));
+    std::vector<float>& pts = cornerScratch_;
+    std::vector<unsigned char>& flags = flagScratch_;
+    std::vector<dtPolyRef>& refs = refScratch_;
+    if (pts.size() < size_t(maxPoints) * 3) {
+        pts.resize(size_t(maxPoints) * 3);
+        flags.resize(size_t(maxPoints));
+        refs.resize(size_t(maxPoints));
+    }
     int count = 0;
     query->findStraightPath(&start.x, &end.x, path, pathCount, pts.data(), flags.data(), refs.data(), &count,
                             maxPoints);

@@ -56,9 +56,17 @@ public:
     NavMeshPathStatus FindPath(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
                                std::vector<dtPolyRef>& polys, Vec3& reached) const;
 
+    // Room the queries reuse from call to call (the mesh is used from the main thread only).
+    mutable std::vector<dtPolyRef> pathScratch;
+
     // How far destinations and agents are looked for around a point.
     static constexpr float kDestinationReach = 10.0f;
     Vec3 AgentSearchExtents(float radius, float height) const;
+
+private:
+    mutable std::vector<float> cornerScratch_;
+    mutable std::vector<unsigned char> flagScratch_;
+    mutable std::vector<dtPolyRef> refScratch_;
 };
 
 // The mesh agents and queries use: the current surface's bake (nullptr when none).

@@ -6,9 +6,9 @@ using namespace engine;
 
 void MoveTween::Start() {
     directionString.assign(1, x ? 'x' : 'y');  // (assign: GCC 12 misreads the literal form)
-    // With x clear the object still heads for the marker's x value on its own y axis: the
-    // scenes that use the y case were laid out against that.
-    const float target = destination ? destination->transform()->position().x : 0.0f;
+    // Each axis heads for the destination's value on that same axis (the y case once took the
+    // destination's x, sending the object to a height that has nothing to do with the marker).
+    const float target = !destination ? 0.0f : x ? destination->transform()->position().x : destination->transform()->position().y;
     Tween::MoveTo(gameObject(), {.axis = x ? Tween::Axis::X : Tween::Axis::Y,
                                  .value = target,
                                  .time = 0.8f,

@@ -8,6 +8,9 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/CornerGradient.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/input/Input.h"
+#include "game/core/StaticChecks.h"
+#include "game/progress/LevelStars.h"
 
 void UiTextMirror::LateUpdate() {
     auto* own = GetComponent<engine::Text>();
@@ -42,9 +45,11 @@ void UiSpeedLines::Update() {
 
 void UiResultLook::LateUpdate() {
     const bool failed = replayButton && replayButton->activeSelf();
-    const engine::Color star = failed ? engine::Color::Hex(0xC9C4DA) : engine::Color::Hex(0xFFC83D);
-    for (const auto& s : stars) {
-        if (s) s->color = star;
+    // The stars the level-select buttons keep (LevelStars) are these: all for a completed
+    // level, none for a failed attempt.
+    const int earned = failed ? 0 : LevelStars::kCompletedStars;
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i]) stars[i]->color = int(i) < earned ? engine::Color::Hex(0xFFC83D) : engine::Color::Hex(0xC9C4DA);
     }
     if (title) title->outlineColor = failed ? engine::Color::Hex(0x1C3E8A) : engine::Color::Hex(0xC92F66);
     if (ribbon) {
@@ -56,6 +61,23 @@ void UiResultLook::LateUpdate() {
             }
         }
     }
+}
+
+void UiLevelStars::OnEnable() { Refresh(); }
+
+void UiLevelStars::Refresh() {
+    const int earned = LevelStars::Earned(level);
+    for (size_t i = 0; i < stars.size(); ++i) {
+        if (stars[i]) stars[i]->gameObject()->SetActive(int(i) < earned);
+    }
+}
+
+void UiTutorialHint::Update() {
+    if (!hand) return;
+    const bool playing = StaticChecks::currentLevel == 1 && StaticChecks::canManualControl;
+    if (playing && engine::Input::GetMouseButtonDown(0)) tapped_ = true;
+    const bool show = playing && !tapped_;
+    if (hand->activeSelf() != show) hand->SetActive(show);
 }
 
 void UiFillLoop::OnEnable() { t_ = 0.0f; }

@@ -47,6 +47,28 @@ public:
     void LateUpdate() override;
 };
 
+// A level button's row of stars: as many lit as the player earned on `level` (saved by the
+// result screen), the rest hidden, so an unplayed level shows none. Read when it shows.
+class UiLevelStars : public engine::Behaviour {
+public:
+    int level = 1;
+    std::vector<engine::Ref<engine::Image>> stars;
+    void OnEnable() override;
+    void Refresh();
+};
+
+// Level 1's hint: `hand` (a pointing hand sliding to and fro, the tutorial_hand behaviour) shows
+// while the player has control, until the first tap of the attempt.
+class UiTutorialHint : public engine::Behaviour {
+public:
+    engine::Ref<engine::GameObject> hand;
+    void Update() override;
+    bool tapped() const { return tapped_; }
+
+private:
+    bool tapped_ = false;
+};
+
 // Fills its image again and again while it shows: the loading screen's bar.
 class UiFillLoop : public engine::Behaviour {
 public:

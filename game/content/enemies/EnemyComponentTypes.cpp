@@ -21,9 +21,11 @@
 #include "game/characters/SmallEnemyRegdoll.h"
 #include "game/characters/StopEnemy.h"
 #include "game/content/enemies/EnemyTemplates.h"
+#include "game/content/enemies/FireControl.h"
 #include "game/content/enemies/FollowFather.h"
 #include "game/content/enemies/SweepMotion.h"
 #include "game/content/levels/ComponentRegistry.h"
+#include "game/content/prefabs/PathPrefabs.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
 #include "game/navigation/DrawKestrowGUI.h"
@@ -69,7 +71,8 @@ std::optional<std::vector<Vec3>> Vectors(ComponentArgs& a, const char* key) {
     bool ok = v->is_array();
     if (ok) {
         for (const json& e : *v) {
-            if (!e.is_array() || e.size() != 3 || !e[0].is_number() || !e[1].is_number() || !e[2].is_number()) {
+            if (!e.is_array() || e.size() != 3 || !ComponentArgs::FitsFloat(e[0]) || !ComponentArgs::FitsFloat(e[1]) ||
+                !ComponentArgs::FitsFloat(e[2])) {
                 ok = false;
                 break;
             }
@@ -142,7 +145,8 @@ ComponentApplier ParseAIOffmesh(ComponentArgs& a) {
         float last = -1e30f;
         if (ok) {
             for (const json& e : *v) {
-                if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number() || e[0].get<float>() < last) {
+                if (!e.is_array() || e.size() != 2 || !ComponentArgs::FitsFloat(e[0]) || !ComponentArgs::FitsFloat(e[1]) ||
+                    e[0].get<float>() < last) {
                     ok = false;
                     break;
                 }
@@ -314,6 +318,8 @@ void RegisterEnemyComponentTypes() {
 void RegisterEnemyContent() {
     RegisterEnemyTemplates();
     RegisterEnemyComponentTypes();
+    RegisterFireControlHook();
+    prefabs::RegisterPathPrefabs();
 }
 
 }  // namespace game::enemies

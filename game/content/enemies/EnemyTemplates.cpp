@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/behaviours/DestroyDragable.h"
+#include "game/behaviours/ObjectDestroyer.h"
 #include "game/behaviours/ObjectDetector.h"
 #include "game/characters/Boss.h"
 #include "game/characters/BossBullet.h"
@@ -21,6 +22,7 @@
 #include "game/characters/EnemyController.h"
 #include "game/characters/Enemy_Ai_Custom_CK.h"
 #include "game/characters/Grenade.h"
+#include "game/characters/ProjectileSweep.h"
 #include "game/characters/SmallEnemyController.h"
 #include "game/characters/SmallEnemyOutfitHandler.h"
 #include "game/characters/SmallEnemyRegdoll.h"
@@ -33,6 +35,7 @@
 #include "game/content/rigs/Rigs.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
+#include "game/navigation/AvoidancePriorities.h"
 #include "game/navigation/DrawKestrowGUI.h"
 #include "game/navigation/PathBuilder_KW.h"
 
@@ -159,6 +162,9 @@ GameObject* BuildGuard(Transform* parent) {
     agent->acceleration = 6.0f;
     agent->radius = 0.35f;
     agent->height = 1.8f;
+    // Below the father; avoidance itself stays off for now: with it on, a guard stops at the
+    // mouth of an off-mesh link and never hops it (his patrol across a gap would end there).
+    agent->avoidancePriority = game::navigation::kGuardAvoidancePriority;
     Add<AI_Brain>(live);
     Add<AI_Offmesh>(live);
 
@@ -275,6 +281,7 @@ GameObject* BuildBoss(Transform* parent) {
 GameObject* BuildEnemyBullet(Transform* parent, bool bossShot) {
     GameObject* b = GameObject::Create(bossShot ? "BossBullet" : "EnemyBullet", parent);
     b->tag = "enemybullet";
+    b->layer = projectiles::kEnemyProjectileLayer;
     const float r = bossShot ? 0.3f : 0.22f;
     ProjectileBody(b, r, 0.05f);
     const MaterialRef core = bossShot ? rigs::Glow("bossBulletGlow", Color::Hex(0xC04BFF), 1.3f)
@@ -295,8 +302,11 @@ GameObject* BuildEnemyBullet(Transform* parent, bool bossShot) {
 GameObject* BuildPlayerBullet(Transform* parent) {
     GameObject* b = GameObject::Create("PlayerBullet", parent);
     b->tag = "playerbullet";
+    b->layer = projectiles::kPlayerProjectileLayer;
     auto* body = b->AddComponent<engine::Rigidbody>();
-    body->SetMass(0.2f);
+    // FireBulletFunc's push of 1 sends it at 10 m/s; it is gone after 30 m.
+    body->SetMass(0.1f);
+    b->AddComponent<ObjectDestroyer>()->delayTime = 3.0f;
     body->SetUseGravity(false);
     Sphere(b, Vec3(0.0f), 0.2f);
     Part(b->transform(), "mesh", Mesh::Sphere(), rigs::Glow("playerBulletGlow", Color::Hex(0x4FD1FF), 1.2f), Vec3(0.0f),

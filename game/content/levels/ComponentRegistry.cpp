@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace game::content {
@@ -104,6 +105,14 @@ bool ParseHexColour(const std::string& s, engine::Color& out) {
 }
 }  // namespace
 
+// The level's values all end up as floats, and a double past the float range would turn into
+// infinity (or worse: the conversion is undefined) on the way.
+bool ComponentArgs::FitsFloat(const json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+}
+
 ComponentArgs::ComponentArgs(const JsonSource& src, std::string file, std::string pointer, const json& value,
                              LevelProblems& problems)
     : src_(src), file_(std::move(file)), pointer_(std::move(pointer)), value_(value), problems_(problems) {
@@ -157,12 +166,12 @@ float ComponentArgs::Float(std::string_view key, float def) {
         TypeError(key, "a number");
         return def;
     }
-    const double d = v->get<double>();
-    if (!std::isfinite(d)) {
-        TypeError(key, "a finite number");
+    if (!FitsFloat(*v)) {
+        Error(key, "field \"" + std::string(key) + "\" of " + type_ + " is " + v->dump() +
+                       ", past what a float holds (about 3.4e38); give an ordinary number");
         return def;
     }
-    return float(d);
+    return float(v->get<double>());
 }
 
 int ComponentArgs::Int(std::string_view key, int def) {
@@ -219,6 +228,10 @@ engine::Vec3 ComponentArgs::Vector3(std::string_view key, engine::Vec3 def) {
         TypeError(key, "an array of 3 numbers [x, y, z]");
         return def;
     }
+    if (!std::all_of(v->begin(), v->end(), FitsFloat)) {
+        Error(key, "field \"" + std::string(key) + "\" of " + type_ + " has a number past what a float holds (about 3.4e38)");
+        return def;
+    }
     return engine::Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
 }
 
@@ -227,8 +240,7 @@ engine::Color ComponentArgs::Colour(std::string_view key, engine::Color def) {
     if (!v) return def;
     engine::Color c;
     if (v->is_string() && ParseHexColour(v->get<std::string>(), c)) return c;
-    if (v->is_array() && (v->size() == 3 || v->size() == 4) &&
-        std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); })) {
+    if (v->is_array() && (v->size() == 3 || v->size() == 4) && std::all_of(v->begin(), v->end(), FitsFloat)) {
         c = engine::Color((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(),
                           v->size() == 4 ? (*v)[3].get<float>() : 1.0f);
         return c;

@@ -95,6 +95,10 @@ public:
     // The raw value (marks the field as read); nullptr when absent.
     const nlohmann::json* Raw(std::string_view key);
 
+    // True for a number a float can hold (finite, at most about 3.4e38 either way). A parser
+    // that reads numbers through Raw checks each with this before converting it.
+    static bool FitsFloat(const nlohmann::json& v);
+
     // Every path read, for the loader's check.
     const std::vector<ObjectPath>& paths() const { return paths_; }
     // Fields present but never read.

@@ -1,7 +1,8 @@
 #include "game/content/levels/JsonSource.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
-#include <set>
 #include <vector>
 
 namespace game::content {
@@ -68,34 +69,41 @@ class JsonPositionRecorder {
 public:
     using json = nlohmann::json;
 
-    JsonPositionRecorder(JsonSource& src, const size_t& consumed) : src_(src), consumed_(consumed) {}
+    JsonPositionRecorder(JsonSource& src, const size_t& consumed) : src_(src), consumed_(consumed), dom_(src.root_, false) {}
 
-    bool null() { return Scalar(); }
-    bool boolean(bool) { return Scalar(); }
-    bool number_integer(json::number_integer_t) { return Scalar(); }
-    bool number_unsigned(json::number_unsigned_t) { return Scalar(); }
-    bool number_float(json::number_float_t, const json::string_t&) { return Scalar(); }
-    bool string(json::string_t&) {
+    bool null() { return Scalar() && dom_.null(); }
+    bool boolean(bool b) { return Scalar() && dom_.boolean(b); }
+    bool number_integer(json::number_integer_t v) { return Scalar() && dom_.number_integer(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Scalar() && dom_.number_unsigned(v); }
+    bool number_float(json::number_float_t v, const json::string_t& s) { return Scalar() && dom_.number_float(v, s); }
+    bool string(json::string_t& s) {
         Record(Begin(), StringStart(src_.text_, long(consumed_) - 1));
-        return true;
+        return dom_.string(s);
     }
-    bool binary(json::binary_t&) { return Scalar(); }
-    bool start_object(std::size_t) { return Open(false); }
-    bool start_array(std::size_t) { return Open(true); }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
+    bool binary(json::binary_t& b) { return Scalar() && dom_.binary(b); }
+    bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
+    bool start_array(std::size_t n) { return Open(true) && dom_.start_array(n); }
+    bool end_object() {
+        Close();
+        return dom_.end_object();
+    }
+    bool end_array() {
+        Close();
+        return dom_.end_array();
+    }
     bool key(json::string_t& k) {
         Frame& f = frames_.back();
-        if (!f.keys.insert(k).second) {
+        const long at = StringStart(src_.text_, long(consumed_) - 1);
+        const uint32_t id = uint32_t(src_.nodes_.size());
+        if (!src_.members_.emplace(JsonSource::MemberKey(f.node, k), id).second) {
             duplicate_ = true;
-            duplicateOffset_ = StringStart(src_.text_, long(consumed_) - 1);
+            duplicateOffset_ = at;
             duplicateKey_ = k;
             return false;  // stops the parse: nlohmann would silently keep only the last one
         }
-        f.key = k;
-        const std::string ptr = JsonSource::Member(f.pointer, k);
-        src_.where_[ptr].keyOffset = StringStart(src_.text_, long(consumed_) - 1);
-        return true;
+        src_.nodes_.push_back({at, -1, false});
+        f.pending = id;
+        return dom_.key(k);
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) {
         errorByte_ = position;
@@ -106,45 +114,56 @@ public:
     bool duplicate_ = false;
     long duplicateOffset_ = 0;
     std::string duplicateKey_;
+    bool tooDeep_ = false;
+    long tooDeepOffset_ = 0;
     size_t errorByte_ = 0;
     std::string errorWhat_;
 
 private:
     struct Frame {
+        uint32_t node = 0;
         bool array = false;
-        size_t next = 0;
-        std::string key;
-        std::string pointer;
-        std::set<std::string> keys;
+        size_t next = 0;       // the index of the array's next element
+        uint32_t pending = 0;  // the object's member whose value comes next
     };
 
-    std::string Begin() {
-        if (frames_.empty()) return "";
+    // The node of the value that starts now.
+    uint32_t Begin() {
+        if (frames_.empty()) {
+            src_.nodes_.push_back({});
+            return uint32_t(src_.nodes_.size() - 1);
+        }
         Frame& f = frames_.back();
-        if (f.array) return JsonSource::Element(f.pointer, f.next++);
-        return JsonSource::Member(f.pointer, f.key);
+        if (!f.array) return f.pending;
+        const uint32_t id = uint32_t(src_.nodes_.size());
+        src_.nodes_.push_back({});
+        src_.elements_.emplace(JsonSource::ElementKey(f.node, f.next++), id);
+        return id;
     }
-    void Record(const std::string& ptr, long offset) { src_.where_[ptr].valueOffset = offset; }
+    void Record(uint32_t node, long offset) { src_.nodes_[node].valueOffset = offset; }
     bool Scalar() {
         Record(Begin(), ScalarStart(src_.text_, consumed_));
         return true;
     }
     bool Open(bool array) {
-        std::string ptr = Begin();
-        Record(ptr, long(consumed_) - 1);
-        Frame f;
-        f.array = array;
-        f.pointer = std::move(ptr);
-        frames_.push_back(std::move(f));
+        if (frames_.size() >= size_t(JsonSource::kMaxDepth)) {
+            tooDeep_ = true;
+            tooDeepOffset_ = long(consumed_) - 1;
+            return false;
+        }
+        const uint32_t node = Begin();
+        Record(node, long(consumed_) - 1);
+        src_.nodes_[node].array = array;
+        frames_.push_back({node, array, 0, 0});
         return true;
     }
-    bool Close() {
+    void Close() {
         if (!frames_.empty()) frames_.pop_back();
-        return true;
     }
 
     JsonSource& src_;
     const size_t& consumed_;
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
     std::vector<Frame> frames_;
 };
 
@@ -164,39 +183,83 @@ std::string Reason(const std::string& what) {
 JsonSource JsonSource::Parse(std::string text) {
     JsonSource src;
     src.text_ = std::move(text);
+    src.IndexLines(std::min(src.text_.size(), kMaxBytes));
+    if (src.text_.size() > kMaxBytes) {
+        src.errorPos_ = src.PositionAt(kMaxBytes);
+        src.errorMessage_ = "the text is longer than " + std::to_string(kMaxBytes / 1024) +
+                            " KiB, the most a level file may hold (it is cut off here); split the level or "
+                            "use \"repeat\" for rows of objects";
+        src.text_.clear();
+        src.text_.shrink_to_fit();
+        return src;
+    }
+    // Rough counts for the text's size (a value takes a dozen bytes or more), so the tables
+    // grow once rather than rehashing all the way up.
+    src.nodes_.reserve(src.text_.size() / 12 + 1);
+    src.members_.reserve(src.text_.size() / 16 + 1);
     size_t consumed = 0;
     const char* base = src.text_.data();
     CountingIterator first{base, base, &consumed};
     CountingIterator last{base + src.text_.size(), base, &consumed};
-    JsonPositionRecorder rec(src, consumed);
-    const bool parsed = nlohmann::json::sax_parse(first, last, &rec);
+    bool parsed = false;
+    {
+        JsonPositionRecorder rec(src, consumed);
+        parsed = nlohmann::json::sax_parse(first, last, &rec);
+        if (!parsed) {
+            if (rec.duplicate_) {
+                src.errorPos_ = src.PositionAt(size_t(rec.duplicateOffset_));
+                src.errorMessage_ = "the key \"" + rec.duplicateKey_ + "\" is given twice in one object";
+            } else if (rec.tooDeep_) {
+                src.errorPos_ = src.PositionAt(size_t(rec.tooDeepOffset_));
+                src.errorMessage_ = "objects and arrays are nested more than " + std::to_string(kMaxDepth) +
+                                    " deep here; a level needs far fewer (the shipped ones use 8)";
+            } else {
+                // The parser stops on the last character it read; point at the start of the
+                // token that character ends, which is what the message talks about.
+                const size_t lastByte = src.text_.empty() ? 0 : src.text_.size() - 1;
+                size_t at = std::min(rec.errorByte_ > 0 ? rec.errorByte_ - 1 : 0, lastByte);
+                if (!src.text_.empty()) {
+                    if (src.text_[at] == '"' && at > 0) {
+                        at = size_t(StringStart(src.text_, long(at)));
+                    } else if (IsScalarChar(src.text_[at])) {
+                        while (at > 0 && IsScalarChar(src.text_[at - 1])) --at;
+                    }
+                }
+                src.errorPos_ = src.PositionAt(at);
+                src.errorMessage_ = rec.errorWhat_.empty() ? "not valid JSON" : Reason(rec.errorWhat_);
+            }
+        }
+    }
     if (!parsed) {
         src.ok_ = false;
-        if (rec.duplicate_) {
-            src.errorPos_ = PosAt(src.text_, size_t(rec.duplicateOffset_));
-            src.errorMessage_ = "the key \"" + rec.duplicateKey_ + "\" is given twice in one object";
-        } else {
-            // The parser stops on the last character it read; point at the start of the token
-            // that character ends, which is what the message talks about.
-            const size_t last = src.text_.empty() ? 0 : src.text_.size() - 1;
-            size_t at = std::min(rec.errorByte_ > 0 ? rec.errorByte_ - 1 : 0, last);
-            if (!src.text_.empty()) {
-                if (src.text_[at] == '"' && at > 0) {
-                    at = size_t(StringStart(src.text_, long(at)));
-                } else if (IsScalarChar(src.text_[at])) {
-                    while (at > 0 && IsScalarChar(src.text_[at - 1])) --at;
-                }
-            }
-            src.errorPos_ = PosAt(src.text_, at);
-            src.errorMessage_ = rec.errorWhat_.empty() ? "not valid JSON" : Reason(rec.errorWhat_);
-        }
-        src.where_.clear();
+        src.root_ = nullptr;
+        src.nodes_.clear();
+        src.elements_.clear();
+        src.members_.clear();
         return src;
     }
-    src.root_ = nlohmann::json::parse(src.text_, nullptr, false);
-    src.ok_ = !src.root_.is_discarded();
-    if (!src.ok_) src.errorMessage_ = "not valid JSON";
+    src.ok_ = true;
     return src;
+}
+
+void JsonSource::IndexLines(size_t upTo) {
+    lineStarts_.clear();
+    lineStarts_.push_back(0);
+    const char* p = text_.data();
+    const char* end = p + upTo;
+    while (p < end) {
+        const void* nl = std::memchr(p, '\n', size_t(end - p));
+        if (!nl) break;
+        p = static_cast<const char*>(nl) + 1;
+        lineStarts_.push_back(size_t(p - text_.data()));
+    }
+}
+
+SourcePos JsonSource::PositionAt(size_t offset) const {
+    if (lineStarts_.empty()) return {1, int(offset) + 1};
+    auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const size_t line = size_t(it - lineStarts_.begin());  // 1-based: the count of starts at or before
+    return {int(line), int(offset - lineStarts_[line - 1]) + 1};
 }
 
 SourcePos JsonSource::PosAt(const std::string& text, size_t offset) {
@@ -213,17 +276,60 @@ SourcePos JsonSource::PosAt(const std::string& text, size_t offset) {
     return p;
 }
 
+std::string JsonSource::MemberKey(uint32_t parent, std::string_view key) {
+    std::string k(reinterpret_cast<const char*>(&parent), sizeof parent);
+    k.append(key);
+    return k;
+}
+
+int64_t JsonSource::Find(const std::string& pointer) const {
+    if (nodes_.empty()) return -1;
+    uint32_t at = 0;
+    size_t start = 0;
+    if (pointer.empty()) return 0;
+    if (pointer[0] != '/') return -1;
+    std::string token;
+    while (start < pointer.size()) {
+        const size_t next = pointer.find('/', start + 1);
+        const size_t end = next == std::string::npos ? pointer.size() : next;
+        token.clear();
+        for (size_t i = start + 1; i < end; ++i) {
+            if (pointer[i] == '~' && i + 1 < end && (pointer[i + 1] == '0' || pointer[i + 1] == '1')) {
+                token += pointer[i + 1] == '0' ? '~' : '/';
+                ++i;
+            } else {
+                token += pointer[i];
+            }
+        }
+        if (nodes_[at].array) {
+            if (token.empty() || token.size() > 10 ||
+                !std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                return -1;
+            auto it = elements_.find(ElementKey(at, size_t(std::stoull(token))));
+            if (it == elements_.end()) return -1;
+            at = it->second;
+        } else {
+            auto it = members_.find(MemberKey(at, token));
+            if (it == members_.end()) return -1;
+            at = it->second;
+        }
+        start = end;
+    }
+    return at;
+}
+
 SourcePos JsonSource::PositionOf(const std::string& pointer) const {
-    auto it = where_.find(pointer);
-    if (it == where_.end()) return {};
-    const long off = it->second.keyOffset >= 0 ? it->second.keyOffset : it->second.valueOffset;
-    return off < 0 ? SourcePos{} : PosAt(text_, size_t(off));
+    const int64_t n = Find(pointer);
+    if (n < 0) return {};
+    const Node& node = nodes_[size_t(n)];
+    const int64_t off = node.keyOffset >= 0 ? node.keyOffset : node.valueOffset;
+    return off < 0 ? SourcePos{} : PositionAt(size_t(off));
 }
 
 SourcePos JsonSource::ValuePositionOf(const std::string& pointer) const {
-    auto it = where_.find(pointer);
-    if (it == where_.end() || it->second.valueOffset < 0) return PositionOf(pointer);
-    return PosAt(text_, size_t(it->second.valueOffset));
+    const int64_t n = Find(pointer);
+    if (n < 0 || nodes_[size_t(n)].valueOffset < 0) return PositionOf(pointer);
+    return PositionAt(size_t(nodes_[size_t(n)].valueOffset));
 }
 
 std::string JsonSource::Member(const std::string& pointer, const std::string& key) {

@@ -2,6 +2,7 @@
 
 #include "game/content/levels/LevelLibrary.h"
 #include "game/content/levels/LevelRules.h"
+#include "game/content/levels/LevelWinRules.h"
 
 #include <algorithm>
 #include <tuple>
@@ -17,6 +18,7 @@ LevelCheckReport CheckLevelFolder(const std::string& folder) {
         for (const LevelEntry& e : *band) {
             ++report.loaded;
             for (LevelProblem& p : CheckLevelRules(*e.spec)) report.problems.push_back(std::move(p));
+            for (LevelProblem& p : CheckLevelWinnable(*e.spec)) report.problems.push_back(std::move(p));
         }
     }
     std::stable_sort(report.problems.begin(), report.problems.end(), [](const LevelProblem& a, const LevelProblem& b) {

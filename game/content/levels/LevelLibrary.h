@@ -1,7 +1,7 @@
-// The levels of the game: every level file of the levels folder, loaded into templates and
-// sorted into the two bands the gameplay controller picks from (low_NN.json files, then
-// medium_NN.json files, each in file-name order). A file that fails to load is reported
-// (every problem, logged) and left out; the others play on.
+// The levels of the game: every level file of the levels folder, as templates sorted into the
+// two bands the gameplay controller picks from (low_NN.json files, then medium_NN.json files,
+// each in file-name order). A file that fails to load is reported (every problem, logged) and
+// left out; the others play on.
 #pragma once
 
 #include "engine/core/Template.h"
@@ -39,8 +39,11 @@ void SetLevelsFolder(std::string folder);  // "" goes back to the default
 // Reads every level file of `folder` (nothing is registered).
 LevelLibrary LoadLevelFolder(const std::string& folder);
 
-// The game's levels: loaded from LevelsFolder() on first use, registered as engine templates
-// "level.low.0", "level.low.1", ..., "level.medium.0", ..., each problem logged once.
+// The game's levels: listed from LevelsFolder() on first use and registered as engine
+// templates "level.low.0", "level.low.1", ..., "level.medium.0", ... Each file is read when
+// its template is first placed (so start-up parses only the level on screen); its problems
+// are logged then, and a file that fails puts the band's next loading level in its place.
+// The entries' `spec` stays null: LoadLevelFolder reads every file at once (the checker).
 const LevelLibrary& Levels();
 // Forgets the loaded levels so the next Levels() reads the folder again.
 void ReloadLevels();

@@ -6,10 +6,12 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <set>
-#include <sstream>
+#include <unordered_map>
 
 namespace game::content {
 
@@ -20,6 +22,18 @@ using engine::Vec3;
 namespace {
 
 constexpr int kMaxRepeat = 1000;
+// Repeats multiply, so a short file can ask for millions of objects: the whole level (objects
+// and their components, every copy counted) is held to this. The busiest shipped level makes
+// about 210.
+constexpr size_t kMaxParts = 20000;
+// A hostile file can hold a problem in every few bytes; past this many the rest are counted.
+constexpr size_t kMaxProblems = 200;
+// Values no level can mean. Levels are strips a few hundred metres long, built from pieces a
+// few metres across, so these leave a wide margin and still keep every position, angle and
+// size where float arithmetic in physics and navigation stays exact enough.
+constexpr double kMaxCoordinate = 10000.0;  // metres from the parent
+constexpr double kMaxDegrees = 3600.0;      // ten turns
+constexpr double kMaxScale = 1000.0;
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                                          "scale", "components", "children", "template", "repeat"};
@@ -50,22 +64,61 @@ public:
         problems_.push_back({file_, atValue ? src_.ValuePositionOf(pointer) : src_.PositionOf(pointer), message});
     }
 
-    bool ReadVec3(const json& v, const std::string& ptr, const char* what, Vec3& out, bool allowNumber) {
-        if (allowNumber && v.is_number()) {
-            out = Vec3(v.get<float>());
-            return true;
+    // True once the level is past a limit that makes reading on pointless (too many parts):
+    // the reading unwinds and the file gives no template.
+    bool Stopped() const { return stopped_; }
+
+    // Reads x, y and z (or one number for all three), each within +-limit.
+    bool ReadVec3(const json& v, const std::string& ptr, const char* what, Vec3& out, bool allowNumber, double limit) {
+        const bool one = allowNumber && v.is_number();
+        const bool three =
+            v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+        if (!one && !three) {
+            Problem(ptr, std::string("\"") + what + "\" must be an array of 3 numbers [x, y, z]" +
+                             (allowNumber ? " or one number" : "") + ", not " + KindOf(v));
+            return false;
         }
-        if (v.is_array() && v.size() == 3 && std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); })) {
-            out = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
-            return true;
+        float xyz[3];
+        for (size_t i = 0; i < 3; ++i) {
+            const json& e = one ? v : v[i];
+            const std::string at = one ? ptr : JsonSource::Element(ptr, i);
+            const double d = e.get<double>();
+            if (!(std::fabs(d) <= limit)) {
+                const std::string bound = std::to_string(int64_t(limit));
+                Problem(at, std::string("\"") + what + "\" " + (one ? "is " : "has ") + Short(e) + "; it must be from -" +
+                                bound + " to " + bound + " (" + LimitWhy(what) + ")",
+                        true);
+                return false;
+            }
+            xyz[i] = float(d);
         }
-        Problem(ptr, std::string("\"") + what + "\" must be an array of 3 numbers [x, y, z]" +
-                         (allowNumber ? " or one number" : "") + ", not " + KindOf(v));
-        return false;
+        out = Vec3(xyz[0], xyz[1], xyz[2]);
+        return true;
+    }
+
+    static const char* LimitWhy(const char* what) {
+        const std::string w = what;
+        if (w == "rotation") return "degrees; ten turns are plenty";
+        if (w == "scale") return "a level's pieces are metres across, not kilometres";
+        return "metres; a level is a few hundred metres long";
+    }
+
+    // A value as written, cut short for a message.
+    static std::string Short(const json& v) {
+        std::string s = v.dump();
+        if (s.size() > 40) s = s.substr(0, 37) + "...";
+        return s;
+    }
+
+    static size_t Parts(const ObjectSpec& s) {
+        size_t n = 1 + s.components.size();
+        for (const ObjectSpec& c : s.children) n += Parts(c);
+        return n;
     }
 
     // Reads the object at `ptr` into one or more specs (several when it repeats).
     void ReadObject(const json& v, const std::string& ptr, bool isRoot, std::vector<ObjectSpec>& out) {
+        if (stopped_) return;
         if (!v.is_object()) {
             Problem(ptr, std::string("an object of the level must be a JSON object {...}, not ") + KindOf(v), true);
             return;
@@ -126,19 +179,19 @@ public:
             if (isRoot) {
                 Problem(member("position"), "the level's root is placed by the game (at levelGraphicsStartSpawnPosRef); "
                                             "give positions to its children instead");
-            } else if (ReadVec3(*p, member("position"), "position", tmp, false)) {
+            } else if (ReadVec3(*p, member("position"), "position", tmp, false, kMaxCoordinate)) {
                 spec.position = tmp;
             }
         }
         if (const json* r = field("rotation")) {
             if (isRoot) {
                 Problem(member("rotation"), "the level's root is placed by the game with no rotation; rotate its children");
-            } else if (ReadVec3(*r, member("rotation"), "rotation", tmp, false)) {
+            } else if (ReadVec3(*r, member("rotation"), "rotation", tmp, false, kMaxDegrees)) {
                 spec.rotation = tmp;
             }
         }
         if (const json* s = field("scale")) {
-            if (ReadVec3(*s, member("scale"), "scale", tmp, true)) spec.scale = tmp;
+            if (ReadVec3(*s, member("scale"), "scale", tmp, true, kMaxScale)) spec.scale = tmp;
         }
         if (const json* t = field("template")) {
             if (!t->is_string() || t->get<std::string>().empty()) {
@@ -155,7 +208,7 @@ public:
         if (const json* f = field("format"); f && isRoot) {
             if (!f->is_number_integer() || f->get<int64_t>() != kLevelFormatVersion) {
                 Problem(member("format"), "this game reads level format " + std::to_string(kLevelFormatVersion) +
-                                              "; the file says " + f->dump());
+                                              "; the file says " + Short(*f));
             }
         }
         if (const json* d = field("description"); d && isRoot) {
@@ -166,14 +219,16 @@ public:
             if (!cs->is_array()) {
                 Problem(member("components"), std::string("\"components\" must be an array, not ") + KindOf(*cs));
             } else {
-                for (size_t i = 0; i < cs->size(); ++i) ReadComponent((*cs)[i], JsonSource::Element(member("components"), i), spec);
+                for (size_t i = 0; i < cs->size() && !stopped_; ++i) {
+                    ReadComponent((*cs)[i], JsonSource::Element(member("components"), i), spec);
+                }
             }
         }
         if (const json* ch = field("children")) {
             if (!ch->is_array()) {
                 Problem(member("children"), std::string("\"children\" must be an array, not ") + KindOf(*ch));
             } else {
-                for (size_t i = 0; i < ch->size(); ++i) {
+                for (size_t i = 0; i < ch->size() && !stopped_; ++i) {
                     ReadObject((*ch)[i], JsonSource::Element(member("children"), i), false, spec.children);
                 }
             }
@@ -201,8 +256,36 @@ public:
                 } else {
                     count = int(c->get<int64_t>());
                 }
-                if (auto s = r->find("step"); s != r->end()) ReadVec3(*s, JsonSource::Member(rp, "step"), "step", step, false);
+                if (auto s = r->find("step"); s != r->end()) {
+                    if (ReadVec3(*s, JsonSource::Member(rp, "step"), "step", step, false, kMaxCoordinate)) {
+                        const Vec3 last = spec.position.value_or(Vec3(0.0f)) + step * float(count - 1);
+                        if (!(std::fabs(last.x) <= kMaxCoordinate && std::fabs(last.y) <= kMaxCoordinate &&
+                              std::fabs(last.z) <= kMaxCoordinate)) {
+                            Problem(JsonSource::Member(rp, "step"),
+                                    "the last copy of this repeat would stand more than " + std::to_string(int64_t(kMaxCoordinate)) +
+                                        " m from its parent (metres; a level is a few hundred metres long)");
+                            count = 1;
+                        }
+                    }
+                }
             }
+        }
+
+        if (stopped_) return;  // a child went past the limit and said so
+        // The children counted their own parts; this object adds its own, and its copies add
+        // the whole subtree again each.
+        const size_t parts = 1 + spec.components.size();
+        const size_t each = Parts(spec);
+        made_ += parts;
+        if (count > 1) made_ += each * size_t(count - 1);
+        if (made_ > kMaxParts) {
+            Problem(count > 1 ? JsonSource::Member(ptr, "repeat") : ptr,
+                    "the level makes more than " + std::to_string(kMaxParts) +
+                        " objects and components here (repeats multiply: a repeat inside a repeat makes count x count); "
+                        "a level needs far fewer (the busiest shipped one makes about 210)",
+                    count <= 1);
+            stopped_ = true;
+            return;
         }
 
         if (count == 1) {
@@ -262,7 +345,18 @@ public:
         }
     }
 
-    static bool PathExists(const ObjectSpec& root, const std::string& path, std::string& why) {
+    // The child of `parent` named `name` (the first, as the placed level's lookup finds it).
+    // Each object's children are indexed once, so many paths into a wide level stay cheap.
+    const ObjectSpec* ChildNamed(const ObjectSpec& parent, const std::string& name) {
+        auto [it, fresh] = childIndex_.try_emplace(&parent);
+        if (fresh) {
+            for (const ObjectSpec& c : parent.children) it->second.try_emplace(EffectiveName(c), &c);
+        }
+        auto found = it->second.find(name);
+        return found == it->second.end() ? nullptr : found->second;
+    }
+
+    bool PathExists(const ObjectSpec& root, const std::string& path, std::string& why) {
         if (path == ".") return true;
         const ObjectSpec* at = &root;
         std::string walked;
@@ -271,17 +365,17 @@ public:
             const size_t slash = path.find('/', start);
             const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             if (!part.empty() && part != ".") {
-                const ObjectSpec* next = nullptr;
-                for (const ObjectSpec& c : at->children) {
-                    if (EffectiveName(c) == part) {
-                        next = &c;
-                        break;
-                    }
-                }
+                const ObjectSpec* next = ChildNamed(*at, part);
                 if (!next) {
                     if (!at->templateName.empty()) return true;  // inside a template: checked when placed
                     std::vector<std::string> names;
-                    for (const ObjectSpec& c : at->children) names.push_back("\"" + EffectiveName(c) + "\"");
+                    for (const ObjectSpec& c : at->children) {
+                        if (names.size() == 20) {
+                            names.push_back("...");
+                            break;
+                        }
+                        names.push_back("\"" + EffectiveName(c) + "\"");
+                    }
                     why = "no object at \"" + path + "\": " + (walked.empty() ? "the root" : "\"" + walked + "\"") +
                           " has no child \"" + part + "\"" +
                           (names.empty() ? " (it has no children)" : " (its children: " + List(names) + ")");
@@ -307,6 +401,9 @@ private:
     std::string file_;
     LevelProblems& problems_;
     std::vector<ObjectPath> pendingPaths_;
+    std::unordered_map<const ObjectSpec*, std::unordered_map<std::string, const ObjectSpec*>> childIndex_;
+    size_t made_ = 0;  // objects and components so far, every copy counted
+    bool stopped_ = false;
 };
 
 // --- building ---
@@ -343,7 +440,9 @@ GameObject* BuildObject(const ObjectSpec& s, engine::Transform* parent, std::vec
 
 }  // namespace
 
-LevelLoadResult LoadLevelText(const std::string& text, const std::string& file, const std::string& templateName) {
+namespace {
+
+LevelLoadResult LoadLevelTextUnguarded(const std::string& text, const std::string& file, const std::string& templateName) {
     RegisterBuiltinComponentTypes();
     LevelLoadResult result;
     result.file = file;
@@ -367,7 +466,7 @@ LevelLoadResult LoadLevelText(const std::string& text, const std::string& file, 
     Parser parser(src, file, result.problems);
     std::vector<ObjectSpec> roots;
     parser.ReadObject(root, "", true, roots);
-    if (roots.size() != 1) return result;
+    if (roots.size() != 1 || parser.Stopped()) return result;
     spec->root = std::move(roots.front());
     if (spec->root.name.empty()) spec->root.name = std::filesystem::path(file).stem().string();
     parser.CheckPaths(spec->root);
@@ -380,18 +479,56 @@ LevelLoadResult LoadLevelText(const std::string& text, const std::string& file, 
     return result;
 }
 
+// A file that fails to load says so, whatever failed: even running out of memory on it leaves
+// the other levels playable.
+LevelLoadResult Refused(const std::string& file, const std::string& why) {
+    LevelLoadResult r;
+    r.file = file;
+    r.problems.push_back({file, {}, why});
+    return r;
+}
+
+}  // namespace
+
+LevelLoadResult LoadLevelText(const std::string& text, const std::string& file, const std::string& templateName) {
+    LevelLoadResult result;
+    try {
+        result = LoadLevelTextUnguarded(text, file, templateName);
+    } catch (const std::bad_alloc&) {
+        return Refused(file, "there was not enough memory to load this level; it is left out");
+    } catch (const std::exception& e) {
+        return Refused(file, std::string("this level could not be loaded (") + e.what() + "); it is left out");
+    }
+    if (result.problems.size() > kMaxProblems) {
+        const size_t more = result.problems.size() - kMaxProblems;
+        result.problems.resize(kMaxProblems);
+        result.problems.push_back({file, {}, "... and " + std::to_string(more) +
+                                                 " more problems (only the first " + std::to_string(kMaxProblems) +
+                                                 " are listed; fix these and check again)"});
+    }
+    return result;
+}
+
 LevelLoadResult LoadLevelFile(const std::string& path, const std::string& templateName) {
     const std::string file = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        LevelLoadResult r;
-        r.file = file;
-        r.problems.push_back({file, {}, "cannot read the file " + path});
-        return r;
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) return Refused(file, "cannot read the file " + path);
+    if (!std::filesystem::is_regular_file(status)) {
+        return Refused(file, path + " is not a regular file (a level is a .json file)");
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return LoadLevelText(ss.str(), file, templateName);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Refused(file, "cannot read the file " + path);
+    try {
+        // One byte past the limit is enough for the parser to say where the file is too long.
+        std::string text(JsonSource::kMaxBytes + 1, '\0');
+        in.read(text.data(), std::streamsize(text.size()));
+        if (in.bad()) return Refused(file, "reading the file " + path + " failed part way");
+        text.resize(size_t(in.gcount()));
+        return LoadLevelText(text, file, templateName);
+    } catch (const std::bad_alloc&) {
+        return Refused(file, "there was not enough memory to read this level; it is left out");
+    }
 }
 
 GameObject* BuildLevel(const LevelSpec& spec, engine::Transform* parent, BuildTrace* trace) {

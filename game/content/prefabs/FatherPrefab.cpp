@@ -1,6 +1,7 @@
 #include "game/content/prefabs/FatherPrefab.h"
 
 #include "engine/navigation/NavMeshAgent.h"
+#include "game/navigation/AvoidancePriorities.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
@@ -41,6 +42,8 @@ GameObject* BuildFather(engine::Transform* parent, int startBalls) {
     agent->stoppingDistance = kFatherStoppingDistance;
     agent->radius = 0.5f;
     agent->height = 2.0f;
+    agent->obstacleAvoidanceType = engine::ObstacleAvoidanceType::GoodQualityObstacleAvoidance;
+    agent->avoidancePriority = game::navigation::kFatherAvoidancePriority;
 
     auto* line = root->AddComponent<engine::LineRenderer>();
     line->startColor = Color(1.0f, 1.0f, 1.0f, 0.85f);

@@ -1,6 +1,7 @@
 #include "game/content/prefabs/KidPrefab.h"
 
 #include "engine/navigation/NavMeshAgent.h"
+#include "game/navigation/AvoidancePriorities.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/KidAnimController.h"
@@ -18,6 +19,8 @@ engine::GameObject* BuildKid(engine::Transform* parent, int look) {
     agent->angularSpeed = 720.0f;
     agent->stoppingDistance = kKidStoppingDistance;
     agent->radius = 0.3f;
+    agent->obstacleAvoidanceType = engine::ObstacleAvoidanceType::MedQualityObstacleAvoidance;
+    agent->avoidancePriority = game::navigation::kKidAvoidancePriority;
     agent->height = 1.2f;
     auto* body = kid->AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);

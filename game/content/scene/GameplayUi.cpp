@@ -5,6 +5,8 @@
 #include "game/content/effects/UiBits.h"
 #include "game/content/rigs/FatherSkins.h"
 #include "game/gameplay/GameplayManager.h"
+#include "game/behaviours/motion/tutorial_hand.h"
+#include "game/progress/LevelStars.h"
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
 
@@ -430,8 +432,16 @@ GameObject* LevelButton(Transform* content, int level, Vec2 at, Vec2 size) {
     // 2: the number.
     ui::TextStyle num = Label(56.0f, P::White, engine::Lerp(face, Color::Black(), 0.55f));
     ui::MakeText(t, "Number", std::to_string(level), ui::Place::Center({0.0f, 6.0f}, {size.x - 16.0f, 70.0f}), num)->bestFit = true;
-    // 3: a star under it.
-    ui::MakeIcon(t, "Star", Sprite::Star, ui::Place::Bottom({0.0f, 8.0f}, {32.0f, 32.0f}), P::Gold);
+    // 3: the stars earned on the level, under the number.
+    GameObject* row = Group(t, "Stars", ui::Place::Bottom({0.0f, 6.0f}, {108.0f, 34.0f}));
+    auto* earned = row->AddComponent<UiLevelStars>();
+    earned->level = level;
+    for (int s = 0; s < LevelStars::kMaxStars; ++s) {
+        Image* star = ui::MakeIcon(row->transform(), "Star" + std::to_string(s), Sprite::Star,
+                                   ui::Place::Center({float(s - 1) * 34.0f, s == 1 ? 3.0f : 0.0f}, {32.0f, 32.0f}), P::Gold);
+        star->raycastTarget = false;
+        earned->stars.emplace_back(star);
+    }
     // 4: the lock.
     ui::MakeIcon(t, "Lock", Sprite::Lock, ui::Place::Center({0.0f, 0.0f}, {62.0f, 62.0f}), Color::Hex(0x6B7185));
     return b->gameObject();
@@ -522,6 +532,34 @@ void BuildHud(GameplayUi& u, Transform* root) {
     u.lifeFill = ui::MakeFillBar(u.lifeBar->transform(), "Bar", ui::Place::Right({0.0f, 0.0f}, {196.0f, 32.0f}), P::Red,
                                  Color::Hex(0x000000, 0.3f), 1.0f);
     ui::MakeIcon(u.lifeBar->transform(), "Heart", Sprite::Heart, ui::Place::Left({-6.0f, 0.0f}, {60.0f, 60.0f}), P::Red);
+
+    // Level 1's hint: a hand sliding across the track ahead of the father, until the first tap.
+    GameObject* hint = Group(root, "TutorialHandHint");
+    GameObject* shown = Group(hint->transform(), "TutorialHand");
+    GameObject* hand = Group(shown->transform(), "Hand", ui::Place::Bottom({-130.0f, 430.0f}, {130.0f, 170.0f}));
+    GameObject* handEnd = Group(shown->transform(), "HandEnd", ui::Place::Bottom({130.0f, 430.0f}, {10.0f, 10.0f}));
+    {
+        Transform* h = hand->transform();
+        Image* ripple = ui::MakeImage(h, "Ripple", ui::Place::Top({-22.0f, 10.0f}, {64.0f, 64.0f}), Color::Hex(0xFFFFFF, 0.45f),
+                                      Sprite::Circle);
+        ripple->raycastTarget = false;
+        ripple->gameObject()->AddComponent<UiPulse>()->scale = 1.35f;
+        auto part = [&](const char* n, const ui::Place& pl, float radius) {
+            Image* i = ui::MakePanel(h, n, pl, Color::White(), radius);
+            i->outline = true;
+            i->outlineColor = kInk;
+            i->outlineWidth = 5.0f;
+            i->raycastTarget = false;
+        };
+        part("Finger", ui::Place::Top({-22.0f, -12.0f}, {34.0f, 86.0f}), 17.0f);
+        part("Palm", ui::Place::Bottom({6.0f, 16.0f}, {92.0f, 92.0f}), 34.0f);
+    }
+    ui::MakeText(shown->transform(), "Caption", "TAP WHERE TO GO!", ui::Place::Bottom({0.0f, 370.0f}, {560.0f, 52.0f}),
+                 Label(36.0f, P::White, Color::Hex(0x8A1E4A)));
+    hand->AddComponent<tutorial_hand>()->destination = handEnd;
+    hint->AddComponent<UiTutorialHint>()->hand = shown;
+    shown->SetActive(false);
+    u.tutorialHand = shown;
 
     // The cheer-up box.
     u.cheerUp = Group(root, "CheerUpDialogue", ui::Place::Center({0.0f, 330.0f}, {540.0f, 130.0f}));

@@ -39,6 +39,7 @@ struct GameplayUi {
     engine::GameObject* cheerUp = nullptr;
     engine::GameObject* speedLines = nullptr;
     engine::GameObject* autoSkinPopUp = nullptr;
+    engine::GameObject* tutorialHand = nullptr;  // level 1's sliding hand (UiTutorialHint)
 
     // buttons and decorations
     engine::GameObject* settingOnBtn = nullptr;

@@ -150,6 +150,15 @@ std::vector<BadCase> BadCases() {
         w.Header().Tag("fmt ").U32(0xFFFFFFF0u).Seal();
         cases.push_back({"huge chunk size", w.bytes, "truncated"});
     }
+    {
+        // 61 s at the lowest rate: small on disk, hundreds of times larger once played at the
+        // device's rate.
+        WavFields f;
+        f.rate = 1000;
+        WavBytes w;
+        w.Header().Fmt(f).Data(std::vector<int16_t>(61000, 7)).Seal();
+        cases.push_back({"longer than a minute", w.bytes, "it lasts 61 s, more than the 60 s"});
+    }
     return cases;
 }
 }  // namespace

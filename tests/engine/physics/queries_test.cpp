@@ -87,6 +87,44 @@ TEST_F(Queries, TriggersAreHitUnlessQueriesAreToldToSkipThem) {
     EXPECT_EQ(hit.collider->gameObject()->name, "wall");
 }
 
+TEST_F(Queries, OneQueryCanSkipOrSeeTriggersWhateverTheGlobalSays) {
+    Box("zone", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f), true);
+    Box("wall", Vec3(0.0f, 0.0f, 10.0f));
+    const Ray ray{Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+    for (bool global : {true, false}) {
+        Physics::queriesHitTriggers = global;
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
+                                     QueryTriggerInteraction::Ignore));
+        EXPECT_EQ(hit.collider->gameObject()->name, "wall") << "global " << global;
+        ASSERT_TRUE(Physics::Raycast(ray, hit, Mathf::Infinity, Physics::DefaultRaycastLayers,
+                                     QueryTriggerInteraction::Collide));
+        EXPECT_EQ(hit.collider->gameObject()->name, "zone") << "global " << global;
+    }
+}
+
+TEST_F(Queries, ASphereCastFindsTheFirstThingItsSphereMeetsAlongTheWay) {
+    // A ray down the middle passes a post that a sphere of radius 0.5 clips.
+    Box("post", Vec3(0.6f, 0.0f, 4.0f), Vec3(0.4f, 2.0f, 0.4f));
+    Box("wall", Vec3(0.0f, 0.0f, 10.0f), Vec3(4.0f, 4.0f, 1.0f));
+    Box("zone", Vec3(0.0f, 0.0f, 2.0f), Vec3(3.0f), true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{Vec3(0.0f), Vec3(0.0f, 0.0f, 1.0f)}, hit, Mathf::Infinity,
+                                 Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name, "wall");
+
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.0f, 0.0f, -2.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f), hit, 20.0f,
+                                    Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name, "post");
+    EXPECT_NEAR(hit.distance, 5.5f, 0.05f);  // the sphere meets the post's near edge at x 0.4
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0.0f, 0.0f, -2.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f), hit, 20.0f,
+                                    Physics::DefaultRaycastLayers, QueryTriggerInteraction::Collide));
+    EXPECT_EQ(hit.collider->gameObject()->name, "zone");
+    // Too short to reach anything solid.
+    EXPECT_FALSE(Physics::SphereCast(Vec3(0.0f, 0.0f, -2.0f), 0.5f, Vec3(0.0f, 0.0f, 1.0f), hit, 4.0f,
+                                     Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore));
+}
+
 TEST_F(Queries, IgnoreRaycastLayerAndSwitchedOffCollidersAreNotHit) {
     GameObject* a = Box("a", Vec3(0.0f, 0.0f, 3.0f));
     GameObject* b = Box("b", Vec3(0.0f, 0.0f, 6.0f));

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 using namespace engine;
 using platformtest::LoopbackServer;
 
@@ -25,6 +28,29 @@ protected:
         return InternetProbe::State();
     }
 };
+
+// The web client is loaded by the first probe, not at start-up (it brings some thirty
+// libraries with it).
+bool WebClientLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libcurl") != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(InternetProbeTest, TheFirstProbeLoadsTheWebClient) {
+    if (WebClientLoaded()) GTEST_SKIP() << "an earlier test of this process has probed already";
+    InternetProbe::SetOverride(true);
+    ProbeOnce();
+    EXPECT_FALSE(WebClientLoaded()) << "an overridden probe needs no web client";
+    InternetProbe::SetOverride(std::nullopt);
+    LoopbackServer server(LoopbackServer::Mode::Answer204);
+    InternetProbe::SetUrl(server.url());
+    EXPECT_EQ(ProbeOnce(), Connectivity::Online);
+    EXPECT_TRUE(WebClientLoaded());
+}
 
 TEST_F(InternetProbeTest, StartsUnknownWithTheDefaultAddress) {
     EXPECT_EQ(InternetProbe::State(), Connectivity::Unknown);

@@ -88,3 +88,28 @@ TEST_F(ScrollList, ASmallWobbleIsStillAClick) {
     ASSERT_EQ(picked.size(), 1u);
     EXPECT_NEAR(ContentTop(), 940, kEps);
 }
+
+TEST_F(ScrollList, TheWheelOverTheListScrollsItAStepANotch) {
+    Input::Push({InputEventType::PointerMove, {360, 640}, {}});
+    InputEvent down{InputEventType::Wheel, {}, {}};
+    down.wheel = -2.0f;  // towards the user: further down the list
+    Input::Push(down);
+    world.Advance(1);
+    EXPECT_NEAR(ContentTop(), 940 + 2 * scroll->wheelStep, 1.0f);
+    EXPECT_TRUE(picked.empty());
+    // Away from the user goes back up, and no further than the top.
+    InputEvent up{InputEventType::Wheel, {}, {}};
+    up.wheel = 5.0f;
+    Input::Push(up);
+    world.Advance(2);
+    EXPECT_NEAR(ContentTop(), 940, kEps);
+}
+
+TEST_F(ScrollList, TheWheelElsewhereLeavesTheListAlone) {
+    Input::Push({InputEventType::PointerMove, {20, 100}, {}});  // below the viewport
+    InputEvent turn{InputEventType::Wheel, {}, {}};
+    turn.wheel = -3.0f;
+    Input::Push(turn);
+    world.Advance(1);
+    EXPECT_NEAR(ContentTop(), 940, kEps);
+}

@@ -41,14 +41,16 @@ TEST_F(Slides, HandAndMoveTweenReachTheMarkersXAfterTheirDelayAndComeBack) {
     EXPECT_LT(hand->transform()->position().x, 3.9f);
 }
 
-TEST_F(Slides, MoveTweenWithoutXUsesYToTheMarkersX) {
+// The y case once headed for the marker's x: a marker beside the object, at its own height,
+// sent it up into the air.
+TEST_F(Slides, MoveTweenWithoutXRisesToTheMarkersHeight) {
     GameObject* marker = GameObject::Create("marker");
-    marker->transform()->SetPosition(Vec3(2, 0, 0));
+    marker->transform()->SetPosition(Vec3(2, 1.5f, 0));
     auto* mover = GameObject::Create("mover")->AddComponent<MoveTween>();
     mover->destination = marker;
     world.AdvanceSeconds(1.1, 60);
     EXPECT_EQ(mover->directionString, "y");
-    EXPECT_NEAR(mover->transform()->position().y, 2.0f, 0.05f);
+    EXPECT_NEAR(mover->transform()->position().y, 1.5f, 0.05f);
     EXPECT_FLOAT_EQ(mover->transform()->position().x, 0.0f);
 }
 

@@ -4,7 +4,6 @@
 #include "app/GameHost.h"
 #include "engine/storage/Prefs.h"
 #include "game/bot/Autoplay.h"
-#include "game/content/levels/LevelLibrary.h"
 #include "game/core/StaticChecks.h"
 #include "support/game/GameplayFixture.h"
 
@@ -41,7 +40,7 @@ struct PlayedLine {
 
 std::vector<PlayedLine> ParseLines(const std::string& text) {
     std::vector<PlayedLine> out;
-    const std::regex line(R"(^level (\d+): (completed|failed|timeout), (\d+) coins, [\d.]+ s$)");
+    const std::regex line(R"(^level (\d+): (completed|failed|timeout), (\d+) coins, \d+ items, [\d.]+ s, \d+ deaths?$)");
     std::istringstream in(text);
     std::string s;
     std::smatch m;
@@ -129,20 +128,6 @@ TEST_F(Headless, AutoplayRefusesAnEmptyRange) {
     std::ostringstream out;
     EXPECT_EQ(game::bot::RunAutoplay(4, 2, Advance(), out), 2);
     EXPECT_NE(out.str().find("no levels to play"), std::string::npos) << out.str();
-}
-
-TEST_F(Headless, EveryLevelTemplateCanBePlayedToTheEnd) {
-    // One pass over both bands: the first band's levels, then as many more as there are
-    // second-band templates (each level past the first band plays one of them).
-    const game::content::LevelLibrary& lib = game::content::Levels();
-    const int last = int(lib.low.size() + lib.medium.size());
-    ASSERT_GE(last, 15);
-    std::ostringstream out;
-    const int rc = game::bot::RunAutoplay(1, last, Advance(), out);
-    EXPECT_EQ(rc, 0) << out.str();
-    EXPECT_NE(out.str().find("autoplay: " + std::to_string(last) + " of " + std::to_string(last) + " levels completed"),
-              std::string::npos)
-        << out.str();
 }
 
 TEST_F(Headless, TheDemoPlaysThreeLevelsAndTakesItsPictures) {

@@ -6,10 +6,25 @@
 #include "game/content/levels/LevelLibrary.h"
 #include "game/content/levels/LevelRules.h"
 #include "game/progress/LevelsVariables.h"
+#include "engine/navigation/OffMeshLink.h"
+#include "game/behaviours/DestroyDragable.h"
+#include "game/characters/Boss.h"
+#include "game/characters/DancingEnemyAnimatorHandler.h"
+#include "game/characters/EnemyController.h"
+#include "game/characters/Enemy_Ai_Custom_CK.h"
+#include "game/characters/Grenade.h"
+#include "game/characters/ObstacleAnimController.h"
+#include "game/characters/SmallEnemyController.h"
+#include "game/characters/SmartAiEnemyAnimatorHandler.h"
+#include "game/characters/StopEnemy.h"
+#include "game/navigation/AI_Brain.h"
+#include "game/navigation/PathBuilder_KW.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 
 using engine::GameObject;
 
@@ -62,8 +77,8 @@ protected:
 TEST_F(LevelSet, EveryFileLoadsWithoutAProblemAndKeepsTheRules) {
     const game::content::LevelLibrary lib = game::content::LoadLevelFolder(game::content::LevelsFolder());
     for (const auto& p : lib.problems) ADD_FAILURE() << p.ToString();
-    EXPECT_GE(lib.low.size(), 10u);
-    EXPECT_GE(lib.medium.size(), 5u);
+    EXPECT_GE(lib.low.size(), 20u);
+    EXPECT_GE(lib.medium.size(), 30u);
     for (const auto* band : {&lib.low, &lib.medium}) {
         for (const game::content::LevelEntry& e : *band) {
             ASSERT_TRUE(e.levelTemplate) << e.file;
@@ -91,7 +106,9 @@ TEST_F(LevelSet, EachLevelHasWhatALevelIsMadeOf) {
             EXPECT_TRUE(progress == 0 || progress >= 2) << progress << " progress triggers";
             EXPECT_GE(c.kids, 1);
             EXPECT_EQ(c.kids, c.spots);
-            const int hazards = c.tags.count("obstacle") ? c.tags.at("obstacle") : 0;
+            // What knocks balls off, and who aims: guards ("Enemy"), gunmen and the boss.
+            int hazards = 0;
+            for (const char* tag : {"obstacle", "Enemy", "enemyai", "boss"}) hazards += c.tags.count(tag) ? c.tags.at(tag) : 0;
             if (band == &lib.low && &e == &lib.low.front()) {
                 EXPECT_EQ(hazards, 0) << "the first level only teaches tapping";
             } else {
@@ -104,4 +121,66 @@ TEST_F(LevelSet, EachLevelHasWhatALevelIsMadeOf) {
     ASSERT_FALSE(lib.medium.empty());
     EXPECT_GT(float(mediumHazards) / float(lib.medium.size()), float(lowHazards) / float(lib.low.size()))
         << "the second band is harder than the first";
+}
+
+namespace {
+
+// Which kinds of hazard a placed level holds, by the behaviours that make them.
+std::set<std::string> HazardKinds(engine::Transform* t) {
+    std::set<std::string> kinds;
+    std::function<void(engine::Transform*)> visit = [&](engine::Transform* at) {
+        GameObject* o = at->gameObject();
+        if (o->GetComponent<SmallEnemyController>()) kinds.insert("guard");
+        if (auto* brain = o->GetComponent<AI_Brain>(); brain && o->GetComponent<SmallEnemyController>()) {
+            auto* path = brain->waypointManager ? brain->waypointManager->GetComponent<PathBuilder_KW>() : nullptr;
+            if (path && path->pathPoints.size() >= 2) kinds.insert("patrol");
+        }
+        if (o->GetComponent<Enemy_Ai_Custom_CK>()) kinds.insert("shooter");
+        if (o->GetComponent<Boss>()) kinds.insert("boss");
+        if (o->GetComponent<EnemyController>()) kinds.insert("melee");
+        if (o->GetComponent<StopEnemy>()) kinds.insert("barrier");
+        if (o->GetComponent<Grenade>()) kinds.insert("grenade");
+        if (o->GetComponent<DestroyDragable>()) kinds.insert("sweeper");
+        if (o->GetComponent<SmartAiEnemyAnimatorHandler>()) kinds.insert("pacing crowd");
+        if (o->GetComponent<DancingEnemyAnimatorHandler>()) kinds.insert("dancing crowd");
+        if (o->GetComponent<engine::OffMeshLink>()) kinds.insert("hop");
+        if (auto* gate = o->GetComponent<ObstacleAnimController>()) {
+            kinds.insert(gate->obstacleColorCode == ColorCode::red ? "red gate" : "shut gate");
+        }
+        if (o->tag == "obstacle") kinds.insert("obstacle");
+        if (o->name == "water") kinds.insert("islands");
+        for (engine::Transform* c : at->children()) visit(c);
+    };
+    visit(t);
+    return kinds;
+}
+
+}  // namespace
+
+TEST_F(LevelSet, EachHazardAppearsInSeveralLevelsAndTheFirstBandTeachesThemInTurn) {
+    const game::content::LevelLibrary lib = game::content::LoadLevelFolder(game::content::LevelsFolder());
+    std::map<std::string, int> levelsWith;
+    std::map<std::string, int> firstLowLevel;  // 1-based
+    for (const auto* band : {&lib.low, &lib.medium}) {
+        for (size_t i = 0; i < band->size(); ++i) {
+            GameObject* holder = GameObject::Create("holder");
+            holder->SetActive(false);
+            GameObject* level = engine::Instantiate((*band)[i].levelTemplate, holder->transform());
+            ASSERT_NE(level, nullptr);
+            for (const std::string& k : HazardKinds(level->transform())) {
+                ++levelsWith[k];
+                if (band == &lib.low && !firstLowLevel.count(k)) firstLowLevel[k] = int(i) + 1;
+            }
+            world.DestroyImmediate(holder);
+        }
+    }
+    for (const char* kind : {"guard", "patrol", "shooter", "melee", "barrier", "grenade", "pacing crowd", "dancing crowd",
+                             "hop", "red gate", "shut gate", "obstacle", "islands"}) {
+        EXPECT_GE(levelsWith[kind], 3) << kind << " appears in " << levelsWith[kind] << " levels";
+    }
+    // The first band: tapping alone, then a bar, then a guard (from level 2 or 3), a gunman later.
+    EXPECT_EQ(firstLowLevel["obstacle"], 2);
+    EXPECT_LE(firstLowLevel["guard"], 3);
+    EXPECT_GT(firstLowLevel["shooter"], firstLowLevel["guard"]);
+    EXPECT_GT(firstLowLevel["shooter"], firstLowLevel["red gate"]);
 }

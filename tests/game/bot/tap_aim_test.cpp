@@ -65,11 +65,15 @@ TEST_F(TapScene, AnOpenPointOfGroundLandsWhereAimed) {
     EXPECT_NEAR(aim.screen.y, back.y, 1.0f);
 }
 
-TEST_F(TapScene, ATallTriggerInFrontCatchesTheRayUnlessTapsIgnoreIt) {
+TEST_F(TapScene, ATallTriggerInFrontIsTappedThroughAndASolidOneOnlyOnTheIgnoredLayer) {
     // Two metres tall and thin, across the track just before the target.
-    engine::GameObject* strip = Box("strip", Vec3(0.0f, 1.0f, 9.0f), Vec3(12.0f, 2.0f, 0.4f), true);
+    Box("zone", Vec3(0.0f, 1.0f, 9.0f), Vec3(12.0f, 2.0f, 0.4f), true);
     TapAim aim = AimAt(Vec3(0.0f, 0.0f, 10.0f));
-    EXPECT_FALSE(aim.ok) << "the ray lands on the strip's face short of the target, or overshoots it past the top";
+    EXPECT_TRUE(aim.ok) << "taps see no trigger volume: " << aim.why;
+
+    engine::GameObject* strip = Box("strip", Vec3(0.0f, 1.0f, 8.0f), Vec3(12.0f, 2.0f, 0.4f));
+    aim = AimAt(Vec3(0.0f, 0.0f, 10.0f));
+    EXPECT_FALSE(aim.ok) << "the ray lands on the solid strip's face short of the target, or overshoots it past the top";
     strip->layer = 2;  // the ignore-raycast layer
     aim = AimAt(Vec3(0.0f, 0.0f, 10.0f));
     EXPECT_TRUE(aim.ok) << aim.why;

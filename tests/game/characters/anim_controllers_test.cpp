@@ -237,7 +237,9 @@ TEST(FatherRefresh, DieFuncFreesTheBody) {
     auto* body = father->gameObject()->AddComponent<engine::Rigidbody>();
     body->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     father->DieFunc();
-    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::None);
+    // Gravity has him; the die clip turns the figure, so the body keeps its turn.
+    EXPECT_FALSE(engine::HasAny(body->constraints(), engine::RigidbodyConstraints::FreezePosition));
+    EXPECT_TRUE(father->fallen());
 }
 
 TEST(FatherRefresh, GetHitPopsTheCharacterAndRemovesItTheNextFrame) {

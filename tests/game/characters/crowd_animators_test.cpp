@@ -127,6 +127,7 @@ TEST_F(Crowd, PacingSetUpPaintsRedResetsParametersAndTakesItsRestYaw) {
     const Vec3 e = ToEuler(h->initialRotation);
     EXPECT_NEAR(e.x, 10.0f, 0.05f);
     EXPECT_NEAR(e.y, 180.0f, 0.05f);
+    EXPECT_NEAR(ToEuler(person->transform()->rotation()).y, 180.0f, 0.05f) << "it starts in its rest pose";
     Transform* mesh = person->transform()->Find("ai_character_mesh");
     ASSERT_NE(mesh, nullptr);
     const Color c = mesh->gameObject()->GetComponent<MeshRenderer>()->material()->color();

@@ -207,6 +207,36 @@ TEST_F(GuardTest, AKickedGuardIsKickedOnceThenBurstsIntoFiftyCoins) {
     EXPECT_EQ(Count(f.TakeSounds(), "coinBunchCollect"), 1);
 }
 
+// A rag-doll switched on from the start (a level placed it so) burst 2 s in and paid 50
+// coins for a kick that never happened. Now it waits, switched off, for the real kick.
+TEST_F(GuardTest, ARagdollOnBeforeAnyKickPaysNothingUntilTheKick) {
+    Bake();
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    GameObject* root = engine::Instantiate(engine::Templates::Get(game::enemies::kGuardTemplate), holder->transform());
+    Guard g(root);
+    g.ragdoll->SetActive(true);
+    root->transform()->SetParent(nullptr, false);
+    root->transform()->SetPosition(At(0, 0));
+    const engine::Ref<GameObject> keep(root);
+    const int coins0 = gm().collectedCoins;
+    Seconds(3.0);
+    EXPECT_TRUE(keep) << "no burst took the guard";
+    EXPECT_EQ(gm().collectedCoins, coins0);
+    EXPECT_FALSE(g.ragdoll->activeSelf());
+    EXPECT_TRUE(g.live->activeSelf());
+
+    // The kick still ends in the burst.
+    GameObject* father = Father(At(0, 10));
+    HumanAnimController::walk = true;
+    father->transform()->SetPosition(g.live->transform()->position());
+    Frames(2);
+    EXPECT_FALSE(g.c->isActive);
+    Seconds(3.0);
+    EXPECT_FALSE(keep);
+    EXPECT_EQ(gm().collectedCoins, coins0 + 50);
+}
+
 TEST_F(GuardTest, StandingFatherDoesNotKick) {
     Guard g = Place(0, 0);
     GameObject* father = Father(At(0, 10));

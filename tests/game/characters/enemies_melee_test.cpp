@@ -31,12 +31,12 @@ protected:
     bool Flag(EnemyController* e, const char* name) { return e->_animator->GetBool(name); }
 };
 
-TEST_F(MeleeTest, SetsUpWalkingFacesTheFatherAndStaysPutWhileInactive) {
+TEST_F(MeleeTest, StandsFacingTheFatherAndStaysPutWhileInactive) {
     EnemyController* e = Melee(At(0, 0));
     GameObject* father = Father(At(4, 4));
     Frames(2);
     ASSERT_TRUE(e->_animator);
-    EXPECT_TRUE(Flag(e, "walk"));
+    EXPECT_FALSE(Flag(e, "walk")) << "it does not walk on the spot while it stands";
     EXPECT_FALSE(Flag(e, "gethit"));
     EXPECT_FALSE(Flag(e, "die"));
     EXPECT_FALSE(Flag(e, "attack"));
@@ -54,6 +54,7 @@ TEST_F(MeleeTest, SwitchedOnItWalksAtTheFatherOnlyWhileHeHasControl) {
     e->moveSpeed = 2.0f;
     Seconds(1.0);
     EXPECT_NEAR(e->transform()->position().z - At(0, 0).z, 2.0f, 0.1f);
+    EXPECT_TRUE(Flag(e, "walk"));
     StaticChecks::canManualControl = false;
     const Vec3 held = e->transform()->position();
     Seconds(1.0);
@@ -130,6 +131,19 @@ INSTANTIATE_TEST_SUITE_P(Melee, AttackTest,
                                            AttackCase{"dyingButStillThere", 0.3, std::nullopt, true},
                                            AttackCase{"dyingGoneFirst", 1.8, std::nullopt, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A father who reaches the finish during the attack's wait has won: the blow comes too late.
+TEST_F(MeleeTest, TheAttacksGameOverIsVoidOnceTheLevelIsFinished) {
+    Melee(At(0, 0));
+    GameObject* father = Father(At(0, 10));
+    father->transform()->SetPosition(At(0, 0.5f));
+    Frames(2);
+    Seconds(1.0);
+    StaticChecks::isLevelFinish = true;
+    Seconds(1.5);
+    EXPECT_FALSE(GameOverCalled());
+    EXPECT_TRUE(StaticChecks::canCheckForGameOver);
+}
 
 // ------------------------------------------------------------------------------ barrier
 

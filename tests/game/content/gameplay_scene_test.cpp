@@ -348,6 +348,115 @@ TEST_F(GameScene, TheDumpShowsTheScreens) {
     EXPECT_EQ(l["analytics"][0]["progression02"], "2");
 }
 
+TEST_F(GameScene, TheDumpShowsTheProgressBarTheCameraAndTheGates) {
+    Load(4);  // a red gate across the track
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.5);
+    nlohmann::json j;
+    game::DumpState(j);
+    const auto& bar = j["progressBar"];
+    ASSERT_TRUE(bar.is_object());
+    EXPECT_EQ(bar["current"], "4");
+    EXPECT_EQ(bar["next"], "5");
+    EXPECT_GE(bar["fill"].get<double>(), 0.0);
+    EXPECT_LE(bar["fill"].get<double>(), 1.0);
+    EXPECT_TRUE(bar["theme"].is_string());
+    EXPECT_EQ(bar["color"].size(), 4u);
+
+    const auto& cam = j["camera"];
+    ASSERT_TRUE(cam.is_object());
+    EXPECT_EQ(cam["mode"], "following");
+    EXPECT_EQ(cam["position"].size(), 3u);
+
+    const auto& gates = j["obstacles"];
+    ASSERT_FALSE(gates.empty());
+    EXPECT_EQ(gates[0]["color"], "red");
+    // The red gate flips once a second: within two seconds it shows both states.
+    const bool first = gates[0]["open"].get<bool>();
+    bool flipped = false;
+    for (int i = 0; i < 8 && !flipped; ++i) {
+        Seconds(0.25);
+        nlohmann::json k;
+        game::DumpState(k);
+        flipped = k["obstacles"][0]["open"].get<bool>() != first;
+    }
+    EXPECT_TRUE(flipped);
+
+    // At the finish the orbit camera takes over.
+    StaticChecks::isLevelFinish = true;
+    StaticChecks::canManualControl = false;
+    Seconds(0.1);
+    nlohmann::json f;
+    game::DumpState(f);
+    EXPECT_EQ(f["camera"]["mode"], "orbiting");
+    EXPECT_NE(f["camera"]["main"], cam["main"]);
+}
+
+TEST_F(GameScene, LevelSelectShowsTheStarsEarnedOnEachLevel) {
+    // Level 2 completed, level 4 saved with more stars than there are (a bad save), 3 only reached.
+    engine::Prefs::SetInt("levelStars2", 3);
+    engine::Prefs::SetInt("levelStars4", 9);
+    GameplayManager& gm = Load(3, 5);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("LevelsShowBtnFunc"));
+    LevelsHandler* grid = LevelsHandler::_instance();
+    ASSERT_NE(grid, nullptr);
+    auto litStars = [&](int level) {
+        engine::Transform* row = grid->levelBtnParents[size_t(level - 1)]->transform()->GetChild(3);
+        int lit = 0;
+        for (engine::Transform* star : row->children()) lit += star->gameObject()->activeInHierarchy() ? 1 : 0;
+        return lit;
+    };
+    EXPECT_EQ(litStars(1), 0) << "never completed: no stars";
+    EXPECT_EQ(litStars(2), 3);
+    EXPECT_EQ(litStars(3), 0);
+    EXPECT_EQ(litStars(4), 3) << "a saved count is kept within the three stars";
+    EXPECT_EQ(litStars(6), 0) << "a locked level shows its lock alone";
+    ASSERT_TRUE(Press("LevelsHideBtnFunc"));
+
+    // The result screen's stars are what the save keeps: all for a completion, none for a failure.
+    gm.GameoverCallFunc();
+    Seconds(0.6);
+    EXPECT_EQ(engine::Prefs::GetInt("levelStars3", -1), -1);
+    gm.LevelCompletedFunc();
+    EXPECT_EQ(engine::Prefs::GetInt("levelStars3", -1), 3);
+    Load(3, 5);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("LevelsShowBtnFunc"));
+    grid = LevelsHandler::_instance();
+    EXPECT_EQ(litStars(3), 3);
+}
+
+TEST_F(GameScene, LevelOneShowsTheTutorialHandUntilTheFirstTap) {
+    Load(1);
+    auto hand = [] { return engine::GameObject::Find("TutorialHand"); };
+    auto shown = [&] {
+        engine::GameObject* h = hand();
+        return h && h->activeInHierarchy();
+    };
+    Seconds(0.5);
+    EXPECT_FALSE(shown()) << "not while loading";
+    Seconds(2.0);  // Play presses itself at 1 s and hands over control a second later
+    ASSERT_TRUE(StaticChecks::canManualControl);
+    ASSERT_TRUE(shown());
+    // It slides: its place changes from one moment to the next.
+    const float x0 = hand()->transform()->GetChild(0)->position().x;
+    Seconds(0.4);
+    EXPECT_NE(hand()->transform()->GetChild(0)->position().x, x0);
+    engine::Input::PushTap({360.0f, 700.0f});
+    world_.Advance(2, 60.0);
+    EXPECT_FALSE(shown()) << "gone at the first tap";
+    Seconds(2.0);
+    EXPECT_FALSE(shown()) << "and it stays gone";
+
+    Load(2);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.5);
+    EXPECT_FALSE(shown()) << "only level 1 has it";
+}
+
 TEST_F(GameScene, StartUpLoadsTheGameplayScene) {
     world_.LoadScene(game::kStartupScene);
     Initialiser* init = engine::FindObjectOfType<Initialiser>();

@@ -165,23 +165,18 @@ TEST(Effects, VibrationFollowsTheSetting) {
     }
 }
 
-TEST(Effects, TheSharedLifeBarEmptiesOnTheThirtySecondBossHitAndKills) {
+TEST(Effects, HitsOnTheFatherEmptyTheBarOnTheThirtyFourthAndKill) {
     Scene s(3);
     GameplayManager& gm = s.gm();
     StaticChecks::canManualControl = true;
     gm.playerLifeStatusBarParent->SetActive(false);
-    for (int hit = 1; hit <= 31; ++hit) {
-        Boss::bossHealth -= 1.0f;  // a bullet on the boss counts down first, then drains the bar
+    for (int hit = 1; hit <= 33; ++hit) {
         gm.PlayerLifeStatusBarRefreshFunc(false);
-        ASSERT_GT(gm.playerLifeStatusBarFillImage->fillAmount(), 0.0f) << "hit " << hit;
+        ASSERT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), 1.0 - 0.03 * hit, 1e-4) << "hit " << hit;
         ASSERT_TRUE(StaticChecks::canManualControl) << "hit " << hit;
     }
     EXPECT_TRUE(On(gm.playerLifeStatusBarParent));
-    double expected = 1.0;
-    for (int health = 249; health >= 219; --health) expected -= 7.5 / health;
-    EXPECT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), expected, 1e-4);
 
-    Boss::bossHealth -= 1.0f;
     gm.PlayerLifeStatusBarRefreshFunc(false);
     EXPECT_FLOAT_EQ(gm.playerLifeStatusBarFillImage->fillAmount(), 0.0f);
     EXPECT_FALSE(StaticChecks::canManualControl);
@@ -193,19 +188,41 @@ TEST(Effects, TheSharedLifeBarEmptiesOnTheThirtySecondBossHitAndKills) {
     EXPECT_FALSE(On(gm.playerLifeStatusBarParent));
 }
 
-TEST(Effects, AFatherHitAtFullBossHealthTakesThreeHundredths) {
-    Scene s(3);
-    s.gm().PlayerLifeStatusBarRefreshFunc(false);
-    EXPECT_NEAR(s.gm().playerLifeStatusBarFillImage->fillAmount(), 0.97f, 1e-5f);
+// The step once divided by what the boss had left: after a boss kill (0 left) one hit on
+// the father emptied the bar, and a boss worn down on an earlier level made every level's
+// guards deadlier.
+TEST(Effects, AFatherHitTakesThreeHundredthsWhateverTheBossHasLeft) {
+    for (float left : {250.0f, 100.0f, 1.0f, 0.0f}) {
+        Scene s(3);
+        Boss::bossHealth = left;
+        StaticChecks::canManualControl = true;
+        s.gm().PlayerLifeStatusBarRefreshFunc(false);
+        EXPECT_NEAR(s.gm().playerLifeStatusBarFillImage->fillAmount(), 0.97f, 1e-5f) << left << " left";
+        EXPECT_TRUE(StaticChecks::canManualControl) << left << " left";
+    }
 }
 
-TEST(Effects, ABossWithNoHealthLeftEmptiesTheBarAtOnce) {
+TEST(Effects, EveryAttemptStartsWithAFullBossAndAFullFather) {
+    Scene s(3, [] { Boss::bossHealth = 0.0f; });
+    EXPECT_EQ(Boss::bossHealth, Boss::kFullHealth);
+    EXPECT_FLOAT_EQ(s.gm().playerLifeAmount, 1.0f);
+    EXPECT_FLOAT_EQ(s.gm().playerLifeStatusBarFillImage->fillAmount(), 1.0f);
+}
+
+TEST(Effects, TheBarShowsTheBossOneStepPerHitWithoutCostingTheFather) {
     Scene s(3);
-    Boss::bossHealth = 0.0f;
+    GameplayManager& gm = s.gm();
     StaticChecks::canManualControl = true;
-    s.gm().PlayerLifeStatusBarRefreshFunc(false);
-    EXPECT_FLOAT_EQ(s.gm().playerLifeStatusBarFillImage->fillAmount(), 0.0f);
-    EXPECT_FALSE(StaticChecks::canManualControl);
+    for (int hit = 1; hit <= 250; ++hit) {
+        Boss::bossHealth -= 1.0f;
+        Boss::BossLifeBarRefreshFunc();
+        ASSERT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), (250.0 - hit) / 250.0, 1e-5) << "hit " << hit;
+    }
+    EXPECT_TRUE(StaticChecks::canManualControl);
+    EXPECT_FLOAT_EQ(gm.playerLifeAmount, 1.0f);
+    // A hit on the father afterwards shows his own life again.
+    gm.PlayerLifeStatusBarRefreshFunc(false);
+    EXPECT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), 0.97f, 1e-5f);
 }
 
 TEST(Effects, ConfettiUsesSchemeFiveAtTheLaunchPoints) {

@@ -112,6 +112,17 @@ TEST_F(OffmeshTest, TeleportCompletesTheLinkInTheFrameItIsFound) {
     EXPECT_GT(Pos().z, linkEnd.z - 0.2f) << "from " << before.z;
 }
 
+// Moving at the agent's speed, a speed of 0 never got anywhere: the guard stood on the link
+// for ever. The crossing now ends at once and the link is completed.
+TEST_F(OffmeshTest, ANormalSpeedCrossingWithNoSpeedCompletesTheLink) {
+    GapScene(OffMeshLinkMoveMethod::NormalSpeed);
+    ReachLink();
+    agent->speed = 0.0f;
+    Frames(3);
+    EXPECT_FALSE(agent->isOnOffMeshLink());
+    EXPECT_GT(Pos().z, linkEnd.z - 0.2f);
+}
+
 TEST_F(OffmeshTest, CurveLiftsByItsKeysAndAnEmptyCurveNotAtAll) {
     GapScene(OffMeshLinkMoveMethod::Curve);
     crosser->curve.keys = {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}};

@@ -478,7 +478,8 @@ TEST(PlayerSequences, GameOverCallKillsTheFatherThenCallsTheGameOverAndClearsDie
     EXPECT_FALSE(HumanAnimController::walk);
     EXPECT_FALSE(HumanAnimController::jump);
     auto* body = p.model().GetComponent<engine::Rigidbody>();
-    EXPECT_EQ(body->constraints(), engine::RigidbodyConstraints::None);
+    // Physics has his fall; the die clip turns him, so the body keeps its turn.
+    EXPECT_FALSE(engine::HasAny(body->constraints(), engine::RigidbodyConstraints::FreezePosition));
     EXPECT_EQ(Count(p.f.TakeSounds(), "humanHit"), 1);
     EXPECT_TRUE(StaticChecks::canCheckForGameOver);
 
@@ -542,6 +543,26 @@ TEST(PlayerSequences, TheLevelFlowsCallsTurnControlOff) {
     EXPECT_FALSE(StaticChecks::canManualControl);
     EXPECT_EQ(p.gm().rewardReachedByNumberX, 9);
     EXPECT_EQ(Count(p.f.TakeSounds(), "LevelComplete"), 1);
+}
+
+// A bullet, a guard or the wall ends the attempt straight through the level flow: the father
+// still stops where he is and plays his death, once.
+TEST(PlayerSequences, TheGameOverFromTheLevelFlowStopsTheFatherAndPlaysHisDeathOnce) {
+    PlayFixture p;
+    p.TapAt(Vec3(0.0f, 0.0f, 20.0f));
+    p.Seconds(0.5);
+    ASSERT_TRUE(HumanAnimController::walk);
+    p.f.TakeSounds();
+    p.gm().GameoverCallFunc();
+    EXPECT_TRUE(p.player().isDying());
+    EXPECT_TRUE(HumanAnimController::die);
+    EXPECT_FALSE(HumanAnimController::walk);
+    EXPECT_FALSE(p.player().agent()->hasPath());
+    const Vec3 at = p.FatherPosition();
+    p.Seconds(1.0);
+    EXPECT_LT(engine::Distance(Vec3(p.FatherPosition().x, 0, p.FatherPosition().z), Vec3(at.x, 0, at.z)), 0.5f);
+    p.player().GameOverAtPlayerSideFunc();  // a second call: already dying
+    EXPECT_EQ(Count(p.f.TakeSounds(), "humanHit"), 1);
 }
 
 TEST(PlayerSequences, AnUnknownPurposeWaitsAFrameAndEnds) {

@@ -164,6 +164,44 @@ TEST(Share, EachButtonOpensItsLinkAfterItsClickAndCheck) {
     EXPECT_TRUE(sc.opened.empty());
 }
 
+// The address is a build setting, but it lands in a link the system opens: anything but a
+// plain address (a second recipient, extra fields, another scheme) opens nothing.
+TEST(Share, OnlyAPlainFeedbackAddressMakesAMailLink) {
+    struct Case {
+        const char* address;
+        bool plain;
+    };
+    const Case cases[] = {
+        {"feedback@velloran.example", true},
+        {"first.last+game@mail.velloran-games.example", true},
+        {"", false},
+        {"feedback", false},
+        {"@velloran.example", false},
+        {"feedback@", false},
+        {"feedback@localhost", false},
+        {"a@b@c.example", false},
+        {"feedback@velloran.example?cc=other@x.example", false},
+        {"feedback@velloran.example&body=hi", false},
+        {"feed back@velloran.example", false},
+        {"feedback@velloran..example", false},
+        {"feedback@.velloran.example", false},
+        {"feedback%40x@velloran.example", false},
+        {"feedback@velloran.example\nBcc: x@y.example", false},
+    };
+    for (const Case& c : cases) {
+        ShareScene sc;
+        sc.share->feedback_Email_ID = c.address;
+        EXPECT_EQ(Share::IsPlainMailAddress(c.address), c.plain) << c.address;
+        const std::string link = sc.share->FeedbackMailAddress();
+        EXPECT_EQ(link.empty(), !c.plain) << c.address;
+        sc.share->FeedBackFucn();
+        EXPECT_EQ(sc.opened.size(), c.plain ? 1u : 0u) << c.address;
+        if (c.plain) {
+            EXPECT_EQ(link.rfind(std::string("mailto:") + c.address + "?subject=", 0), 0u) << link;
+        }
+    }
+}
+
 TEST(Share, EveryAddressSettingIsOneThePlatformOpens) {
     ShareScene sc;
     const Share& s = *sc.share;

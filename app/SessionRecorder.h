@@ -1,0 +1,72 @@
+// `--record FILE`: the session's input written out as a driver script, so that
+// `brimvale --headless --seed N --script FILE` plays the same session again.
+//
+// What the game saw is what the engine's input queue applied (engine::Input's recording), so
+// the window's clicks, the driver's taps and the bot's taps are all caught the same way. The
+// script says when each event took effect by the frames between them. Every recorded frame is
+// one fixed step of game time (1/fps): a windowed session being recorded runs on that fixed
+// step too, instead of the wall clock's variable frame times, so the replay's fixed-step
+// clock reproduces its time exactly.
+//
+// What is not input but changes the game is carried as lines of its own: the screen size
+// (`screen W H`, at the start and wherever the window was resized) and the internet probe's
+// answer (`probe online|offline`, in the frame it came; from there on the replay's probe
+// answers that without the network).
+#pragma once
+
+#include "app/ScriptDriver.h"
+#include "engine/input/Input.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RecordingHeader {
+    uint64_t seed = 0;
+    double fps = 60.0;
+    int width = 720, height = 1280;  // the screen at the start (pixels)
+};
+
+// A line that is not input, due before `frame` runs (a resize, the probe's answer).
+struct RecordedLine {
+    int64_t frame = 0;
+    std::string line;
+};
+
+// The script for a session of `lastFrame` frames. Events of one frame that a `tap` or a `key`
+// line reproduces exactly are written so (a readable script); everything else as raw
+// `pointer` / `keydown` / `keyup` lines.
+std::string FormatRecording(const RecordingHeader& header, const std::vector<engine::Input::RecordedInput>& events,
+                            const std::vector<RecordedLine>& lines, int64_t lastFrame);
+
+// The driver commands a recording uses beyond the core set:
+//   pointer down|up|move X Y   queue a raw pointer event (screen pixels, origin bottom left)
+//   pointer wheel NOTCHES      queue a turn of the mouse wheel (at the pointer)
+//   keydown NAME / keyup NAME  queue a raw key event ('_' stands for a space in the name)
+//   screen W H                 the screen's size in pixels from the next frame on
+//   probe online|offline       the internet probe answers this, without the network
+// None of them advances time: the `frames` lines between them do.
+void AddReplayCommands(ScriptExtensions& commands);
+
+// Watches a session for what the recording needs beyond the input queue.
+class SessionRecorder {
+public:
+    SessionRecorder(std::string path, RecordingHeader header);
+    // Call before each frame, after the window's events were taken (they may resize it).
+    void BeforeFrame();
+    // Writes the script; "" on success, else what went wrong.
+    std::string Write();
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    RecordingHeader header_;
+    std::vector<RecordedLine> lines_;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    uint64_t lastAnswers_ = 0;
+    int64_t firstFrame_ = 0;  // the input queue's frame count when recording began
+};
+
+}  // namespace app

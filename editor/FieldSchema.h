@@ -1,0 +1,31 @@
+// The fields the level format knows, with their types, for the inspector: every object field,
+// and the fields of the built-in component types. Types other folders register show the
+// fields their entries hold, typed by value (their parsers do not publish a field list).
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace editor {
+
+enum class FieldType { String, Tag, Template, Int, Bool, Number, Vec3, Vec3OrNumber, Colour, Choice, Path, Paths, Strings, Repeat, Object, Array };
+
+struct FieldInfo {
+    std::string key;
+    FieldType type;
+    std::string defaultText;        // as FORMAT.md gives it
+    std::vector<std::string> choices;  // FieldType::Choice
+};
+
+const char* FieldTypeName(FieldType type);
+// The object's own fields, in the order the format lists them (children and components
+// are edited as the tree and the component list).
+const std::vector<FieldInfo>& ObjectFields();
+// The known fields of a built-in component type (empty for any other type).
+const std::vector<FieldInfo>& ComponentFields(const std::string& type);
+// The type a value looks like, for fields no list describes.
+FieldType TypeOfValue(const nlohmann::ordered_json& value);
+
+}  // namespace editor

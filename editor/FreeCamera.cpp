@@ -1,0 +1,59 @@
+#include "editor/FreeCamera.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace editor {
+
+namespace {
+// The gameplay scene's follow camera at the father's start: where it sits and looks.
+const engine::Vec3 kFollowPosition{0.0f, 12.5f, -11.0f};
+const engine::Vec3 kFollowLookAt{0.0f, 0.0f, 3.5f};
+constexpr float kFollowFov = 55.0f;
+constexpr float kDegrees = 3.14159265f / 180.0f;
+}  // namespace
+
+engine::Vec3 FreeCamera::position() const {
+    const float yaw = yawDegrees * kDegrees, pitch = pitchDegrees * kDegrees;
+    // Behind the target (against the view direction) and above it.
+    const engine::Vec3 back(-std::sin(yaw) * std::cos(pitch), std::sin(pitch), -std::cos(yaw) * std::cos(pitch));
+    return target + back * distance;
+}
+
+void FreeCamera::Orbit(float dYaw, float dPitch) {
+    yawDegrees = std::fmod(yawDegrees + dYaw, 360.0f);
+    pitchDegrees = std::clamp(pitchDegrees + dPitch, -5.0f, 89.0f);
+}
+
+void FreeCamera::Pan(float dx, float dy) {
+    const float yaw = yawDegrees * kDegrees;
+    const engine::Vec3 right(std::cos(yaw), 0.0f, -std::sin(yaw));
+    const engine::Vec3 ahead(std::sin(yaw), 0.0f, std::cos(yaw));
+    // A drag across the whole view moves the ground about as far as the view is wide there.
+    const float scale = distance * 2.0f * std::tan(fieldOfView * 0.5f * kDegrees);
+    target += right * (-dx * scale) + ahead * (-dy * scale);
+}
+
+void FreeCamera::Zoom(float steps) { distance = std::clamp(distance * std::pow(0.88f, steps), 2.0f, 600.0f); }
+
+void FreeCamera::FollowView() {
+    const engine::Vec3 d = kFollowLookAt - kFollowPosition;
+    target = kFollowLookAt;
+    distance = glm::length(d);
+    yawDegrees = std::atan2(d.x, d.z) / kDegrees;
+    pitchDegrees = std::asin(-d.y / distance) / kDegrees;
+    fieldOfView = kFollowFov;
+}
+
+void FreeCamera::Apply(engine::Camera& camera) const {
+    engine::Transform* t = camera.gameObject()->transform();
+    t->SetPosition(position());
+    t->LookAt(target);
+    camera.fieldOfView = fieldOfView;
+    camera.farClipPlane = 1000.0f;
+}
+
+}  // namespace editor

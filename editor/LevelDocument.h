@@ -1,0 +1,83 @@
+// The level being edited: the file's JSON document, kept as the source of truth (key order,
+// values and "_" comment fields as the file has them), every change made to it as a whole
+// step that can be undone and redone. Views are rebuilt from it after each change.
+//
+// Objects are named by their JSON pointer: "" is the level's root, "/children/3" its fourth
+// child, "/children/3/children/0" that one's first child.
+#pragma once
+
+#include "editor/LevelText.h"
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+class LevelDocument {
+public:
+    // Reads a level file; "" on success, else what went wrong (the document is left as it was).
+    std::string Open(const std::string& path);
+    // Takes a text as the file's content (for tests and new levels).
+    std::string OpenText(const std::string& text, const std::string& file);
+    // Writes the document in the level files' style; "" on success.
+    std::string Save(const std::string& path);
+
+    const Json& root() const { return doc_; }
+    const std::string& file() const { return file_; }  // the file's name, for messages
+    const std::string& path() const { return path_; }
+    LevelText Text() const { return WriteLevelText(doc_); }
+    // Counts changes (undo and redo included), so views know when to rebuild.
+    uint64_t revision() const { return revision_; }
+    bool modified() const { return savedRevision_ != revision_; }
+
+    // --- reading objects ---
+    const Json* At(const std::string& object) const;  // null when no object is there
+    bool IsObject(const std::string& object) const { return At(object) != nullptr; }
+    std::vector<std::string> Children(const std::string& object) const;
+    static std::string ParentOf(const std::string& object);  // "" for a root child
+    // The name the loader gives it: its "name", else its template's name, else "GameObject"
+    // ("{i}" left in, as written).
+    std::string NameOf(const std::string& object) const;
+    // The object at a path of names from the root ("Coins/coinRow"; "." the root), as
+    // written in the file; "" when there is none, else its pointer.
+    std::string Find(const std::string& namePath, bool* found = nullptr) const;
+    // Every object, depth first, root first.
+    std::vector<std::string> AllObjects() const;
+
+    // --- changes: each is one undo step; "" on success, else why nothing changed ---
+    std::string SetField(const std::string& object, const std::string& key, const Json& value);
+    std::string RemoveField(const std::string& object, const std::string& key);
+    // Adds `value` (an object of the level) as child `index` of `parent` (-1: last, or just
+    // before the end area "Level_End_Mini_Game_Parent" when that is the last child, which the
+    // game wants to stay last). `added` gets the new object's pointer.
+    std::string Add(const std::string& parent, const Json& value, int index = -1, std::string* added = nullptr);
+    std::string Delete(const std::string& object);
+    std::string Duplicate(const std::string& object, std::string* copy = nullptr);
+    // Moves the object under `parent` (as its last child), its placement unchanged in the file.
+    std::string Reparent(const std::string& object, const std::string& parent, std::string* moved = nullptr);
+    // Adds `delta` to the object's position (its template's own position counts as the origin).
+    std::string Move(const std::string& object, engine::Vec3 delta);
+    // A change of several fields at once, as one step.
+    std::string Change(const std::string& what, const std::function<std::string(Json& document)>& change);
+
+    bool canUndo() const { return !undo_.empty(); }
+    bool canRedo() const { return !redo_.empty(); }
+    bool Undo();
+    bool Redo();
+    // What the last change was ("move /children/2"), for the status line.
+    const std::string& lastChange() const { return lastChange_; }
+
+private:
+    Json doc_;
+    std::string file_, path_;
+    std::vector<std::pair<Json, std::string>> undo_, redo_;
+    uint64_t revision_ = 0, savedRevision_ = 0;
+    std::string lastChange_;
+};
+
+// Reads a JSON pointer's parts: "/children/3" -> {"children", "3"}.
+bool IsLevelObjectPointer(const std::string& pointer);
+
+}  // namespace editor

@@ -1,0 +1,19 @@
+// The hazards' part of the driver's dump:
+//   "enemies"    one entry per hazard still in the scene, in scene order:
+//                {"kind", "name", "position": [x, y, z], "active"} and, for guards and
+//                shooters, "aiming". Kinds: "guard" (name: the guard's root; inactive once
+//                kicked, then at its rag-doll), "melee", "shooter", "boss", "crowd" (pacing or
+//                dancing crowd characters), "sweeper", "grenade".
+//   "bossHealth" the hits the boss has left (shared by every boss)
+//   "lifeBar"    the fill the life bar shows, 0 to 1 (null without a gameplay scene)
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+nlohmann::json EnemiesSection();
+nlohmann::json BossHealthSection();
+nlohmann::json LifeBarSection();
+
+}  // namespace game

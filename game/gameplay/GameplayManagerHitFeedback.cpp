@@ -1,0 +1,40 @@
+// What losing a ball feels like: the father flashes, the camera shakes, a red "-1" flies up
+// over him and the ball's loss is heard.
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/camera/CameraFollow.h"
+#include "game/characters/HumanAnimController.h"
+#include "game/content/effects/HitFlash.h"
+#include "game/core/SoundsAndSfxHandler.h"
+#include "game/gameplay/GameplayManager.h"
+
+#include <algorithm>
+
+namespace {
+// Longer than a bullet's shake: a lost ball is the bigger event.
+constexpr float kBallLostShakeSeconds = 0.3f;
+// The "-1" starts above his head.
+constexpr float kFlyTextHeight = 2.6f;
+const engine::Color kLossRed = engine::Color::Hex(0xFF4B4B);
+}  // namespace
+
+void GameplayManager::BallLostFeedbackFunc(engine::Vec3 fatherPosition) {
+    SoundsAndSfxHandler::BallDieSFXPlay();
+    const engine::Vec3 above = fatherPosition + engine::Vec3(0.0f, kFlyTextHeight, 0.0f);
+    if (engine::GameObject* copy = CreateScreenSpaceCopy(plus_1_FlyTxtPrefab2D, above)) {
+        if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) {
+            t->text = "-1";
+            t->color = kLossRed;
+        }
+    }
+    if (mainCameraRef) {
+        if (auto* follow = mainCameraRef->GetComponent<CameraFollow>()) {
+            follow->shakeDuration = std::max(follow->shakeDuration, kBallLostShakeSeconds);
+        }
+    }
+    if (HumanAnimController* model = HumanAnimController::_instance()) {
+        HitFlash* flash = model->GetComponent<HitFlash>();
+        if (!flash) flash = model->gameObject()->AddComponent<HitFlash>();
+        flash->Flash();
+    }
+}

@@ -1,0 +1,252 @@
+// The session recorder: what the input queue applied, written as a driver script, must play
+// back to the very same events in the very same frames, and a whole recorded session of the
+// bot must replay headless to the same saved game.
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "app/ScriptDriver.h"
+#include "app/SessionRecorder.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/storage/Prefs.h"
+#include "support/ScratchDir.h"
+#include "support/game/GameplayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+using engine::InputEvent;
+using engine::InputEventType;
+using engine::Vec2;
+
+// A world with nothing but the input queue, driven frame by frame.
+struct InputWorld {
+    engine::World world;
+    engine::InputSystem input;
+    InputWorld() {
+        engine::Input::Reset();
+        world.AddSystem(&input);
+    }
+    ~InputWorld() {
+        world.RemoveSystem(&input);
+        engine::Input::Reset();
+    }
+};
+
+// What a session pushes before which frame (1-based), and how many frames it runs.
+struct Session {
+    const char* what;
+    std::vector<std::pair<int, InputEvent>> pushes;
+    int frames;
+};
+
+std::vector<engine::Input::RecordedInput> Play(const Session& s, std::string* script = nullptr) {
+    InputWorld w;
+    engine::Input::StartRecording();
+    for (int f = 1; f <= s.frames; ++f) {
+        for (const auto& [at, e] : s.pushes) {
+            if (at == f) engine::Input::Push(e);
+        }
+        w.world.Advance(1, 60);
+    }
+    engine::Input::StopRecording();
+    std::vector<engine::Input::RecordedInput> got = engine::Input::Recorded();
+    if (script) *script = app::FormatRecording({}, got, {}, engine::Input::frameNumber());
+    return got;
+}
+
+std::vector<engine::Input::RecordedInput> Replay(const std::string& script, std::string& error) {
+    InputWorld w;
+    app::ScriptExtensions commands;
+    app::AddReplayCommands(commands);
+    app::ScriptParse p = app::ParseScript(script, &commands);
+    error = p.error;
+    if (!p.error.empty()) return {};
+    app::DriverHooks hooks;
+    hooks.advanceFrames = [&](int n) { w.world.Advance(n, 60); };
+    hooks.advanceSeconds = [&](double s) { w.world.AdvanceSeconds(s, 60); };
+    hooks.extensions = &commands;
+    engine::Input::StartRecording();
+    std::ostringstream out, err;
+    if (app::RunScript(p.commands, hooks, out, err) != 0) error = err.str();
+    engine::Input::StopRecording();
+    return engine::Input::Recorded();
+}
+
+InputEvent Down(float x, float y) { return {InputEventType::PointerDown, Vec2(x, y), {}}; }
+InputEvent Up(float x, float y) { return {InputEventType::PointerUp, Vec2(x, y), {}}; }
+InputEvent Move(float x, float y) { return {InputEventType::PointerMove, Vec2(x, y), {}}; }
+InputEvent KeyDown(const char* k) { return {InputEventType::KeyDown, Vec2(0.0f), k}; }
+InputEvent KeyUp(const char* k) { return {InputEventType::KeyUp, Vec2(0.0f), k}; }
+
+InputEvent Wheel(float notches) {
+    InputEvent e{InputEventType::Wheel, Vec2(0.0f), {}};
+    e.wheel = notches;
+    return e;
+}
+
+void ExpectSame(const std::vector<engine::Input::RecordedInput>& a, const std::vector<engine::Input::RecordedInput>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        EXPECT_EQ(a[i].frame, b[i].frame);
+        EXPECT_EQ(a[i].event.type, b[i].event.type);
+        EXPECT_EQ(a[i].event.position, b[i].event.position);  // exactly: a replayed tap hits the same pixel
+        EXPECT_EQ(a[i].event.key, b[i].event.key);
+        EXPECT_EQ(a[i].event.wheel, b[i].event.wheel);
+    }
+}
+
+}  // namespace
+
+TEST(SessionRecorder, EverySessionReplaysToTheSameEventsInTheSameFrames) {
+    const float fx = 170.23167f, fy = 655.2297f;  // the bot's aim is never a whole pixel
+    const std::vector<Session> sessions = {
+        {"a tap", {{5, Move(fx, fy)}, {5, Down(fx, fy)}, {5, Up(fx, fy)}}, 30},
+        {"taps in successive frames",
+         {{3, Move(1, 2)}, {3, Down(1, 2)}, {3, Up(1, 2)}, {4, Move(5, 6)}, {4, Down(5, 6)}, {4, Up(5, 6)}},
+         12},
+        {"a press held, dragged and let go",
+         {{2, Move(10, 10)}, {2, Down(10, 10)}, {3, Move(20, 15)}, {4, Move(30.5f, 18)}, {9, Up(30.5f, 18)}},
+         15},
+        {"a key pressed and released within a frame", {{7, KeyDown("g")}, {7, KeyUp("g")}}, 10},
+        {"a key held across frames, with a name that has a space",
+         {{2, KeyDown("left shift")}, {6, KeyUp("left shift")}}, 10},
+        {"a tap in the very last frame", {{10, Move(3, 4)}, {10, Down(3, 4)}, {10, Up(3, 4)}}, 10},
+        {"two presses queued in one frame wait a frame each",
+         {{2, Down(1, 1)}, {2, Up(1, 1)}, {2, Down(2, 2)}, {2, Up(2, 2)}}, 8},
+        {"the wheel turned over a list, a notch and a half", {{3, Move(50, 60)}, {4, Wheel(1.5f)}, {5, Wheel(-1)}}, 9},
+        {"nothing at all", {}, 25},
+    };
+    for (const Session& s : sessions) {
+        SCOPED_TRACE(s.what);
+        std::string script;
+        const auto recorded = Play(s, &script);
+        SCOPED_TRACE(script);
+        std::string error;
+        const auto replayed = Replay(script, error);
+        ASSERT_EQ(error, "");
+        ExpectSame(recorded, replayed);
+        // The replay runs as many frames as the session did.
+        InputWorld w;
+        app::ScriptExtensions commands;
+        app::AddReplayCommands(commands);
+        int frames = 0;
+        app::DriverHooks hooks;
+        hooks.advanceFrames = [&](int n) { frames += n; };
+        hooks.extensions = &commands;
+        std::ostringstream out, err;
+        app::RunScript(app::ParseScript(script, &commands).commands, hooks, out, err);
+        EXPECT_EQ(frames, s.frames);
+    }
+}
+
+TEST(SessionRecorder, TapsAndKeysReadAsTheDriversOwnLines) {
+    std::string script;
+    Play({"", {{5, Move(100, 200)}, {5, Down(100, 200)}, {5, Up(100, 200)}, {9, KeyDown("r")}, {9, KeyUp("r")}}, 20},
+         &script);
+    EXPECT_NE(script.find("\nframes 4\ntap 100 200\nframes 2\nkey r\nframes 11\n"), std::string::npos) << script;
+}
+
+TEST(SessionRecorder, TheFirstLinesNameTheWindowTheSeedAndTheReplayCommand) {
+    app::RecordingHeader h;
+    h.seed = 42;
+    h.width = 900;
+    h.height = 1600;
+    const std::string script = app::FormatRecording(h, {}, {{3, "probe offline"}, {2, "screen 800 1400"}}, 5);
+    EXPECT_EQ(script,
+              "# brimvale recording: window 900x1600, seed 42, fps 60 (each frame 1/60 s of game time)\n"
+              "# replay: brimvale --headless --seed 42 --script FILE\n"
+              "screen 900 1600\n"
+              "frames 1\n"
+              "screen 800 1400\n"
+              "frames 1\n"
+              "probe offline\n"
+              "frames 3\n");
+}
+
+TEST(SessionRecorder, BadReplayLinesAreRefusedWithTheirUsage) {
+    app::ScriptExtensions commands;
+    app::AddReplayCommands(commands);
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"pointer press 1 2", "pointer needs down|up|move X Y"},
+        {"pointer down 1", "pointer needs down|up|move X Y"},
+        {"pointer up x 2", "pointer needs down|up|move X Y"},
+        {"keydown", "keydown needs one key name"},
+        {"screen 0 100", "screen needs W H"},
+        {"screen 100.5 100", "screen needs W H"},
+        {"probe maybe", "probe needs online or offline"},
+    };
+    for (const auto& [line, message] : cases) {
+        app::ScriptParse p = app::ParseScript(std::string("frames 1\n") + line + "\n", &commands);
+        EXPECT_NE(p.error.find("script:2: "), std::string::npos) << line << ": " << p.error;
+        EXPECT_NE(p.error.find(message), std::string::npos) << line << ": " << p.error;
+    }
+}
+
+// The whole game: the bot plays levels 1 and 2 with the recorder on; the recording, played
+// by the driver in a fresh game with the recorded seed, leaves the same saved game.
+TEST(SessionRecorder, TheBotsRecordedPlayReplaysToTheSameSave) {
+    testsupport::ScratchDir dir;
+    const std::string recording = dir.file("session.txt");
+    auto run = [](app::Options o) {
+        testing_support::GameplayFixture::ResetGlobals();
+        engine::Input::Reset();
+        int rc = -1;
+        {
+            app::GameHost host(o);
+            if (!host.Start()) return -1;
+            rc = host.Run();
+        }
+        engine::Prefs::Close();
+        return rc;
+    };
+    auto saved = [](const std::string& dataDir) {
+        EXPECT_EQ(engine::Prefs::Open(dataDir), engine::PrefsStatus::Opened);
+        auto all = engine::Prefs::All();
+        engine::Prefs::Close();
+        return all;
+    };
+
+    app::Options record;
+    record.headless = true;
+    record.autoplay = true;
+    record.levelsFrom = 1;
+    record.levelsTo = 2;
+    record.seed = 11;
+    record.dataDir = dir.file("recorded");
+    record.record = recording;
+    ASSERT_EQ(run(record), 0);
+    const auto recordedSave = saved(record.dataDir);
+
+    std::ifstream in(recording);
+    std::stringstream text;
+    text << in.rdbuf();
+    ASSERT_NE(text.str().find("seed 11"), std::string::npos) << text.str().substr(0, 200);
+    ASSERT_NE(text.str().find("\ntap "), std::string::npos) << "the bot's taps are in the recording";
+
+    app::Options replay;
+    replay.headless = true;
+    replay.seed = 11;
+    replay.dataDir = dir.file("replayed");
+    replay.script = recording;
+    ASSERT_EQ(run(replay), 0);
+    const auto replayedSave = saved(replay.dataDir);
+
+    auto value = [](const std::vector<std::pair<std::string, int>>& all, const std::string& key) {
+        for (const auto& [k, v] : all) {
+            if (k == key) return v;
+        }
+        return -1;
+    };
+    EXPECT_EQ(value(recordedSave, "HighestUnlockedLevel"), 3);
+    EXPECT_GT(value(recordedSave, "totalCoins"), 0);
+    EXPECT_EQ(value(replayedSave, "HighestUnlockedLevel"), value(recordedSave, "HighestUnlockedLevel"));
+    EXPECT_EQ(value(replayedSave, "totalCoins"), value(recordedSave, "totalCoins"));
+    EXPECT_EQ(replayedSave, recordedSave) << "every saved value, not just the two";
+}

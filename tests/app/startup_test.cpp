@@ -1,0 +1,35 @@
+// Start-up's own writes land in one commit once the first frame is on screen; from then on
+// every save is on disk when it returns.
+#include "app/GameHost.h"
+#include "engine/storage/Database.h"
+#include "engine/storage/Prefs.h"
+
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartUp, TheStartUpWritesLandTogetherAfterTheFirstFrame) {
+    testsupport::ScratchDir data;
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.prefs = {{"HighestUnlockedLevel", 3}};
+    app::GameHost host(o);
+    ASSERT_TRUE(host.Start());
+    engine::Database& db = engine::Prefs::SharedDatabase();
+    EXPECT_TRUE(db.InTransaction()) << "start-up's writes wait for the first frame";
+
+    host.AdvanceFrames(1);
+    EXPECT_FALSE(db.InTransaction());
+    engine::Database other;
+    ASSERT_EQ(other.Open(engine::Prefs::FilePath()), engine::DbStatus::Ok) << other.ErrorMessage();
+    EXPECT_EQ(other.QueryInt("SELECT value FROM prefs WHERE key = 'HighestUnlockedLevel'"), 3);
+
+    // What the player does next is durable at once.
+    engine::Prefs::SetInt("totalCoins", 40);
+    EXPECT_EQ(other.QueryInt("SELECT value FROM prefs WHERE key = 'totalCoins'"), 40);
+}
+
+}  // namespace

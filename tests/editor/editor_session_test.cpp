@@ -1,0 +1,239 @@
+// The editor as its scripts and its window use it: a level opened in the game's host, edited
+// through the driver's editor commands and saved, the checker's problems linked to their
+// objects, the path to the finish, picking in the view, and playing the level from the editor.
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "editor/EditorSession.h"
+#include "editor/LevelDocument.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/storage/Prefs.h"
+#include "game/core/StaticChecks.h"
+#include "support/ScratchDir.h"
+#include "support/game/GameplayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::Json;
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Level(const std::string& name) { return std::string(BRIMVALE_SOURCE_DIR) + "/assets/levels/" + name; }
+
+class EditorHost : public ::testing::Test {
+protected:
+    testsupport::ScratchDir dir;
+    std::unique_ptr<app::GameHost> host;
+    std::string out;
+
+    void TearDown() override {
+        host.reset();
+        engine::Prefs::Close();
+    }
+    // Opens `file` in the editor; with a script, runs it and keeps what it printed.
+    int Edit(const std::string& file, const std::string& script = "") {
+        testing_support::GameplayFixture::ResetGlobals();
+        engine::Input::Reset();
+        app::Options o;
+        o.headless = true;
+        o.seed = 3;
+        o.dataDir = dir.file("data");
+        o.edit = file;
+        if (!script.empty()) {
+            Write(dir.file("script.txt"), script);
+            o.script = dir.file("script.txt");
+        }
+        host = std::make_unique<app::GameHost>(o);
+        if (!host->Start()) return -1;
+        if (script.empty()) return 0;
+        ::testing::internal::CaptureStdout();
+        const int rc = host->Run();
+        out = ::testing::internal::GetCapturedStdout();
+        return rc;
+    }
+    Json LastDump() const {
+        std::istringstream in(out);
+        std::string line, last;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '{') last = line;
+        }
+        return last.empty() ? Json() : Json::parse(last);
+    }
+    editor::EditorSession& session() { return *editor::EditorSession::current(); }
+};
+
+}  // namespace
+
+TEST_F(EditorHost, EveryShippedLevelOpensAndSavesBackUnchanged) {
+    int levels = 0;
+    for (const auto& e : fs::directory_iterator(std::string(BRIMVALE_SOURCE_DIR) + "/assets/levels")) {
+        if (e.path().extension() != ".json") continue;
+        SCOPED_TRACE(e.path().filename().string());
+        const std::string saved = dir.file("saved.json");
+        ASSERT_EQ(Edit(e.path().string(), "save " + saved + "\ndump\n"), 0) << out;
+        EXPECT_EQ(Json::parse(Read(saved)), Json::parse(Read(e.path().string())));
+        const Json d = LastDump();
+        EXPECT_EQ(d["editor"]["modified"], false);
+        EXPECT_GT(d["editor"]["built"].get<int>(), 0) << "the level was built in the view";
+        EXPECT_EQ(d["editor"]["problems"].size(), 0u) << d["editor"]["problems"].dump();
+        EXPECT_EQ(d["editor"]["nav"]["status"], "complete") << d["editor"]["nav"].dump();
+        host.reset();
+        ++levels;
+    }
+    EXPECT_GT(levels, 0);
+}
+
+TEST_F(EditorHost, ACoinRowAddedMovedAndTheMoveUndoneIsSavedWhereItWasAdded) {
+    const std::string saved = dir.file("edited.json");
+    ASSERT_EQ(Edit(Level("low_01.json"),
+                   "add coinRow 2 0 12 Coins\n"
+                   "dump\n"
+                   "move 0 0 5\n"
+                   "dump\n"
+                   "undo\n"
+                   "save " + saved + "\n"
+                   "dump\n"),
+              0)
+        << out;
+    std::vector<Json> dumps;
+    {
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line[0] == '{') dumps.push_back(Json::parse(line));
+        }
+    }
+    ASSERT_EQ(dumps.size(), 3u);
+    EXPECT_EQ(dumps[0]["editor"]["selectedName"], "coinRow") << "what is added is selected";
+    EXPECT_EQ(dumps[1]["editor"]["lastChange"], "move coinRow");
+    EXPECT_EQ(dumps[2]["editor"]["canRedo"], true);
+
+    const Json before = Json::parse(Read(Level("low_01.json")));
+    const Json after = Json::parse(Read(saved));
+    // Coins got one more child, at the position it was added at; nothing else changed.
+    Json expected = before;
+    for (auto& c : expected["children"]) {
+        if (c["name"] == "Coins") c["children"].push_back(Json{{"template", "coinRow"}, {"position", {2, 0, 12}}});
+    }
+    EXPECT_EQ(after, expected) << Read(saved);
+}
+
+TEST_F(EditorHost, RepeatIsEditedAsDataAndEveryCopyIsBuilt) {
+    const std::string saved = dir.file("repeat.json");
+    ASSERT_EQ(Edit(Level("low_01.json"),
+                   "select Balls/ball\n"
+                   "dump\n"
+                   "set repeat {\"count\": 4, \"step\": [1, 0, 0]}\n"
+                   "dump\n"
+                   "save " + saved + "\n"),
+              0)
+        << out;
+    std::istringstream in(out);
+    std::string a, b;
+    std::getline(in, a);
+    std::getline(in, b);
+    EXPECT_EQ(Json::parse(b)["editor"]["built"].get<int>(), Json::parse(a)["editor"]["built"].get<int>() + 3);
+    const Json after = Json::parse(Read(saved));
+    bool found = false;
+    for (const auto& c : after["children"]) {
+        if (c["name"] == "Balls") {
+            EXPECT_EQ(c["children"][0]["repeat"], Json::parse(R"({"count": 4, "step": [1, 0, 0]})"));
+            found = true;
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(EditorHost, TheCheckersProblemsAreLinkedToTheirObjectsAndTheNavigationSaysWhyNoPath) {
+    Json level = Json::parse(Read(Level("low_01.json")));
+    // A bad tag on one coin row, and the track's ground gone: nothing left to walk on.
+    std::string badObject;
+    for (size_t i = 0; i < level["children"].size(); ++i) {
+        Json& c = level["children"][i];
+        if (c["name"] == "Coins") {
+            c["children"][1]["tag"] = "coinz";
+            badObject = "/children/" + std::to_string(i) + "/children/1";
+        }
+        if (c["name"] == "Track") c["children"].erase(0);
+    }
+    ASSERT_FALSE(badObject.empty());
+    const std::string file = dir.file("low_01.json");
+    Write(file, editor::WriteLevelText(level).text);
+    ASSERT_EQ(Edit(file, "dump\n"), 0) << out;
+    const Json e = LastDump()["editor"];
+    ASSERT_GE(e["problems"].size(), 1u) << e.dump();
+    bool linked = false;
+    for (const auto& p : e["problems"]) {
+        if (p["text"].get<std::string>().find("unknown tag \"coinz\"") != std::string::npos) {
+            linked = true;
+            EXPECT_EQ(p["object"], badObject) << p.dump();
+        }
+    }
+    EXPECT_TRUE(linked) << e["problems"].dump();
+    EXPECT_NE(e["nav"]["status"], "complete") << e["nav"].dump();
+    EXPECT_FALSE(e["nav"]["why"].get<std::string>().empty()) << e["nav"].dump();
+}
+
+TEST_F(EditorHost, AClickInTheViewSelectsWhatIsUnderIt) {
+    ASSERT_EQ(Edit(Level("low_01.json")), 0);
+    editor::EditorSession& s = session();
+    s.camera().FollowView();
+    host->AdvanceFrames(2);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    std::string error;
+    const std::string ball = s.Resolve("Balls/ball", error);
+    ASSERT_EQ(error, "");
+    engine::Vec3 lo, hi;
+    ASSERT_TRUE(s.BoundsOf(ball, lo, hi));
+    const engine::Vec3 screen = cam->WorldToScreenPoint((lo + hi) * 0.5f);
+    bool found = false;
+    EXPECT_EQ(s.Pick(engine::Vec2(screen.x, screen.y), &found), ball);
+    EXPECT_TRUE(found);
+    // The sky picks nothing.
+    s.Pick(engine::Vec2(5.0f, float(engine::Screen::height()) - 5.0f), &found);
+    EXPECT_FALSE(found);
+}
+
+TEST_F(EditorHost, ThePlayKeyPlaysTheEditedLevelAndComesBackAfterTheResult) {
+    // The level as edited: one more coin row right on the father's way.
+    ASSERT_EQ(Edit(Level("low_02.json"),
+                   "add coinRow 0 0 4\n"
+                   "play\n"
+                   "autoplay 200\n"
+                   "dump\n"
+                   "wait 4\n"
+                   "dump\n"),
+              0)
+        << out;
+    std::istringstream in(out);
+    std::string atResult, back;
+    std::getline(in, atResult);
+    std::getline(in, back);
+    const Json r = Json::parse(atResult), b = Json::parse(back);
+    EXPECT_EQ(r["scene"], 1) << "the real game played";
+    EXPECT_EQ(r["editor"]["playing"], true);
+    EXPECT_EQ(r["StaticChecks"]["currentLevel"], 2) << "low_02.json plays as level 2";
+    bool completed = false;
+    for (const auto& line : r["log"]) completed = completed || line.get<std::string>().find("autoplay: level 2: completed") == 0;
+    EXPECT_TRUE(completed) << r["log"].dump();
+    EXPECT_EQ(b["scene"], editor::kEditorScene) << "back in the editor once the result had shown";
+    EXPECT_EQ(b["editor"]["playing"], false);
+    EXPECT_EQ(b["editor"]["modified"], true) << "the edit is still there, unsaved";
+}

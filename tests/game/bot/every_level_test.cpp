@@ -1,0 +1,69 @@
+// The bot finishes every level of both bands, each as a test of its own (so a failure names
+// its level, and the runner can play levels side by side): the whole game, headless, from a
+// fresh data folder, at 30 frames a second on the virtual clock. Level numbers past the first
+// band play the second band's templates in turn, so levels 1 .. low + medium cover them all.
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "engine/storage/Prefs.h"
+#include "game/bot/Autoplay.h"
+#include "game/content/Content.h"
+#include "game/content/levels/LevelLibrary.h"
+#include "engine/core/World.h"
+#include "support/ScratchDir.h"
+#include "support/game/GameplayFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// Both bands as the game ships them hold 20 + 30 templates. A level number beyond a smaller set
+// is skipped; a bigger set fails TheSuiteCoversTheWholeSet until this is raised.
+constexpr int kMostLevels = 50;
+
+class EveryLevel : public ::testing::TestWithParam<int> {
+protected:
+    testsupport::ScratchDir data;
+    std::unique_ptr<app::GameHost> host;
+
+    void TearDown() override {
+        host.reset();
+        engine::Prefs::Close();
+    }
+};
+
+}  // namespace
+
+TEST_P(EveryLevel, TheBotFinishesIt) {
+    const int level = GetParam();
+    testing_support::GameplayFixture::ResetGlobals();
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.seed = 11;
+    o.fps = 30.0;
+    o.level = level;
+    o.prefs = {{"HighestUnlockedLevel", level}};
+    host = std::make_unique<app::GameHost>(o);
+    ASSERT_TRUE(host->Start());
+    const game::content::LevelLibrary& lib = game::content::Levels();
+    const int count = int(lib.low.size() + lib.medium.size());
+    if (level > count) GTEST_SKIP() << "the level set has " << count << " templates";
+
+    std::ostringstream out;
+    const int rc = game::bot::RunAutoplay(level, level, [this](int n) { host->AdvanceFrames(n); }, out);
+    EXPECT_EQ(rc, 0) << out.str();
+    EXPECT_NE(out.str().find("level " + std::to_string(level) + ": completed"), std::string::npos) << out.str();
+}
+
+TEST(EveryLevelCount, TheSuiteCoversTheWholeSet) {
+    engine::World world;
+    game::content::RegisterGameContent();
+    const game::content::LevelLibrary lib = game::content::LoadLevelFolder(game::content::LevelsFolder());
+    EXPECT_LE(int(lib.low.size() + lib.medium.size()), kMostLevels) << "raise kMostLevels to play every level";
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelSet, EveryLevel, ::testing::Range(1, kMostLevels + 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
