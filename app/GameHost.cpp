@@ -236,6 +236,7 @@ bool GameHost::Start() {
         header.fps = m.options.fps;
         header.width = engine::Screen::width();
         header.height = engine::Screen::height();
+        if (m.windowOpen || !m.options.glVersion.empty()) header.graphics = engine::DeviceInfo::GraphicsVersion();
         m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
     }
 
@@ -248,7 +249,7 @@ bool GameHost::Start() {
         engine::DontDestroyOnLoad(watch);
         watch->AddComponent<editor::EditorPlayWatch>();
         m.world.LoadScene(editor::kEditorScene);
-        m.editor->RefreshView();
+        m.editor->RefreshView(true);
         m.editor->FrameLevel();
         return true;
     }
@@ -326,6 +327,8 @@ DriverHooks GameHost::MakeDriverHooks() {
     };
     h.ad = [this](const std::string& action) {
         std::string e = game::services::DriverAdAction(action);
+        // Not input, so the input queue never sees it: the recording takes the line itself.
+        if (e.empty() && impl_->recorder) impl_->recorder->Note("ad " + action, 1);
         // The ad network's notifications reach the game in the next frame.
         if (e.empty()) AdvanceFrames(1);
         return e;

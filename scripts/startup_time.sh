@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time: launches the game headless with a fresh data folder, up to its first
-# main-menu frame and out again, RUNS times (default 7), and prints each launch's wall time
-# and the median in milliseconds. The goal is a median under 40 ms.
+# Start-up time: launches the game headless with a fresh data folder RUNS times (default 7)
+# and prints, for each launch and as medians, the wall time from the launch to its first
+# main-menu frame (the driver's first dump, which follows that frame) and to its exit.
+# The goal is a median under 40 ms to the first frame.
 #
 #   scripts/startup_time.sh [BINARY] [RUNS]      (default build/release/brimvale)
 set -euo pipefail
@@ -12,22 +13,36 @@ if [ ! -x "$bin" ]; then
   echo "startup_time: no game at $bin; build it first (cmake --preset release && cmake --build --preset release)" >&2
   exit 2
 fi
-scratch="$(mktemp -d)"
-trap 'rm -rf "$scratch"' EXIT
-# One launch first, not counted: it brings the libraries and files into the page cache.
-"$bin" --headless --data-dir "$scratch/warm" --frames 1 >/dev/null 2>&1
-times=()
-for i in $(seq 1 "$runs"); do
-  data="$scratch/run$i"  # does not exist yet: the game makes it, as on a first launch
-  start=$(date +%s%N)
-  "$bin" --headless --data-dir "$data" --frames 1 >/dev/null 2>&1
-  end=$(date +%s%N)
-  times+=($(( (end - start) / 1000 )))
-done
-for i in "${!times[@]}"; do printf 'launch %d: %.1f ms\n' $((i + 1)) "$(awk -v t="${times[$i]}" 'BEGIN { print t / 1000 }')"; done
-printf '%s\n' "${times[@]}" | sort -n | awk -v runs="$runs" '
-  { t[NR] = $1 }
-  END {
-    m = (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2
-    printf "start-up, median of %d fresh launches: %.1f ms (min %.1f, max %.1f)\n", runs, m / 1000, t[1] / 1000, t[NR] / 1000
-  }'
+exec python3 - "$bin" "$runs" <<'PY'
+import os, statistics, subprocess, sys, tempfile, time
+
+binary, runs = sys.argv[1], int(sys.argv[2])
+with tempfile.TemporaryDirectory() as scratch:
+    script = os.path.join(scratch, "first_frame.txt")
+    with open(script, "w") as f:
+        f.write("frames 1\ndump\n")
+
+    def launch(data):
+        # The data folder does not exist yet: the game makes it, as on a first launch.
+        start = time.perf_counter()
+        p = subprocess.Popen([binary, "--headless", "--data-dir", data, "--script", script],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        first = p.stdout.readline()
+        frame = time.perf_counter()
+        p.stdout.read()
+        rc = p.wait()
+        done = time.perf_counter()
+        if rc != 0 or not first.startswith(b"{"):
+            sys.exit(f"startup_time: {binary} failed (exit {rc})")
+        return (frame - start) * 1000, (done - start) * 1000
+
+    launch(os.path.join(scratch, "warm"))  # not counted: fills the page cache
+    frames, exits = [], []
+    for i in range(runs):
+        f, e = launch(os.path.join(scratch, f"run{i}"))
+        frames.append(f)
+        exits.append(e)
+        print(f"launch {i + 1}: first frame {f:.1f} ms, exit {e:.1f} ms")
+    print(f"start-up to the first main-menu frame, median of {runs} fresh launches: {statistics.median(frames):.1f} ms "
+          f"(min {min(frames):.1f}, max {max(frames):.1f}); to exit: {statistics.median(exits):.1f} ms")
+PY

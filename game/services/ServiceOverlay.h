@@ -31,7 +31,7 @@ public:
     static constexpr float kBannerSeconds = 4.0f;
     // Shown when the overlay is made if the saved game cannot be written this run: the player
     // would otherwise find out at the next launch, with his progress gone.
-    static constexpr const char* kProgressNotSavedText = "Progress will not be saved: the save folder is read-only";
+    static constexpr const char* kProgressNotSavedText = "Progress will not be saved: the saved game cannot be written";
     static constexpr float kProgressNotSavedSeconds = 6.0f;
 
     void Awake() override;

@@ -193,6 +193,10 @@ JsonSource JsonSource::Parse(std::string text) {
         src.text_.shrink_to_fit();
         return src;
     }
+    // Rough counts for the text's size (a value takes a dozen bytes or more), so the tables
+    // grow once rather than rehashing all the way up.
+    src.nodes_.reserve(src.text_.size() / 12 + 1);
+    src.members_.reserve(src.text_.size() / 16 + 1);
     size_t consumed = 0;
     const char* base = src.text_.data();
     CountingIterator first{base, base, &consumed};
