@@ -50,7 +50,11 @@ std::string Usage() {
            "                          --headless --seed N --script FILE); frames run on a fixed step\n"
            "  --edit FILE             open a level file in the level editor (with --headless --script: scripted)\n"
            "  --list-analytics        print the stored analytics events and exit\n"
-           "  --list-notifications    print the pending reminder notifications and exit\n";
+           "  --list-notifications    print the pending reminder notifications and exit\n"
+           "  --ad-network CASE       how the simulated ad network behaves: normal, close-before-reward (the\n"
+           "                          close is told before the reward), load-fails, show-fails, close-early\n"
+           "                          (the viewer leaves 2 s in); or key=value settings, e.g.\n"
+           "                          \"loadSeconds=0.5 rewardAfterCloseSeconds=1\"\n";
 }
 
 ParseResult ParseCommandLine(int argc, char** argv) {
@@ -120,6 +124,20 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                 return fail("--levels needs A-B with 1 <= A <= B, got '" + v + "'");
             o.levelsFrom = int(from);
             o.levelsTo = int(to);
+        } else if (a == "--ad-network") {
+            if (!value(v) || v.empty())
+                return fail(std::string("--ad-network needs a case (") + engine::AdNetworkSettings::CaseNames() +
+                            ") or key=value settings");
+            engine::AdNetworkSettings settings;
+            if (!engine::AdNetworkSettings::FromCase(v, settings)) {
+                std::string error;
+                if (v.find('=') == std::string::npos) {
+                    return fail("--ad-network: unknown case '" + v + "'; the cases are " +
+                                engine::AdNetworkSettings::CaseNames() + ", or give key=value settings");
+                }
+                if (!engine::AdNetworkSettings::Parse(v, settings, error)) return fail("--ad-network: " + error);
+            }
+            o.adNetwork = settings;
         } else if (a == "--window") {
             if (!value(v)) return fail("--window needs WxH");
             auto x = v.find('x');

@@ -1,6 +1,8 @@
 // The command line of `brimvale`.
 #pragma once
 
+#include "engine/platform/ads/AdNetworkSettings.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +30,8 @@ struct Options {
     int levelsFrom = 1, levelsTo = 5;
     bool listAnalytics = false;
     bool listNotifications = false;
+    // --ad-network: how the simulated ad network behaves (a named fault case or key=value pairs).
+    std::optional<engine::AdNetworkSettings> adNetwork;
     int windowWidth = 720, windowHeight = 1280;
     std::string record;             // write the session's input here as a driver script
     std::string edit;               // open this level file in the level editor

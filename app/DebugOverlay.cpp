@@ -6,6 +6,7 @@
 #include "engine/platform/Vibration.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/GUI.h"
+#include "game/behaviours/texts/FPSDisplay.h"
 
 #include <cstdio>
 #include <vector>
@@ -20,11 +21,16 @@ constexpr double kLinger = 0.35;
 DebugOverlay* DebugOverlay::Create() {
     auto* go = engine::GameObject::Create("DebugOverlay");
     engine::DontDestroyOnLoad(go);
-    return go->AddComponent<DebugOverlay>();
+    auto* overlay = go->AddComponent<DebugOverlay>();
+    // It measures from the start, so the rate is settled by the time F shows it.
+    auto* counter = go->AddComponent<FPSDisplay>();
+    overlay->counter_ = counter;
+    return overlay;
 }
 
 void DebugOverlay::Update() {
     if (engine::Input::GetKeyDown("f")) showStats = !showStats;
+    if (counter_) counter_->visible = showStats;
     float dt = engine::World::Current().unscaledDeltaTime();
     smoothedFrame_ += (dt - smoothedFrame_) * 0.1f;
 }

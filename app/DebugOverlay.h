@@ -1,9 +1,12 @@
 // The debug overlay: what a desktop run cannot feel or would not otherwise see. It flashes a
 // "buzz" badge while the phone would vibrate, and with the F key shows the frame statistics
-// (frame time, draw calls, triangles). It lives across scene loads.
+// (frame time, draw calls, triangles) and the game's own frame-rate counter (FPSDisplay, the
+// red rate across the top). It lives across scene loads.
 #pragma once
 
 #include "engine/core/Behaviour.h"
+
+class FPSDisplay;
 
 namespace app {
 
@@ -19,6 +22,7 @@ public:
 
 private:
     float smoothedFrame_ = 1.0f / 60.0f;
+    FPSDisplay* counter_ = nullptr;  // on the overlay's object
 };
 
 }  // namespace app

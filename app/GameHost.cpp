@@ -31,6 +31,7 @@
 #include "engine/platform/InternetProbe.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/platform/PlatformSystem.h"
+#include "engine/platform/ads/AdNetwork.h"
 #include "engine/platform/ads/AdSystem.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/Prefs.h"
@@ -144,6 +145,10 @@ bool GameHost::Start() {
     if (status == engine::PrefsStatus::InMemory) {
         std::cerr << "brimvale: the saved game cannot be written in '" << dataDir
                   << "'; this session is not saved (use --data-dir to pick a writable folder)\n";
+    } else if (status == engine::PrefsStatus::ReadOnly) {
+        std::cerr << "brimvale: the saved game in '" << dataDir
+                  << "' was read but cannot be written; progress made in this session will not be saved "
+                     "(make the folder and its brimvale.db writable, or use --data-dir to pick another folder)\n";
     }
     m.startupWrites.emplace();
     for (auto& [key, value] : m.options.prefs) engine::Prefs::SetInt(key, value);
@@ -172,6 +177,8 @@ bool GameHost::Start() {
 
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
     engine::InternetProbe::Request();
+
+    if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
     engine::Audio::Init(m.options.headless);
     engine::Sfx::LoadLibrary(AssetsFolder() + "/sounds");
@@ -220,7 +227,7 @@ bool GameHost::Start() {
         engine::DontDestroyOnLoad(watch);
         watch->AddComponent<editor::EditorPlayWatch>();
         m.world.LoadScene(editor::kEditorScene);
-        m.editor->RefreshView();
+        m.editor->RefreshView(true);
         m.editor->FrameLevel();
         return true;
     }
@@ -298,6 +305,8 @@ DriverHooks GameHost::MakeDriverHooks() {
     };
     h.ad = [this](const std::string& action) {
         std::string e = game::services::DriverAdAction(action);
+        // Not input, so the input queue never sees it: the recording takes the line itself.
+        if (e.empty() && impl_->recorder) impl_->recorder->Note("ad " + action, 1);
         // The ad network's notifications reach the game in the next frame.
         if (e.empty()) AdvanceFrames(1);
         return e;

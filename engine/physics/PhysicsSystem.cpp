@@ -442,6 +442,9 @@ struct PhysicsSystem::Impl {
             r.object->setCollisionShape(r.shape.get());
             if (r.inWorld) world.updateSingleAabb(r.object.get());
         }
+        // The body's compound still holds the old shape, which is gone now: it must be rebuilt
+        // before the next step, whoever asked for the new shape.
+        if (r.inCompound && r.body >= 0 && bodies[size_t(r.body)]) bodies[size_t(r.body)]->shapeDirty = true;
     }
 
     void AddStandalone(int slot) {

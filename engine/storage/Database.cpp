@@ -116,6 +116,66 @@ DbStatus Database::OpenConnection(const std::string& path, bool inMemory) {
     return DbStatus::Ok;
 }
 
+namespace {
+// A file name as a URI path: the characters a URI gives meaning to are escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+DbStatus Database::OpenReadOnly(const std::string& path) {
+    // Read-only first, which still sees a write-ahead log left behind. A folder that cannot
+    // even hold the log's index needs the file taken as unchanging; a cleanly closed save has
+    // no log left, so nothing is missed.
+    DbStatus st = OpenReadOnlyUri(path, "mode=ro");
+    if (st == DbStatus::CannotWrite) st = OpenReadOnlyUri(path, "mode=ro&immutable=1");
+    return st;
+}
+
+DbStatus Database::OpenReadOnlyUri(const std::string& path, const char* options) {
+    Close();
+    lastStatus_ = DbStatus::Ok;
+    impl_->lastError.clear();
+    const std::string uri = "file:" + UriPath(path) + "?" + options;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        lastStatus_ = Classify(rc);
+        if (lastStatus_ == DbStatus::Ok) lastStatus_ = DbStatus::Error;
+        impl_->lastError = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        return lastStatus_;
+    }
+    impl_->db = db;
+    path_ = path;
+    inMemory_ = false;
+    ++generation_;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+    std::optional<std::string> check = QueryText("PRAGMA quick_check");
+    if (!check || *check != "ok") {
+        const DbStatus status = !check ? lastStatus_ : DbStatus::Corrupt;
+        std::string message = !check ? impl_->lastError : "damaged contents: " + *check;
+        Close();
+        lastStatus_ = status;
+        impl_->lastError = std::move(message);
+        return status;
+    }
+    return DbStatus::Ok;
+}
+
 void Database::Close() {
     if (!impl_->db) return;
     impl_->prepared.clear();  // finalises the statements before the connection goes

@@ -36,6 +36,9 @@ public:
     // Opens or creates the file and checks that it is a healthy database. On failure the
     // database is left closed and the status says what kind of failure it was.
     DbStatus Open(const std::string& path);
+    // Opens an existing file for reading only (a save in a write-protected file or folder).
+    // Nothing is ever written, not even the log's index where it cannot be made.
+    DbStatus OpenReadOnly(const std::string& path);
     // A private database that lives as long as the connection (nothing reaches the disk).
     DbStatus OpenInMemory();
     void Close();
@@ -94,6 +97,7 @@ private:
     struct Impl;
     void Fail(int code);
     DbStatus OpenConnection(const std::string& path, bool inMemory);
+    DbStatus OpenReadOnlyUri(const std::string& path, const char* options);
 
     std::unique_ptr<Impl> impl_;
     std::string path_;

@@ -19,6 +19,7 @@ const char* PrefsStatusName(PrefsStatus status) {
         case PrefsStatus::Opened: return "opened";
         case PrefsStatus::SetAside: return "set aside";
         case PrefsStatus::InMemory: return "in memory";
+        case PrefsStatus::ReadOnly: return "read only";
     }
     return "in memory";
 }
@@ -40,6 +41,7 @@ struct State {
     bool opened = false;            // Open was called (successfully or not)
     bool writeFailureReported = false;
     bool memoryNoticeGiven = false;
+    bool savingUnavailable = false;
     std::string setAsidePath;
 };
 
@@ -145,10 +147,41 @@ DbStatus OpenAndLoad(State& s, const std::string& file, std::string& error) {
     return DbStatus::Ok;
 }
 
+// A file we may not even read, in a folder we may change: moving it aside loses nothing and
+// lets a fresh save start. A file that is only write-protected is read instead.
 bool Unreadable(const fs::path& file, const fs::path& dir) {
     std::error_code ec;
     if (!fs::exists(file, ec)) return false;
-    return access(file.c_str(), R_OK | W_OK) != 0 && access(dir.c_str(), W_OK) == 0;
+    return access(file.c_str(), R_OK) != 0 && access(dir.c_str(), W_OK) == 0;
+}
+
+// Reads every saved value from a file that cannot be written. Nothing is written to it.
+DbStatus LoadReadOnly(State& s, const std::string& file, std::string& error) {
+    Database db;
+    DbStatus st = db.OpenReadOnly(file);
+    if (st != DbStatus::Ok) {
+        error = db.ErrorMessage();
+        return st;
+    }
+    std::unordered_map<std::string, int, KeyHash, std::equal_to<>> values;
+    if (db.QueryInt("SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'").value_or(0) > 0) {
+        Statement q = db.Prepare("SELECT key, value FROM prefs");
+        if (!q) {
+            error = db.ErrorMessage();
+            return DbStatus::Corrupt;
+        }
+        for (;;) {
+            StepResult r = q.Step();
+            if (r == StepResult::Done) break;
+            if (r == StepResult::Error) {
+                error = q.ErrorMessage();
+                return DbStatus::Corrupt;
+            }
+            values[q.ColumnText(0)] = q.ColumnInt(1);
+        }
+    }
+    s.values = std::move(values);
+    return DbStatus::Ok;
 }
 
 void ReportInMemory(const std::string& dir, const std::string& reason) {
@@ -175,6 +208,7 @@ PrefsStatus Prefs::Open(const std::string& dataDir) {
     if (ec || !fs::is_directory(dir, ec)) {
         ReportInMemory(dataDir, ec ? ec.message() : std::string("not a folder"));
         UseMemory(s);
+        s.savingUnavailable = true;
         return PrefsStatus::InMemory;
     }
 
@@ -182,6 +216,25 @@ PrefsStatus Prefs::Open(const std::string& dataDir) {
     std::string error;
     DbStatus st = OpenAndLoad(s, file.string(), error);
     if (st == DbStatus::CannotWrite && Unreadable(file, dir)) st = DbStatus::Corrupt;
+    if (st == DbStatus::CannotWrite && fs::exists(file, ec)) {
+        // Write-protected: what was saved is still the player's progress.
+        std::string readError;
+        const DbStatus read = LoadReadOnly(s, file.string(), readError);
+        if (read == DbStatus::Ok) {
+            UseMemory(s);
+            s.savingUnavailable = true;
+            Debug::Log("saved data: " + file.string() + " (" + std::to_string(s.values.size()) +
+                       " values) can be read but not written (" + error +
+                       "); progress made in this run will NOT be saved. Make the folder and the file writable, "
+                       "or choose another folder with --data-dir or BRIMVALE_DATA_DIR");
+            return PrefsStatus::ReadOnly;
+        }
+        // A damaged file stays damaged whatever its permissions: set it aside if we can.
+        if (read == DbStatus::Corrupt && access(dir.c_str(), W_OK) == 0) {
+            st = DbStatus::Corrupt;
+            error = readError;
+        }
+    }
 
     PrefsStatus result = PrefsStatus::Opened;
     if (st == DbStatus::Corrupt) {
@@ -191,6 +244,7 @@ PrefsStatus Prefs::Open(const std::string& dataDir) {
             ReportInMemory(dataDir, "the saved data is unreadable (" + error + ") and could not be moved aside: " +
                                         moveError);
             UseMemory(s);
+            s.savingUnavailable = true;
             return PrefsStatus::InMemory;
         }
         s.setAsidePath = aside;
@@ -207,6 +261,7 @@ PrefsStatus Prefs::Open(const std::string& dataDir) {
         ReportInMemory(dataDir, error);
         s.values.clear();
         UseMemory(s);
+        s.savingUnavailable = true;
         return PrefsStatus::InMemory;
     }
     s.persistent = true;
@@ -222,6 +277,7 @@ void Prefs::Close() {
     s.opened = false;
     s.writeFailureReported = false;
     s.memoryNoticeGiven = false;
+    s.savingUnavailable = false;
     s.setAsidePath.clear();
 }
 
@@ -283,6 +339,8 @@ void Prefs::DeleteAll() {
 }
 
 bool Prefs::IsPersistent() { return state().persistent; }
+
+bool Prefs::SavingUnavailable() { return state().savingUnavailable; }
 
 std::string Prefs::FilePath() {
     const State& s = state();

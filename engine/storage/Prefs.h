@@ -3,7 +3,9 @@
 //
 // The file is <dataDir>/brimvale.db (see DataDir.h for which folder). A file that cannot be
 // read as saved data is moved aside and play starts from defaults; a folder that cannot be
-// written is reported once and the run keeps its values in memory. Before Open (or after
+// written is reported once and the run keeps its values in memory. A save that can be read
+// but not written (a write-protected file or folder) is read, never moved aside: play goes on
+// from it, and what changes is kept in memory only. Before Open (or after
 // Close) everything works in memory, which is what tests and tools get by default.
 //
 // Durability: write-ahead log with a full sync per commit. A commit then survives a killed
@@ -29,6 +31,7 @@ enum class PrefsStatus {
     Opened,    // the saved values were read from the file (or a new file was made)
     SetAside,  // the file was unreadable: it was moved aside and a fresh file started
     InMemory,  // nothing can be saved there: this run keeps its values in memory only
+    ReadOnly,  // the saved values were read, but nothing can be saved: changes live in memory
 };
 
 const char* PrefsStatusName(PrefsStatus status);
@@ -53,6 +56,9 @@ public:
 
     // True when values reach a file; false in memory.
     static bool IsPersistent();
+    // True when Open was given a folder and nothing can be saved there this run (the player
+    // should be told that progress will not be kept).
+    static bool SavingUnavailable();
     // The database file, or empty in memory.
     static std::string FilePath();
     // Where the last Open moved an unreadable file, or empty.

@@ -157,6 +157,7 @@ std::string PlayAttempt(const AdvanceFrames& advance, double maxSeconds, Attempt
         }
         advance(1);
     }
+    bot.ReleaseFire();
     out.seconds = Now() - start;
     out.taps = bot.taps();
     return "";

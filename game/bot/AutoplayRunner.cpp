@@ -61,6 +61,7 @@ void AutoplayRunner::Step() {
         return;
     }
     if (Shown(gm->levelPassFailMenuParent)) {
+        ReleaseFire();
         phase_ = BotPhase::Result;
         return;
     }
@@ -74,6 +75,7 @@ void AutoplayRunner::Step() {
         watch_.clear();
     }
     if (!StaticChecks::canManualControl) {
+        ReleaseFire();
         if (Shown(gm->mainMenuParent) && !gm->isLoading && !StaticChecks::isLevelFinish) {
             phase_ = BotPhase::PressingPlay;
             PressPlay(now);
@@ -114,6 +116,7 @@ void AutoplayRunner::Play(double now) {
         stuckSince_ = now;
     }
     WatchHazards(now);
+    if (HandleFoes(p, now)) return;
     Goal goal = Decide(p, StackedBalls(), now);
     if (goal.kind == GoalKind::None) return;
 

@@ -12,6 +12,11 @@
 //   - keeps clear of the obstacles that knock balls off: it goes round them (through another
 //     gap of the same wall if need be), waits in front of a red gate until it opens, and
 //     treats a gate that never opens as a wall;
+//   - kicks the guards in its way: it taps a guard and lets the father chase him down;
+//   - stops in front of a shooter or the boss, lined up with him, and holds the fire control
+//     until he falls (the stream of shots also stops what he fires down the same line);
+//   - keeps out of where a sweeping wall sweeps and of a melee enemy's reach: round them when
+//     there is room, else it waits for the wall to swing away;
 //   - after the reward area's start, heads straight for the finish.
 #pragma once
 
@@ -53,6 +58,10 @@ public:
 
     // Looks at the scene and queues at most one tap. Call once between frames.
     void Step();
+    // Lets go of the fire control if it holds it (the attempt is over; Step does it too when
+    // control ends).
+    void ReleaseFire();
+    bool holdingFire() const { return holdingFire_; }
 
     BotPhase phase() const { return phase_; }
     int taps() const { return taps_; }
@@ -100,6 +109,14 @@ private:
     };
 
     void PressPlay(double now);
+    // Guards in the way and gunmen ahead; true when this look was spent on them.
+    bool HandleFoes(engine::Vec3 from, double now);
+    bool FaceGunman(engine::Vec3 from, const Foe& gunman, double now);
+    bool KickGuard(engine::Vec3 from, const Foe& guard, double now);
+    void HoldFire();
+    // A sweeping wall in the way with no room round it: whether its swing leaves the way clear
+    // for the crossing now.
+    bool SweeperClear(int hazard, const std::vector<engine::Vec3>& path, float along, double now) const;
     void Play(double now);
     Goal Decide(engine::Vec3 from, int balls, double now);
     bool ChoosePickup(engine::Vec3 from, int balls, double now, Goal& out);
@@ -145,6 +162,19 @@ private:
     std::vector<HazardWatch> watch_;
     int taps_ = 0;
     std::string lastDecision_;
+    bool holdingFire_ = false;
+    engine::Vec2 firePoint_{0.0f};
+    double chaseSince_ = -1e9;
+    engine::Ref<engine::GameObject> chased_;
+    // Where each sweeping wall was at the last look (hazard index), to tell which way it goes.
+    std::vector<engine::Vec3> sweepSeen_;
+    std::vector<engine::Vec3> sweepVelocity_;
+    // When each sweeping wall last turned back, and the two turns before: its rhythm.
+    std::vector<double> sweepTurned_;
+    std::vector<double> sweepHalfPeriod_;
+    // The sweeping wall it has set out to cross, and until when that holds.
+    int sweepCommit_ = -1;
+    double sweepCommitUntil_ = 0.0;
     struct Skipping {
         engine::Ref<engine::GameObject> obj;
         double until;

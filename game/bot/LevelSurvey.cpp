@@ -1,6 +1,9 @@
 #include "game/bot/LevelSurvey.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Transform.h"
+#include "game/characters/EnemyController.h"
+#include "game/content/enemies/SweepMotion.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +25,7 @@ void LevelSurvey::Read(engine::GameObject* level) {
     level_ = level;
     pickups_.clear();
     hazards_.clear();
+    foes_.clear();
     gates_.clear();
     route_.clear();
     hasFinish_ = false;
@@ -51,6 +55,12 @@ void LevelSurvey::Visit(engine::GameObject* go, int gate) {
             if (gate >= 0) gates_[size_t(gate)].hazards.push_back(int(hazards_.size()));
             hazards_.push_back({c, gate >= 0, gate});
         }
+    } else if (tag == "Enemy") {
+        foes_.push_back({go, FoeKind::Guard});
+    } else if (tag == "enemyai") {
+        foes_.push_back({go, FoeKind::Shooter});
+    } else if (tag == "boss") {
+        foes_.push_back({go, FoeKind::Boss});
     } else if (tag == "levelprogress" || tag == "showconfetti") {
         route_.push_back({go, at});
     } else if (tag == "levelend") {
@@ -62,6 +72,32 @@ void LevelSurvey::Visit(engine::GameObject* go, int gate) {
         hasFinish_ = true;
     } else if (IsMultiplierGateName(go->name)) {
         route_.push_back({go, at});
+    }
+    // A sweeping wall is kept clear of where it sweeps; a melee enemy of his reach. Both are
+    // known by what they do (a wall that sweeps, a figure that fights), seen on screen.
+    if (auto* sweep = go->GetComponent<game::enemies::SweepMotion>()) {
+        if (auto* c = go->GetComponent<engine::Collider>()) {
+            const engine::Vec3 len = glm::length(sweep->axis) > 0.0f ? glm::normalize(sweep->axis) : engine::Vec3(0.0f);
+            // It swings about where it starts, along its axis in its parent's space.
+            const engine::Transform* parent = go->transform()->parent();
+            const engine::Vec3 reach = (parent ? parent->TransformDirection(len) : len) * (sweep->distance * 0.5f);
+            engine::Bounds b = c->bounds();
+            engine::Bounds zone = engine::Bounds::FromMinMax(b.min() - glm::abs(reach), b.max() + glm::abs(reach));
+            Hazard h{c, false, -1};
+            h.zoned = true;
+            h.zone = zone;
+            h.sweeper = go;
+            hazards_.push_back(h);
+        }
+    }
+    if (go->GetComponent<EnemyController>()) {
+        if (auto* c = go->GetComponent<engine::Collider>()) {
+            Hazard h{c, false, -1};
+            h.zoned = true;
+            const engine::Bounds b = c->bounds();
+            h.zone = engine::Bounds(b.center, b.size() + engine::Vec3(2.4f, 0.0f, 2.4f));
+            hazards_.push_back(h);
+        }
     }
     // Inactive parts (the kids before the cage opens) are read too: they are part of the level.
     for (engine::Transform* child : go->transform()->children()) Visit(child->gameObject(), gate);

@@ -28,10 +28,26 @@ struct Hazard {
     engine::Ref<engine::Collider> collider;
     bool moving = false;  // part of a coloured gate (it opens and closes)
     int gate = -1;        // which of the survey's gates, when moving
+    // A zone to keep out of instead of the collider's own box: where a sweeping wall sweeps,
+    // the reach of a melee enemy. `sweeper` marks the first kind.
+    bool zoned = false;
+    engine::Bounds zone;
+    engine::Ref<engine::GameObject> sweeper;
     bool live() const {
-        return collider && collider->enabled() && collider->gameObject()->activeInHierarchy();
+        return collider && collider->enabled() && collider->gameObject()->activeInHierarchy() &&
+               !collider->gameObject()->isDestroyPending();
     }
-    engine::Bounds bounds() const { return collider->bounds(); }
+    engine::Bounds bounds() const { return zoned ? zone : collider->bounds(); }
+};
+
+// What fights back: guards to kick (tag "Enemy"), gunmen to shoot (tags "enemyai", "boss").
+enum class FoeKind { Guard, Shooter, Boss };
+
+struct Foe {
+    engine::Ref<engine::GameObject> object;
+    FoeKind kind = FoeKind::Guard;
+    bool alive() const { return object && !object->isDestroyPending() && object->activeInHierarchy(); }
+    engine::Vec3 position() const { return object->transform()->position(); }
 };
 
 // A coloured gate: the animated object whose leaves are hazards. The way through it runs
@@ -57,6 +73,7 @@ public:
 
     const std::vector<Pickup>& pickups() const { return pickups_; }
     const std::vector<Hazard>& hazards() const { return hazards_; }
+    const std::vector<Foe>& foes() const { return foes_; }
     const std::vector<Gate>& gates() const { return gates_; }
     // Progress triggers, the reward-area start, the gates and the finish, sorted by z.
     const std::vector<RoutePoint>& route() const { return route_; }
@@ -72,6 +89,7 @@ private:
     engine::Ref<engine::GameObject> level_;
     std::vector<Pickup> pickups_;
     std::vector<Hazard> hazards_;
+    std::vector<Foe> foes_;
     std::vector<Gate> gates_;
     std::vector<RoutePoint> route_;
     engine::Vec3 finish_{0.0f};

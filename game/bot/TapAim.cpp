@@ -25,6 +25,43 @@ bool TapPointFree(engine::Vec2 s) {
     return engine::UISystem::ButtonAt(s) == nullptr;
 }
 
+TapAim AimAtGuard(const engine::GameObject* guard) {
+    TapAim aim;
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam || !guard) {
+        aim.why = "no main camera";
+        return aim;
+    }
+    const engine::Vec3 base = guard->transform()->position();
+    for (float h : {1.0f, 1.4f, 0.6f}) {
+        const engine::Vec3 sp = cam->WorldToScreenPoint(base + engine::Vec3(0.0f, h, 0.0f));
+        if (sp.z <= cam->nearClipPlane) {
+            aim.why = "behind the camera";
+            return aim;
+        }
+        const engine::Vec2 screen(sp.x, sp.y);
+        if (!TapPointFree(screen)) {
+            aim.why = "off screen or under a button";
+            continue;
+        }
+        engine::RaycastHit hit;
+        if (!PlayerController::TapRaycast(sp, hit) || !hit.collider) {
+            aim.why = "the ray meets nothing";
+            continue;
+        }
+        if (hit.collider->gameObject() == guard) {
+            aim.ok = true;
+            aim.hitsEnemy = true;
+            aim.screen = screen;
+            aim.landing = engine::Vec3(hit.point.x, 0.05f, hit.point.z);
+            aim.why.clear();
+            return aim;
+        }
+        aim.why = "something else covers him";
+    }
+    return aim;
+}
+
 TapAim AimAt(engine::Vec3 target, float tolerance) {
     TapAim aim;
     engine::Camera* cam = engine::Camera::main();

@@ -6,6 +6,10 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class GameObject;
+}
+
 #include <string>
 
 namespace game::bot {
@@ -24,6 +28,10 @@ inline constexpr float kTapMargin = 24.0f;
 // Aims at `target` (world). `tolerance` is how far (metres, on the ground) the landing may
 // be from the target.
 TapAim AimAt(engine::Vec3 target, float tolerance = 0.8f);
+
+// Aims at a guard himself (his chest), so that the tap starts the chase: the ray must meet
+// his own collider. Not ok when another thing covers him or he is off screen.
+TapAim AimAtGuard(const engine::GameObject* guard);
 
 // Is this screen point free of any button and inside the safe margins?
 bool TapPointFree(engine::Vec2 screen);

@@ -32,12 +32,32 @@ int LoadHighestLevel() {
     return used;
 }
 
+// A bank below zero would be shown and would swallow the next level's coins.
+int LoadTotalCoins() {
+    const int v = engine::Prefs::GetInt(SavedKeys::totalCoins, 0);
+    if (v >= 0) return v;
+    engine::Debug::Log("Saved value totalCoins=" + std::to_string(v) +
+                       " is negative; counting from 0 coins. The next banked coins store a valid value.");
+    return 0;
+}
+
+// The father wears the selection from the first frame, long before the skins menu is ever
+// opened: a skin that was never bought must not be worn in the meantime.
 int LoadSelectedSkin() {
     const int v = engine::Prefs::GetInt(SavedKeys::currentSelectedSkin, 0);
-    if (v >= 0) return v;
-    engine::Debug::Log("Saved value currentSelectedSkin=" + std::to_string(v) +
-                       " is negative; using the default skin 0. Selecting a skin stores a valid value.");
-    return 0;
+    if (v < 0) {
+        engine::Debug::Log("Saved value currentSelectedSkin=" + std::to_string(v) +
+                           " is negative; using the default skin 0. Selecting a skin stores a valid value.");
+        return 0;
+    }
+    // Any non-zero unlock flag means owned, as the skins menu reads it.
+    if (v > 0 && engine::Prefs::GetInt(SavedKeys::isSkinsUnlocked(v), 0) == 0) {
+        engine::Debug::Log("Saved value currentSelectedSkin=" + std::to_string(v) +
+                           " names a skin that is not unlocked; using the default skin 0. Selecting a skin stores "
+                           "a valid value.");
+        return 0;
+    }
+    return v;
 }
 
 }  // namespace
@@ -49,7 +69,7 @@ void Initialiser::InisialisationFunc() {
     StaticChecks::vibrateOnOrOff = LoadSwitch(SavedKeys::vibrateOnOrOff);
     StaticChecks::HighestUnlockedLevel = LoadHighestLevel();
     StaticChecks::currentLevel = StaticChecks::HighestUnlockedLevel;
-    StaticChecks::totalCoins = engine::Prefs::GetInt(SavedKeys::totalCoins, 0);
+    StaticChecks::totalCoins = LoadTotalCoins();
     StaticChecks::currentSelectedSkin = LoadSelectedSkin();
     StaticChecks::isAllSkinsUnlocked = engine::Prefs::GetInt(SavedKeys::isAllSkinsUnlocked, 0);
     StaticChecks::canShowLevelSkipPopup = false;

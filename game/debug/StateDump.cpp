@@ -98,7 +98,8 @@ const std::vector<std::pair<const char*, Obj>>& ShownFields() {
     return fields;
 }
 
-// The father: where he is, his six animation flags and whether he is chasing a tapped enemy.
+// The father: where he is, his six animation flags, whether he is chasing a tapped enemy and
+// whether his death has begun.
 nlohmann::json PlayerSection() {
     PlayerController* pc = PlayerController::_instance();
     if (!pc) return nullptr;
@@ -110,7 +111,8 @@ nlohmann::json PlayerSection() {
             {"dance", HumanAnimController::dance},
             {"kick", HumanAnimController::kick},
             {"die", HumanAnimController::die},
-            {"isAutoTargetSelected", pc->isAutoTargetSelected}};
+            {"isAutoTargetSelected", pc->isAutoTargetSelected},
+            {"dying", pc->isDying()}};
 }
 
 // Which template the level number places: the band and the index within it, by the same

@@ -326,6 +326,8 @@ void GameplayManager::PopUpMsgParentEnableFunc(std::string purpose) {
         text = noInternetMsg;
     } else if (purpose == "adFail") {
         text = adFailMsg;
+    } else if (purpose == "adNotReady") {
+        text = adNotReadyMsg;
     } else if (purpose == "coinsAdded") {
         text = coinsAddedMsg;
     } else if (purpose == "levelSkipped") {

@@ -55,6 +55,7 @@ public:
     // --- pop-up texts ---
     std::string noInternetMsg = "Please Check The Internet Connection";
     std::string adFailMsg = "Ad Failed";
+    std::string adNotReadyMsg = "Ad Not Ready Yet, Please Try Again In A Moment";
     std::string coinsAddedMsg = "Coins Successfully Added";
     std::string levelSkipedMsg = "Level Successfully Skiped";
     std::string playerskinscomingsoonMsg = "More Player Skins Are Coming Soon";
@@ -209,6 +210,8 @@ public:
     void Coins2XAdPassFunc();
     void SkipLevelAdPassFunc();
     void AdFailFunc();
+    // The rewarded ad never reached the screen: the offer that asked for it stays usable.
+    void AdNotShownFunc();
     // Reloads the gameplay scene; touches no controller state, so any behaviour may own it.
     static engine::Coroutine LoadSceneCustom();
 
@@ -238,6 +241,12 @@ public:
 
 private:
     void SendProgressionEvent(engine::ProgressionStatus status);
+    // Asks the ad manager for the rewarded video; when none can be shown yet, tells the
+    // player so and returns false.
+    bool AskForRewardedVideo();
+    // The first exit from the result screen wins; every later press until the reload is void.
+    bool BeginLeavingResultScreen();
+    void GoToNextLevel();
     void ShowPanel(const ObjRef& panel, bool on);
     void SetButtonInteractable(const ObjRef& buttonObj, bool value);
     engine::GameObject* CreateScreenSpaceCopy(const engine::TemplateRef& t, engine::Vec3 worldPosition);
@@ -248,4 +257,6 @@ private:
     // Pending automatic closes of the pop-up box; closing the box voids them all, and
     // nothing else of this controller.
     std::vector<engine::CoroutineHandle> popUpAutoCloses_;
+    // An exit of the result screen (Next, Replay, a granted skip) has banked and reloads.
+    bool leavingResultScreen_ = false;
 };

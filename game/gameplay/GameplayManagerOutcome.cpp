@@ -86,6 +86,12 @@ void GameplayManager::LevelCompletedFunc() {
 
 void GameplayManager::GameoverCallFunc() {
     if (!StaticChecks::canCheckForGameOver) return;
+    // One outcome per attempt: once the father has reached the finish nothing can kill him
+    // (a guard's late blow, a ball lost on the way to the result screen).
+    if (StaticChecks::isLevelFinish) {
+        engine::Debug::Log("the level is already finished; the game over is ignored");
+        return;
+    }
     if (PlayerController* player = PlayerController::_instance()) player->GameOverAtPlayerSideFunc();
     GamePlayVibrate(100);
     StartCoroutine(GameOverFunc());
@@ -108,7 +114,18 @@ engine::Coroutine GameplayManager::GameOverFunc() {
     co_await engine::WaitForSeconds(0.5f);
 }
 
-void GameplayManager::NextLevelBtnFunc() {
+// Two presses can land before the scene swaps (a double tap, a slow load); each would bank
+// the coins again.
+bool GameplayManager::BeginLeavingResultScreen() {
+    if (leavingResultScreen_) {
+        engine::Debug::Log("the result screen is already being left; the press is ignored");
+        return false;
+    }
+    leavingResultScreen_ = true;
+    return true;
+}
+
+void GameplayManager::GoToNextLevel() {
     Show(nextLevelBtn, false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     BankCollectedCoins(collectedCoins);
@@ -116,10 +133,24 @@ void GameplayManager::NextLevelBtnFunc() {
     StartCoroutine(LoadSceneCustom());
 }
 
+void GameplayManager::NextLevelBtnFunc() {
+    if (!BeginLeavingResultScreen()) return;
+    GoToNextLevel();
+}
+
 void GameplayManager::ReplayBtnFunc() {
+    if (!BeginLeavingResultScreen()) return;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     BankCollectedCoins(collectedCoins);
     StartCoroutine(LoadSceneCustom());
+}
+
+bool GameplayManager::AskForRewardedVideo() {
+    AdManager* ads = AdManager::_instance();
+    if (ads && ads->ShowRewardedVideoAdsFunc()) return true;
+    if (!ads) engine::Debug::Log("no ad manager exists; the rewarded video cannot be shown");
+    PopUpMsgParentEnableFunc("adNotReady");
+    return false;
 }
 
 void GameplayManager::coins2XBtnFunc() {
@@ -129,8 +160,8 @@ void GameplayManager::coins2XBtnFunc() {
     StaticChecks::rewardedVideAdsWatchPurpose = "coins2x";
     if (StaticChecks::testingKPINoAds) {
         Coins2XAdPassFunc();
-    } else if (AdManager* ads = AdManager::_instance()) {
-        ads->ShowRewardedVideoAdsFunc();
+    } else if (!AskForRewardedVideo()) {
+        can2xCoins = true;  // nothing was shown: the offer stands for a later press
     }
 }
 
@@ -147,15 +178,16 @@ void GameplayManager::skipLevelBtnFunc() {
     StaticChecks::rewardedVideAdsWatchPurpose = "skiplevel";
     if (StaticChecks::testingKPINoAds) {
         SkipLevelAdPassFunc();
-    } else if (AdManager* ads = AdManager::_instance()) {
-        ads->ShowRewardedVideoAdsFunc();
+    } else {
+        AskForRewardedVideo();
     }
 }
 
 void GameplayManager::SkipLevelAdPassFunc() {
+    if (!BeginLeavingResultScreen()) return;
     SetButtonInteractable(coins2xBtn, false);
     RaiseHighestUnlockedLevel();
-    NextLevelBtnFunc();
+    GoToNextLevel();
 }
 
 void GameplayManager::AdFailFunc() {
@@ -165,6 +197,10 @@ void GameplayManager::AdFailFunc() {
     } else {
         engine::Debug::Log("ad Failed Calls for some other purpose");
     }
+}
+
+void GameplayManager::AdNotShownFunc() {
+    if (StaticChecks::rewardedVideAdsWatchPurpose == "coins2x") can2xCoins = true;
 }
 
 engine::Coroutine GameplayManager::LoadSceneCustom() {

@@ -178,7 +178,30 @@ void PlayerController::DrawPath() {
 // ---------------------------------------------------------------------------------------
 // Calls from the level flow
 
-void PlayerController::GameOverAtPlayerSideFunc() { StaticChecks::canManualControl = false; }
+void PlayerController::GameOverAtPlayerSideFunc() {
+    StaticChecks::canManualControl = false;
+    // A bullet, a guard or the wall ends the attempt without the death sequence: he still
+    // has to stop and fall.
+    if (!dying_) BeginDeath();
+}
+
+void PlayerController::BeginDeath() {
+    dying_ = true;
+    StaticChecks::canManualControl = false;
+    isAutoTargetSelected = false;
+    if (agent_) {
+        // He falls where he stands: no path, and no braking run either (a warp on the spot
+        // drops the agent's speed), unless he is mid-way over a link, where he may not stand.
+        if (!agent_->isOnOffMeshLink()) agent_->Warp(transform()->position());
+        agent_->ResetPath();
+        agent_->isStopped = true;
+    }
+    if (HumanAnimController* model = HumanAnimController::_instance()) model->DieFunc();
+    HumanAnimController::jump = false;
+    HumanAnimController::walk = false;
+    HumanAnimController::die = true;
+    SoundsAndSfxHandler::HumanHitSFXPlay();
+}
 
 void PlayerController::LevelFinishCallFunc(int rewardNumber) {
     StaticChecks::canManualControl = false;
@@ -207,7 +230,9 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
         if (gm) gm->ShowConfettiLeftAndRightSideOfPlayerFunc();
         if (auto* box = obj->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     }
-    if (obj->CompareTag("Finish") && !StaticChecks::isLevelFinish) FinishReachedFunc();
+    // One outcome per attempt: a father already dying (or an attempt already lost) finishes nothing.
+    if (obj->CompareTag("Finish") && !StaticChecks::isLevelFinish && !dying_ && StaticChecks::canCheckForGameOver)
+        FinishReachedFunc();
     if (obj->CompareTag("coin")) game::CollectCoin(other);
     if (obj->CompareTag("ball") && !obj->isDestroyPending()) {
         const Vec3 at = obj->transform()->position();
@@ -276,15 +301,9 @@ engine::Coroutine PlayerController::DelayFunc(std::string purpose) {
     // that the father is still there after every wait.
     engine::Ref<PlayerController> self(this);
     if (purpose == "gameovercall") {
-        if (!StaticChecks::canCheckForGameOver) co_return;
-        StaticChecks::canManualControl = false;
-        if (HumanAnimController* model = HumanAnimController::_instance()) model->DieFunc();
-        // A fallen man walks no further: the agent would drag him along the floor.
-        if (agent_) agent_->isStopped = true;
-        HumanAnimController::jump = false;
-        HumanAnimController::walk = false;
-        HumanAnimController::die = true;
-        SoundsAndSfxHandler::HumanHitSFXPlay();
+        // A father at the finish has won; losing his balls there ends nothing.
+        if (!StaticChecks::canCheckForGameOver || StaticChecks::isLevelFinish) co_return;
+        BeginDeath();
         co_await engine::WaitForSeconds(1.3f);
         if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
         co_await engine::WaitForSeconds(2.0f);

@@ -56,6 +56,8 @@ public:
     engine::Coroutine DelayFunc(std::string purpose);
 
     engine::NavMeshAgent* agent() const { return agent_.get(); }
+    // A death of this attempt has begun: the finish no longer counts.
+    bool isDying() const { return dying_; }
     engine::LineRenderer* line() const { return line_.get(); }
 
     // The ray of a tap at `screenPoint` (pixels) through the main camera, against what a
@@ -70,6 +72,8 @@ public:
 
 private:
     void FinishReachedFunc();
+    // The father stops where he is and plays his death (once per attempt).
+    void BeginDeath();
     // A tap whose ray met no collider: the nearest reachable point, or the "x" of a miss.
     void TapOffTrackFunc(engine::Vec3 screenPoint);
     engine::Vec3 AgentDestination() const;
@@ -80,4 +84,5 @@ private:
     engine::Ref<engine::Rigidbody> body_;
     // Until the agent is first sent somewhere it wants to be where it stands.
     bool destinationGiven_ = false;
+    bool dying_ = false;
 };

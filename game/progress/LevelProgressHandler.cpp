@@ -45,8 +45,7 @@ void LevelProgressHandler::InitialisationFunc() {
     currentBlockCountForInitialProgress = 0;
     isOneBlockOfLevel = true;
 
-    currentProgressBarTheme = StaticChecks::isRandomColorsSkinSelected == 1 ? ProgressBarTheme::thememultiColorStyleZero0
-                                                                            : ProgressBarTheme::themeSingleColorStyleTwo2;
+    currentProgressBarTheme = ThemeOfTheLook();
 
     if (levelProgressBarParent) levelProgressBarParent->SetActive(false);
     ShowImage(lastLevelImage, false);
@@ -102,7 +101,15 @@ void LevelProgressHandler::OnTriggerEnter(engine::Collider* other) {
     currentFillAmount = engine::Mathf::Clamp01(float(progress->currentProgress) / 100.0f);
 }
 
+LevelProgressHandler::ProgressBarTheme LevelProgressHandler::ThemeOfTheLook() {
+    return StaticChecks::isRandomColorsSkinSelected == 1 ? ProgressBarTheme::thememultiColorStyleZero0
+                                                         : ProgressBarTheme::themeSingleColorStyleTwo2;
+}
+
 void LevelProgressHandler::LevelProgressBarSetSingleColorFunc(Color _color) {
+    // The look may have been switched on the main menu since set-up; Play paints the bar in
+    // the look the player sees chosen now.
+    currentProgressBarTheme = ThemeOfTheLook();
     _current_Level_Color = _color;
     if (currentProgressBarTheme == ProgressBarTheme::thememultiColorStyleZero0) {
         SwitchOffCornerGradient(levelProgressBarCurrentLevelTxt);

@@ -53,4 +53,8 @@ public:
     void EnableProgressBar();
     void UpdateBlocksProgressFunc(int currentBlock);
     void DisableAllBlocksProgressFunc();
+
+private:
+    // The look that the random-colours toggle chooses now.
+    static ProgressBarTheme ThemeOfTheLook();
 };

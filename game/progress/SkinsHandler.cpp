@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <set>
 
 SkinsHandler* SkinsHandler::_instance() {
     if (!_mainInstance) _mainInstance = engine::FindObjectOfType<SkinsHandler>(true);
@@ -37,13 +38,30 @@ void SetChildText(const engine::Ref<engine::GameObject>& button, int index, cons
 
 }  // namespace
 
+namespace {
+
+// A flag other than 0 or 1 was written by something else than this game (an old build, a
+// restored backup); the skin was paid for either way. Said once per key and run.
+int UnlockFlag(int skinNumber) {
+    static std::set<int> reported;
+    const int v = engine::Prefs::GetInt(SavedKeys::isSkinsUnlocked(skinNumber), 0);
+    if (v == 0 || v == 1) return v;
+    if (reported.insert(skinNumber).second) {
+        engine::Debug::Log("Saved value " + SavedKeys::isSkinsUnlocked(skinNumber) + "=" + std::to_string(v) +
+                           " is not 0 or 1; the skin counts as unlocked.");
+    }
+    return 1;
+}
+
+}  // namespace
+
 void SkinsHandler::BuildTables() {
     const size_t n = playerSkinBtnParents.size();
     isSkinsUnlocked.assign(n, 0);
     skinsCost.assign(n, 0);
     if (n > 0) isSkinsUnlocked[0] = 1;
     for (size_t i = 1; i < n; ++i) {
-        isSkinsUnlocked[i] = engine::Prefs::GetInt(SavedKeys::isSkinsUnlocked(int(i)), 0);
+        isSkinsUnlocked[i] = UnlockFlag(int(i));
         skinsCost[i] = int(std::min<int64_t>(int64_t(10000) * int64_t(i), INT32_MAX));
     }
     tablesBuilt_ = true;

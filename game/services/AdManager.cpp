@@ -3,10 +3,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/Sfx.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/ads/MobileAds.h"
-#include "engine/storage/Prefs.h"
-#include "game/core/SavedKeys.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 
@@ -51,6 +50,7 @@ const char* AdManager::ExchangeName(Exchange e) {
         case Exchange::Showing: return "showing";
         case Exchange::Rewarded: return "rewarded";
         case Exchange::Ended: return "ended";
+        case Exchange::Closing: return "closing";
     }
     return "?";
 }
@@ -79,19 +79,44 @@ void AdManager::Start() {
 
 void AdManager::OnDestroy() { rewardedAd.reset(); }
 
-void AdManager::ShowRewardedVideoAdsFunc() {
+void AdManager::Update() {
+    if (closeAwaitingReward_ == 0) return;
+    // Unscaled: the game may be paused under the ad, and the network's clock is real time.
+    graceLeft_ -= engine::Time::unscaledDeltaTime();
+    if (graceLeft_ > 0.0f) return;
+    const uint64_t impression = closeAwaitingReward_;
+    engine::Debug::Log("AdManager: no reward followed the close of " + Show(impression) + "; it counts as closed early");
+    EndShow(impression);
+}
+
+void AdManager::LoadNextAd() {
+    if (!rewardedAd || rewardedAd->loadState() == engine::AdLoadState::Loading) return;
+    rewardedAdsrequest = engine::AdRequest{};
+    rewardedAd->LoadAd(rewardedAdsrequest);
+}
+
+bool AdManager::ShowRewardedVideoAdsFunc() {
     if (!rewardedAd) {
         engine::Debug::Log("AdManager: no rewarded ad exists yet (the manager has not woken); nothing shown");
-        return;
+        return false;
+    }
+    if (closeAwaitingReward_ != 0) {
+        // Guard: the last show is not settled yet, and a new one would take its purpose.
+        engine::Debug::Log("AdManager: " + Show(closeAwaitingReward_) + " is still waiting for its reward; nothing shown");
+        return false;
     }
     if (rewardedAd->IsLoaded()) {
         exchange_ = Exchange::Requested;
         rewardedAd->Show();
-    } else {
-        exchange_ = Exchange::Loading;
-        rewardedAdsrequest = engine::AdRequest{};
-        rewardedAd->LoadAd(rewardedAdsrequest);
+        // A shown ad is spent: the next one loads while this one plays, so the next press
+        // finds it ready.
+        LoadNextAd();
+        return true;
     }
+    exchange_ = Exchange::Loading;
+    LoadNextAd();
+    engine::Debug::Log("AdManager: no rewarded ad is loaded yet; nothing shown, a load is under way");
+    return false;
 }
 
 bool AdManager::FromOurAd(const engine::RewardedAd& sender, const char* what) const {
@@ -119,7 +144,7 @@ void AdManager::RewardedHandleRewardedAdOpening(engine::RewardedAd& sender, cons
         engine::Debug::Log("AdManager: ignored the opening of " + Show(args.impression) + ", which has already ended");
         return;
     }
-    if (Seen(opened_, args.impression)) {
+    if (Seen(opened_, args.impression) || closeAwaitingReward_ == args.impression) {
         engine::Debug::Log("AdManager: ignored a repeated opening of " + Show(args.impression));
         return;
     }
@@ -127,15 +152,7 @@ void AdManager::RewardedHandleRewardedAdOpening(engine::RewardedAd& sender, cons
     exchange_ = Exchange::Showing;
 
     engine::Debug::Log("HandleRewardedAdOpening event received");
-    if (StaticChecks::musicOnOrOff == 1) {
-        // Guard: the sound is owed back only if it was really switched off.
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            canResetSound = true;
-            gm->SoundOnAndOffBtnFunc(0);
-        } else {
-            engine::Debug::Log("AdManager: no gameplay scene to silence during the ad; the sound stays on");
-        }
-    }
+    if (StaticChecks::musicOnOrOff == 1) SilenceForAd();
     isRewardedVideoFullyWatched = false;
 }
 
@@ -179,20 +196,34 @@ void AdManager::RewardedHandleUserEarnedReward(engine::RewardedAd& sender, const
         engine::Debug::Log("current video ad watching purpose is not matching please check here");
     }
     ResetSoundIfOwed();
+    // The close came first and waited for this reward: the show ends now, with nothing failed.
+    if (closeAwaitingReward_ == args.impression) EndShow(args.impression);
 }
 
 void AdManager::RewardedHandleRewardedAdClosed(engine::RewardedAd& sender, const engine::AdEventArgs& args) {
     if (!FromOurAd(sender, "closed")) return;
     // Guard: one end per show, so a repeated close cannot show "Ad Failed" twice.
-    if (Seen(ended_, args.impression)) {
+    if (Seen(ended_, args.impression) || closeAwaitingReward_ == args.impression) {
         engine::Debug::Log("AdManager: ignored a repeated end of " + Show(args.impression));
         return;
     }
-    Remember(ended_, args.impression);
-    exchange_ = Exchange::Ended;
-
     engine::Debug::Log("HandleRewardedAdClosed event received");
     ResetSoundIfOwed();
+    if (Seen(rewarded_, args.impression)) {
+        EndShow(args.impression);
+        return;
+    }
+    // The reward may still be on its way: the failure waits for the grace time.
+    if (closeAwaitingReward_ != 0) EndShow(closeAwaitingReward_);
+    closeAwaitingReward_ = args.impression;
+    graceLeft_ = kRewardGraceSeconds;
+    exchange_ = Exchange::Closing;
+}
+
+void AdManager::EndShow(uint64_t impression) {
+    if (closeAwaitingReward_ == impression) closeAwaitingReward_ = 0;
+    Remember(ended_, impression);
+    exchange_ = Exchange::Ended;
     CallAdFail();
 }
 
@@ -202,27 +233,31 @@ void AdManager::RewardedHandleRewardedAdFailedToShow(engine::RewardedAd& sender,
         engine::Debug::Log("AdManager: ignored a repeated end of " + Show(args.impression));
         return;
     }
-    Remember(ended_, args.impression);
-    exchange_ = Exchange::Ended;
-
+    const bool neverOpened = !Seen(opened_, args.impression);
+    if (closeAwaitingReward_ == args.impression) closeAwaitingReward_ = 0;
     ResetSoundIfOwed();
-    CallAdFail();
+    // Nothing reached the screen: the player keeps the offer he pressed for.
+    if (neverOpened) {
+        if (GameplayManager* gm = GameplayManager::_instance()) gm->AdNotShownFunc();
+    }
+    EndShow(args.impression);
+}
+
+// The settings toggle would store the mute as the player's choice; the ad's silence must not
+// outlive the ad, even when the game is closed under it.
+void AdManager::SilenceForAd() {
+    canResetSound = true;
+    engine::AudioListener::SetVolume(0.0f);
+    if (!engine::Sfx::IsMuted()) engine::Sfx::ToggleMute();
 }
 
 void AdManager::ResetSoundIfOwed() {
     if (!canResetSound) return;
     canResetSound = false;
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        gm->SoundOnAndOffBtnFunc(1);
-        return;
-    }
-    // Guard: never leave the game silent. Without a gameplay scene the toggle's effect is
-    // applied directly; the next set-up shows the buttons to match.
-    StaticChecks::musicOnOrOff = 1;
-    engine::Prefs::SetInt(SavedKeys::musicOnOrOff, 1);
+    // Back to the player's setting, which nothing of the ad has changed.
+    if (StaticChecks::musicOnOrOff != 1) return;
     engine::AudioListener::SetVolume(1.0f);
     if (engine::Sfx::IsMuted()) engine::Sfx::ToggleMute();
-    engine::Debug::Log("AdManager: no gameplay scene to switch the sound back on through; switched it on directly");
 }
 
 void AdManager::CallAdFail() {

@@ -7,6 +7,12 @@
 // The handlers are guarded against notifications that come twice, late, out of order or after
 // the gameplay scene was reloaded: each show's impression number is remembered, so no show
 // grants twice, ends twice, or switches the sound off after it has ended.
+//
+// The mute around an ad lives in memory only: the saved sound setting is the player's, and a
+// game that is closed while an ad plays must start with the sound the player chose.
+//
+// A close that arrives before its reward (networks send them in either order) waits a short
+// grace time of unscaled time for the reward before it counts as a failure.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -36,11 +42,18 @@ public:
     std::string testRewardedUnitId = engine::AdNetwork::kTestRewardedUnitId;
     std::string productionRewardedUnitId = "ca-app-pub-7193829464350617/2748105943";
 
+    // How long a close without a reward waits for the reward to follow, in unscaled seconds.
+    static constexpr float kRewardGraceSeconds = 0.5f;
+
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
-    void ShowRewardedVideoAdsFunc();
+    // Shows the loaded ad and starts loading the next one at once. When no ad is ready, it
+    // makes sure a load is under way and shows nothing. True when a show was asked of the
+    // network (its outcome comes back through the handlers).
+    bool ShowRewardedVideoAdsFunc();
 
     void RewardedHandleRewardedAdLoaded(engine::RewardedAd& sender, const engine::AdEventArgs& args);
     void RewardedHandleRewardedAdFailedToLoad(engine::RewardedAd& sender, const engine::AdErrorEventArgs& args);
@@ -50,15 +63,23 @@ public:
     void RewardedHandleRewardedAdClosed(engine::RewardedAd& sender, const engine::AdEventArgs& args);
 
     // Where one rewarded exchange stands (for the state dump and tools).
-    enum class Exchange { Idle, Requested, Loading, Showing, Rewarded, Ended };
+    // Closing: the ad closed before its reward was told; waiting out the grace time.
+    enum class Exchange { Idle, Requested, Loading, Showing, Rewarded, Ended, Closing };
     static const char* ExchangeName(Exchange e);  // "idle", "requested", ...
     Exchange exchange() const { return exchange_; }
 
 private:
     bool FromOurAd(const engine::RewardedAd& sender, const char* what) const;
+    void SilenceForAd();
     void ResetSoundIfOwed();
     void CallAdFail();
+    void LoadNextAd();
+    // The show is over: no notification of it counts any more; the fail handler hears of it.
+    void EndShow(uint64_t impression);
 
+    // The show whose close came before its reward (0: none), and the grace time it has left.
+    uint64_t closeAwaitingReward_ = 0;
+    float graceLeft_ = 0.0f;
     Exchange exchange_ = Exchange::Idle;
     // Impressions whose opening / reward / end (close or failure to show) has been handled.
     std::vector<uint64_t> opened_, rewarded_, ended_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/storage/Prefs.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Widgets.h"
 
@@ -44,7 +45,10 @@ ServiceOverlay* ServiceOverlay::_instance() {
     return _mainInstance.get();
 }
 
-void ServiceOverlay::Awake() { Build(); }
+void ServiceOverlay::Awake() {
+    Build();
+    if (engine::Prefs::SavingUnavailable()) ShowToast(kProgressNotSavedText, kProgressNotSavedSeconds);
+}
 
 void ServiceOverlay::Build() {
     engine::GameObject* root = gameObject();

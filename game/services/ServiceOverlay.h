@@ -29,6 +29,10 @@ public:
     static constexpr int kSortOrder = 20000;
     static constexpr float kToastSeconds = 2.0f;
     static constexpr float kBannerSeconds = 4.0f;
+    // Shown when the overlay is made if the saved game cannot be written this run: the player
+    // would otherwise find out at the next launch, with his progress gone.
+    static constexpr const char* kProgressNotSavedText = "Progress will not be saved: the saved game cannot be written";
+    static constexpr float kProgressNotSavedSeconds = 6.0f;
 
     void Awake() override;
     // Shows the reminders that fell due, one after another, and runs the toast's clock.

@@ -277,9 +277,33 @@ TEST(CommandLineParse, OptionsAndErrors) {
     EXPECT_EQ(r.options.levelsFrom, 2);
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"b", "--what"}, {"b", "--fps"}, {"b", "--fps", "0"},
-                                         {"b", "--pref", "x"}, {"b", "--pref", "x=abc"}, {"b", "--levels", "5-2"}}) {
+                                         {"b", "--pref", "x"}, {"b", "--pref", "x=abc"}, {"b", "--levels", "5-2"},
+                                         {"b", "--ad-network"}, {"b", "--ad-network", "flaky"},
+                                         {"b", "--ad-network", "failLoads=maybe"}}) {
         std::vector<char*> a;
         for (auto& s : bad) a.push_back(s.data());
         EXPECT_FALSE(ParseCommandLine(int(a.size()), a.data()).error.empty()) << bad[1];
     }
+}
+
+TEST(CommandLineParse, TheAdNetworkTakesANamedCaseOrSettings) {
+    auto parse = [](std::vector<std::string> args) {
+        args.insert(args.begin(), "brimvale");
+        std::vector<char*> argv;
+        for (auto& s : args) argv.push_back(s.data());
+        return ParseCommandLine(int(argv.size()), argv.data());
+    };
+    ParseResult r = parse({"--ad-network", "close-before-reward"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.options.adNetwork);
+    EXPECT_DOUBLE_EQ(r.options.adNetwork->rewardAfterCloseSeconds, 0.25);
+    r = parse({"--ad-network", "loadSeconds=0.5 failShows=1"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_DOUBLE_EQ(r.options.adNetwork->loadSeconds, 0.5);
+    EXPECT_TRUE(r.options.adNetwork->failShows);
+    EXPECT_FALSE(parse({}).options.adNetwork);
+    // A wrong name says which names there are.
+    EXPECT_NE(parse({"--ad-network", "flaky"}).error.find("close-before-reward, load-fails, show-fails, close-early"),
+              std::string::npos);
+    EXPECT_NE(Usage().find("--ad-network"), std::string::npos);
 }

@@ -237,3 +237,16 @@ TEST_F(EditorHost, ThePlayKeyPlaysTheEditedLevelAndComesBackAfterTheResult) {
     EXPECT_EQ(b["editor"]["playing"], false);
     EXPECT_EQ(b["editor"]["modified"], true) << "the edit is still there, unsaved";
 }
+
+TEST_F(EditorHost, ALevelThatCannotBeOpenedStopsTheEditorWithTheReason) {
+    Write(dir.file("array.json"), "[1, 2]");
+    Write(dir.file("broken.json"), "{\"name\": \"x\",\n \"children\": [\n");
+    for (const std::string& file : {dir.file("missing.json"), dir.file("array.json"), dir.file("broken.json")}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Edit(file), -1) << file;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("--edit: "), std::string::npos) << err;
+        host.reset();
+        engine::Prefs::Close();
+    }
+}

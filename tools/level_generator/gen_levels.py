@@ -23,6 +23,9 @@ from level_kit import LOW, MEDIUM, Level, to_json, yaw_of, WALL_T  # noqa: E402
 WITHOUT = set()
 # Whether the level being made had an enemy left out (its title would then promise too much).
 STOOD_IN = [False]
+# Guards who hop between islands so far, in the order the levels are made: each takes the next
+# of the four ways of crossing.
+HOPPERS = [0]
 
 
 def ready(kind):
@@ -246,6 +249,15 @@ def p_islands(L, z, w, d):
                 L.spikes(x + (-2.5 if x <= 0 else 2.5), cz + 5, width=4)
         if i == 1:
             L.ball(x + (1.5 if x <= 0 else -1.5), cz + 7)
+        # A guard who hops to and fro between the second and third islands, each level of the
+        # set crossing by another of the four ways.
+        if i == 2 and d > 0.25 and len(xs) > 3 and ready("guard"):
+            px, pz = xs[1], cz - gap - length
+            hop_x = (px + x) / 2 + 1.8
+            method = ["Parabola", "Teleport", "NormalSpeed", "Curve"][HOPPERS[0] % 4]
+            HOPPERS[0] += 1
+            L.guard(hop_x, cz + 3, patrol=[(0, 0), (0, -(length + gap) + 0.5)], method=method)
+            del pz
         cz += length + gap
     return cz - gap, 10, 10, False
 
@@ -333,12 +345,12 @@ def p_arena(L, z, w, d, guards=None):
 
 def p_guard_line(L, z, w, d):
     """Guards pacing across the way, one after another."""
-    n = 1 + int(round(2 * d))
-    length = 10 + 12 * n
+    n = 1 + int(round(1.4 * d))
+    length = 10 + 14 * n
     L.walled(0, z, z + length, w)
     span = w / 2 - 1.2
     for i in range(n):
-        gz = z + 10 + 12 * i
+        gz = z + 10 + 14 * i
         if ready("guard"):
             L.guard(-span if i % 2 == 0 else span, gz, patrol=[(0, 0), (2 * span if i % 2 == 0 else -2 * span, 0)])
         else:
@@ -456,7 +468,9 @@ def make(band, index, description, pieces, width, d, kids=3, finish_crowd=False,
     # First pass to learn the length; the pieces are deterministic.
     STOOD_IN[0] = False
     probe = Level(band, index, description, end=0)
+    hoppers = HOPPERS[0]
     end = compose(probe, pieces, width, d)
+    HOPPERS[0] = hoppers
     L = Level(band, index, description, end=end, kids=kids)
     compose(L, pieces, width, d)
     if finish_crowd and ready("crowd"):
@@ -595,11 +609,12 @@ def main():
                        make("medium", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd, progress=5)))
     for band, k, fn in levels:
         name = "%s_%02d" % (band, k + 1)
+        data = fn()  # every level is made, so that what one takes from a series stays put
         if only and name not in only:
             continue
         path = os.path.join(out, name + ".json")
         with open(path, "w") as f:
-            f.write(to_json(fn()) + "\n")
+            f.write(to_json(data) + "\n")
         print("wrote", path)
 
 

@@ -403,7 +403,10 @@ class Level:
                                     comps=[{"type": "PathBuilder_KW", "points": [vec(px, 0, pz) for (px, pz) in patrol]}]))
             comps.append({"type": "AI_Brain", "waypointManager": "Enemies/" + pname})
             if method:
-                comps.append({"type": "AI_Offmesh", "method": method})
+                crossing = {"type": "AI_Offmesh", "method": method}
+                if method == "Curve":
+                    crossing["curve"] = [[0, 0], [0.3, 1.2], [0.7, 1.2], [1, 0]]
+                comps.append(crossing)
         else:
             # Standing guard: a patrol of one point keeps him where he is.
             pname = self.uid("Post")
@@ -440,7 +443,9 @@ class Level:
         for i in range(count):
             self.enemies.append(obj(name=self.uid("Pacer"), template="crowd",
                                     pos=((x0 + x1) / 2 + (i - (count - 1) / 2) * 1.2, 0, z + i * 1.5)))
-        for (mx, tag) in ((x0, "left"), (x1, "right")):
+        # A pacer faces the father and walks to its own left (+x) first: the "left" marker is
+        # the one on +x, where it turns back.
+        for (mx, tag) in ((x1, "left"), (x0, "right")):
             self.enemies.append(obj(name=self.uid("Marker"), tag=tag, layer=IGNORE_RAYCAST, pos=(mx, 0, z + (count - 1) * 0.75),
                                     comps=[{"type": "BoxCollider", "size": [0.6, 2, max(2, count * 1.5 + 1)],
                                             "center": [0, 1, 0], "isTrigger": True}]))
@@ -462,9 +467,18 @@ class Level:
     def spinner(self, x, z, y=1.6):
         """A floating gem that spins and bobs: decoration that moves."""
         self.decor.append(obj(name=self.uid("Gem"), pos=(x, y, z), rot=(0, 0, 0),
-                              comps=[mesh("icosphere", "#FFE066", emission="#806010"),
-                                     {"type": "Spin", "axis": [0, 1, 0], "degreesPerSecond": 90, "bobHeight": 0.3}],
+                              comps=[mesh("icosphere", "#FFE066", emission="#806010"), {"type": "PowerupHover"}],
                               scale=(0.7, 0.9, 0.7)))
+
+    def balloon(self, x, z, y=4.0):
+        """A balloon drifting round a circle beside the track (the level's circle path)."""
+        colour = ["#FF6B8B", "#8F7BFF", "#FFD23F", "#FF8A3D", "#5AC8FA", "#7ED957"][self.theme]
+        self.decor.append(obj(name="BalloonPath", template="path.circlePath", pos=(x, y, z)))
+        self.decor.append(obj(name="Balloon", pos=(x, y, z), children=[
+            part("envelope", "sphere", colour, (0, 0.6, 0), (1.4, 1.7, 1.4), emission="#202020"),
+            part("basket", "box", "wood", (0, -0.6, 0), (0.5, 0.4, 0.5)),
+            part("rope", "cylinder", "white", (0, -0.15, 0), (0.05, 0.4, 0.05))],
+            comps=[{"type": "pathCustomTween", "usePathTween": True, "currentPathType": "circlePath"}]))
 
     # --- the theme ------------------------------------------------------------------------
     def _props(self):
@@ -483,8 +497,12 @@ class Level:
                     if self.rng.random() < 0.8:
                         px = edge + side * (2.6 + self.rng.random() * 3.0)
                         kind = 0 if self.rng.random() < 0.65 else 1
+                        # Crystals turn slowly on the spot: the cave seems alive.
+                        spin = [{"type": "ObjRotateContinue", "y": True, "rotatingSpeed": 900}] \
+                            if THEMES[self.theme]["name"] == "crystal" else None
                         side_props.append(obj(name="prop", pos=(px, BACKDROP_Y + 0.1, z + self.rng.uniform(-2, 2)),
-                                              rot=(0, self.rng.randint(0, 359), 0), children=prop(self.theme, kind, self.rng)))
+                                              rot=(0, self.rng.randint(0, 359), 0), comps=spin,
+                                              children=prop(self.theme, kind, self.rng)))
             z += 9 + self.rng.random() * 4
         self.decor.append(obj(name="Props", children=side_props))
 
@@ -504,6 +522,9 @@ class Level:
         if self.needs_detector:
             self.enemies.insert(0, obj(name="Detector", template="detector"))
         self._props()
+        if self.index % 3 == 1 and self.extents:
+            right = max(e[1] for e in self.extents)
+            self.balloon(right + 7, self.end * 0.45)
         children = []
         children.append(obj(name="Track", children=self.track))
         if self.links:

@@ -10,6 +10,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -34,6 +36,7 @@ struct Session {
     double videoSeconds = 5.0;
     double closeButtonAfter = 3.0;
     bool rewardEarned = false;
+    bool rewardHeld = false;  // earned, but told of only after the close
     AdOverlay overlay;
 };
 
@@ -43,6 +46,8 @@ struct State {
     uint64_t nextAdId = 1;
     uint64_t impressions = 0;
     std::deque<Note> queue;
+    // Notifications the network sends later: seconds left, then the note.
+    std::vector<std::pair<double, Note>> later;
     std::unique_ptr<Session> session;
     bool initialized = false;
     uint64_t generation = 0;  // bumped by Reset: a delivery under way stops
@@ -99,15 +104,24 @@ AdOnScreen Describe(const Session& s) {
     return a;
 }
 
-void EarnReward(Session& s) {
-    if (s.rewardEarned) return;
-    s.rewardEarned = true;
-    s.elapsed = std::max(s.elapsed, s.videoSeconds);
+Note RewardNote(const Session& s) {
     Note n;
     n.kind = NoteKind::EarnedReward;
     n.adId = s.adId;
     n.reward = {s.impression, state().settings.rewardAmount, state().settings.rewardType};
-    Queue(std::move(n));
+    return n;
+}
+
+void EarnReward(Session& s) {
+    if (s.rewardEarned) return;
+    s.rewardEarned = true;
+    s.elapsed = std::max(s.elapsed, s.videoSeconds);
+    if (state().settings.rewardAfterCloseSeconds >= 0.0) {
+        s.rewardHeld = true;
+        Debug::Log("ads: " + Tag(s.impression) + " played to its end; the reward will be told after the close");
+        return;
+    }
+    Queue(RewardNote(s));
     Debug::Log("ads: " + Tag(s.impression) + " played to its end; reward earned");
 }
 
@@ -123,6 +137,15 @@ void EndSession(bool failed) {
         QueuePlain(NoteKind::Closed, s->adId, s->impression);
         Debug::Log("ads: " + Tag(s->impression) + " closed after " + Seconds(s->elapsed) +
                    (s->rewardEarned ? " (reward earned)" : " (before its end: no reward)"));
+        if (s->rewardHeld) {
+            const double after = std::max(0.0, st.settings.rewardAfterCloseSeconds);
+            if (after <= kEpsilon) {
+                Queue(RewardNote(*s));
+            } else {
+                st.later.emplace_back(after, RewardNote(*s));
+            }
+            Debug::Log("ads: the reward of " + Tag(s->impression) + " follows its close by " + Seconds(after));
+        }
     }
     s->overlay.Close();
 }
@@ -194,6 +217,7 @@ void AdNetwork::Unregister(RewardedAd* ad) {
     State& s = state();
     s.ads.erase(ad->id_);
     std::erase_if(s.queue, [id = ad->id_](const Note& n) { return n.adId == id && n.kind != NoteKind::Initialized; });
+    std::erase_if(s.later, [id = ad->id_](const auto& l) { return l.second.adId == id; });
     if (s.session && s.session->adId == ad->id_) {
         // The ad's owner is gone: nobody is left to hear how it ended.
         s.session->overlay.Close();
@@ -278,6 +302,16 @@ void AdNetwork::Advance(double seconds) {
     State& s = state();
     if (!(seconds > 0.0)) seconds = 0.0;
 
+    for (auto& [left, note] : s.later) left -= seconds;
+    for (auto it = s.later.begin(); it != s.later.end();) {
+        if (it->first > kEpsilon) {
+            ++it;
+            continue;
+        }
+        Queue(std::move(it->second));
+        it = s.later.erase(it);
+    }
+
     std::vector<RewardedAd*> ads;
     for (auto& [id, ad] : s.ads) ads.push_back(ad);
     for (RewardedAd* ad : ads) {
@@ -356,6 +390,7 @@ void AdNetwork::Reset() {
     State& s = state();
     s.settings = AdNetworkSettings{};
     s.queue.clear();
+    s.later.clear();
     if (s.session) s.session->overlay.Close();
     s.session.reset();
     s.initialized = false;

@@ -49,7 +49,7 @@ std::string Number(double d) {
 
 constexpr const char* kKeys =
     "loadSeconds, videoSeconds, closeButtonAfterSeconds, failLoads, failShows, closeEarlyAfterSeconds, "
-    "rewardAmount, rewardType";
+    "rewardAfterCloseSeconds, rewardAmount, rewardType";
 
 }  // namespace
 
@@ -78,6 +78,9 @@ bool AdNetworkSettings::Parse(std::string_view text, AdNetworkSettings& into, st
         } else if (key == "closeEarlyAfterSeconds") {
             expects = "seconds (negative: never)";
             ok = ParseNumber(value, s.closeEarlyAfterSeconds);
+        } else if (key == "rewardAfterCloseSeconds") {
+            expects = "seconds (negative: the reward comes before the close)";
+            ok = ParseNumber(value, s.rewardAfterCloseSeconds);
         } else if (key == "rewardAmount") {
             ok = ParseNumber(value, s.rewardAmount);
         } else if (key == "failLoads") {
@@ -107,7 +110,28 @@ std::string AdNetworkSettings::ToString() const {
     return "loadSeconds=" + Number(loadSeconds) + " videoSeconds=" + Number(videoSeconds) +
            " closeButtonAfterSeconds=" + Number(closeButtonAfterSeconds) + " failLoads=" + (failLoads ? "1" : "0") +
            " failShows=" + (failShows ? "1" : "0") + " closeEarlyAfterSeconds=" + Number(closeEarlyAfterSeconds) +
-           " rewardAmount=" + Number(rewardAmount) + " rewardType=" + rewardType;
+           " rewardAfterCloseSeconds=" + Number(rewardAfterCloseSeconds) + " rewardAmount=" + Number(rewardAmount) +
+           " rewardType=" + rewardType;
 }
+
+bool AdNetworkSettings::FromCase(std::string_view name, AdNetworkSettings& into) {
+    AdNetworkSettings s;
+    if (name == "close-before-reward") {
+        // Well inside the game's grace time for a late reward.
+        s.rewardAfterCloseSeconds = 0.25;
+    } else if (name == "load-fails") {
+        s.failLoads = true;
+    } else if (name == "show-fails") {
+        s.failShows = true;
+    } else if (name == "close-early") {
+        s.closeEarlyAfterSeconds = 2.0;
+    } else if (name != "normal") {
+        return false;
+    }
+    into = s;
+    return true;
+}
+
+const char* AdNetworkSettings::CaseNames() { return "normal, close-before-reward, load-fails, show-fails, close-early"; }
 
 }  // namespace engine

@@ -5,7 +5,9 @@
 //
 // The network behind it is our simulated one (AdNetwork): loads take a while, a show puts a
 // full-screen video on top of the game, and the reward comes only when the video has played
-// to its end; the earned-reward notification always comes before the closed one.
+// to its end; the earned-reward notification comes before the closed one, unless the
+// network is set to tell of the close first (AdNetworkSettings::rewardAfterCloseSeconds), as
+// real networks sometimes do.
 //
 // Destroying the ad drops its queued notifications and takes its video off the screen.
 #pragma once

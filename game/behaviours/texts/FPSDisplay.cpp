@@ -18,6 +18,7 @@ void FPSDisplay::Update() {
 }
 
 void FPSDisplay::OnGUI() {
+    if (!visible) return;
     const int w = Screen::width();
     const int h = Screen::height();
     GUIStyle style;

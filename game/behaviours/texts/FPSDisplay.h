@@ -9,6 +9,8 @@ public:
     float framesTime = 0.0f;
     static constexpr float updateInterval = 10.0f;
     bool canshow = false;
+    // Drawn only while true; it measures all the same (the debug overlay shows it on F).
+    bool visible = true;
 
     void Start() override;
     void Update() override;

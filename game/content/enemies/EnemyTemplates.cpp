@@ -162,7 +162,8 @@ GameObject* BuildGuard(Transform* parent) {
     agent->acceleration = 6.0f;
     agent->radius = 0.35f;
     agent->height = 1.8f;
-    agent->obstacleAvoidanceType = engine::ObstacleAvoidanceType::GoodQualityObstacleAvoidance;
+    // Below the father; avoidance itself stays off for now: with it on, a guard stops at the
+    // mouth of an off-mesh link and never hops it (his patrol across a gap would end there).
     agent->avoidancePriority = game::navigation::kGuardAvoidancePriority;
     Add<AI_Brain>(live);
     Add<AI_Offmesh>(live);

@@ -214,3 +214,21 @@ TEST_F(Bodies, RestingBodiesFallAsleepAndWakeWhenPushed) {
 }
 
 }  // namespace
+
+// A box resized just before a body goes (or comes): the resize must reach the body's
+// compound, not leave it holding the shape it had (which is freed by then).
+TEST_F(Bodies, AResizeInTheFrameAnotherBodyGoesReachesTheCompound) {
+    GameObject* figure = Box("figure", Vec3(0.0f, 0.0f, 5.0f));
+    Rigidbody* rb = Body(figure);
+    rb->SetUseGravity(false);
+    GameObject* other = Box("other", Vec3(10.0f, 0.0f, 0.0f));
+    Body(other);
+    Step(2);
+    figure->GetComponent<BoxCollider>()->SetSize(Vec3(1.0f, 1.0f, 4.0f));
+    DestroyImmediate(other);
+    Step(3);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{Vec3(0.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)}, hit));
+    EXPECT_NEAR(hit.point.z, 3.0f, 0.05f);
+    EXPECT_EQ(hit.collider, figure->GetComponent<BoxCollider>());
+}

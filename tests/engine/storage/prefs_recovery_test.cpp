@@ -220,26 +220,95 @@ TEST(PrefsRecovery, FolderBehindAFileIsReportedOnce) {
     EXPECT_EQ(UnwritableScenario(dataDir, dataDir), "");
 }
 
-TEST(PrefsRecovery, WriteProtectedSaveIsReportedOnce) {
+// What a write-protected save must give: its values, play going on in memory, one clear line
+// that nothing will be saved, and the file exactly as it was (never moved aside as corrupt).
+std::string ReadOnlySaveScenario(const std::string& dataDir, const std::string& bytesBefore) {
+    uint64_t mark = Debug::LastLineNumber();
+    PrefsStatus st = Prefs::Open(dataDir);
+    if (st != PrefsStatus::ReadOnly) return std::string("status was ") + PrefsStatusName(st);
+    if (Prefs::GetInt("HighestUnlockedLevel", 0) != 7) return "HighestUnlockedLevel was not read";
+    if (Prefs::GetInt("totalCoins", 0) != 1234) return "totalCoins was not read";
+    if (Prefs::GetInt("isSkinsUnlocked300", 0) != 300) return "the later pages were not read";
+    Prefs::SetInt("totalCoins", 2000);
+    if (Prefs::GetInt("totalCoins", 0) != 2000) return "a value set in play was not kept for the run";
+    if (Prefs::IsPersistent()) return "claims to be persistent";
+    if (!Prefs::SavingUnavailable()) return "does not say that saving is unavailable";
+    const int told = CountLinesWith(mark, "can be read but not written");
+    const int saysNotSaved = CountLinesWith(mark, "will NOT be saved");
+    const int setAside = CountLinesWith(mark, "set aside");
+    Prefs::Close();
+    if (told != 1 || saysNotSaved != 1) return "expected one line saying progress will not be saved";
+    if (setAside != 0) return "the save was set aside";
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dataDir, ec)) {
+        if (entry.path().string().find(".corrupt") != std::string::npos) return "a .corrupt file appeared";
+    }
+    if (ReadFile(dataDir + "/brimvale.db") != bytesBefore) return "the save file was changed";
+    return {};
+}
+
+TEST(PrefsRecovery, AWriteProtectedSaveIsReadAndNeverSetAside) {
+    struct Case {
+        const char* name;
+        mode_t folder;
+    };
+    const Case cases[] = {
+        {"read-only folder", 0500},
+        {"read-only file in a writable folder", 0700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        Prefs::Close();
+        ASSERT_EQ(Prefs::Open(dir.path()), PrefsStatus::Opened);
+        for (int i = 0; i < 400; ++i) Prefs::SetInt("isSkinsUnlocked" + std::to_string(i), i);
+        Prefs::SetInt("HighestUnlockedLevel", 7);
+        Prefs::SetInt("totalCoins", 1234);
+        Prefs::Close();
+        const std::string file = dir.file("brimvale.db");
+        const std::string bytes = ReadFile(file);
+        ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+        ASSERT_EQ(chmod(dir.path().c_str(), c.folder), 0);
+        std::string failure;
+        if (access(file.c_str(), W_OK) == 0) {
+            failure = RunWithoutRoot(dir.path(), [&] { return ReadOnlySaveScenario(dir.path(), bytes); });
+            if (failure == "SKIP") GTEST_SKIP() << "running as root, and root could not be given up";
+        } else {
+            failure = ReadOnlySaveScenario(dir.path(), bytes);
+        }
+        EXPECT_EQ(failure, "");
+        // Writable again: the save is the one from before, untouched by the read-only run.
+        ASSERT_EQ(chmod(dir.path().c_str(), 0700), 0);
+        ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+        EXPECT_EQ(Prefs::Open(dir.path()), PrefsStatus::Opened);
+        EXPECT_EQ(Prefs::GetInt("totalCoins", 0), 1234);
+        EXPECT_EQ(Prefs::GetInt("isSkinsUnlocked7", 0), 7);
+        Prefs::Close();
+    }
+}
+
+// A file we may not even read, in a folder we may change, is still moved aside (nothing is
+// lost: it keeps its bytes under the new name) so that a fresh save can start.
+TEST(PrefsRecovery, AnUnreadableSaveInAWritableFolderIsSetAside) {
     ScratchDir dir;
     MakeValidSave(dir.path());
     const std::string file = dir.file("brimvale.db");
-    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 0500), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+    auto scenario = [&]() -> std::string {
+        const PrefsStatus st = Prefs::Open(dir.path());
+        const bool movedAside = !Prefs::SetAsidePath().empty();
+        Prefs::Close();
+        if (st != PrefsStatus::SetAside) return std::string("status was ") + PrefsStatusName(st);
+        return movedAside ? std::string() : std::string("no set-aside path");
+    };
     std::string failure;
-    if (access(file.c_str(), W_OK) == 0) {
-        failure = RunWithoutRoot(dir.path(), [&] { return UnwritableScenario(dir.path(), dir.path(), true); });
+    if (access(file.c_str(), R_OK) == 0) {
+        failure = RunWithoutRoot(dir.path(), scenario);
         if (failure == "SKIP") GTEST_SKIP() << "running as root, and root could not be given up";
     } else {
-        failure = UnwritableScenario(dir.path(), dir.path(), true);
+        failure = scenario();
     }
     EXPECT_EQ(failure, "");
-    // Nothing was lost: the old save is still there, untouched.
-    ASSERT_EQ(chmod(dir.path().c_str(), 0700), 0);
-    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
-    EXPECT_EQ(Prefs::Open(dir.path()), PrefsStatus::Opened);
-    EXPECT_EQ(Prefs::GetInt("isSkinsUnlocked7", 0), 7);
-    Prefs::Close();
 }
 
 }  // namespace

@@ -132,6 +132,19 @@ INSTANTIATE_TEST_SUITE_P(Melee, AttackTest,
                                            AttackCase{"dyingGoneFirst", 1.8, std::nullopt, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A father who reaches the finish during the attack's wait has won: the blow comes too late.
+TEST_F(MeleeTest, TheAttacksGameOverIsVoidOnceTheLevelIsFinished) {
+    Melee(At(0, 0));
+    GameObject* father = Father(At(0, 10));
+    father->transform()->SetPosition(At(0, 0.5f));
+    Frames(2);
+    Seconds(1.0);
+    StaticChecks::isLevelFinish = true;
+    Seconds(1.5);
+    EXPECT_FALSE(GameOverCalled());
+    EXPECT_TRUE(StaticChecks::canCheckForGameOver);
+}
+
 // ------------------------------------------------------------------------------ barrier
 
 TEST_F(MeleeTest, TheBarrierRemovesShootersThatReachIt) {

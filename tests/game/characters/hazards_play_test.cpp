@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -268,6 +269,56 @@ TEST(HazardShooter, TheGrenadeKillsTheShooterBesideItAndTheFathersShotsTheOtherO
     EXPECT_TRUE(Enemy(g.Dump(), "shooter", "Gunman").is_null());
     EXPECT_GE(g.Dump()["GameplayManager"]["collectedItemAsCoin"].get<int>(), items + 10);
     EXPECT_TRUE(StaticChecks::canManualControl) << "the father lived";
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ off-mesh hops
+
+namespace {
+
+// Four guards patrol over a 2 m gap, each by its own link and crossing method.
+TEST(HazardHops, AGuardHopsTheGapByEachOfTheFourCrossingMethods) {
+    HazardGame g("offmesh");
+    ASSERT_TRUE(g.started());
+    struct Seen {
+        float lowZ = 1e9f, highZ = -1e9f, top = 0.0f, biggestStep = 0.0f;
+        bool over = false;  // seen above the gap itself
+        Vec3 last{0.0f};
+        bool first = true;
+    };
+    std::map<std::string, Seen> seen;
+    for (int frame = 0; frame < int(14 * g.fps()); ++frame) {
+        g.Frames(1);
+        const json d = g.Dump();
+        for (const json& e : d["enemies"]) {
+            if (e["kind"] != "guard") continue;
+            Seen& s = seen[e["name"]];
+            const Vec3 p(e["position"][0].get<float>(), e["position"][1].get<float>(), e["position"][2].get<float>());
+            s.lowZ = std::min(s.lowZ, p.z);
+            s.highZ = std::max(s.highZ, p.z);
+            if (p.z > 12.2f && p.z < 13.8f) {
+                s.over = true;
+                s.top = std::max(s.top, p.y);
+            }
+            if (!s.first) s.biggestStep = std::max(s.biggestStep, glm::length(p - s.last));
+            s.last = p;
+            s.first = false;
+        }
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    for (const auto& [name, s] : seen) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(s.lowZ, 10.5f) << "it patrolled the near side";
+        EXPECT_GT(s.highZ, 15.5f) << "and crossed to the far side";
+    }
+    EXPECT_GT(seen["GuardTeleport"].biggestStep, 2.0f) << "set across in one frame";
+    EXPECT_FALSE(seen["GuardTeleport"].over && seen["GuardTeleport"].top > 0.1f);
+    EXPECT_TRUE(seen["GuardNormalSpeed"].over);
+    EXPECT_LT(seen["GuardNormalSpeed"].top, 0.2f) << "a straight walk across";
+    EXPECT_LT(seen["GuardNormalSpeed"].biggestStep, 0.5f);
+    EXPECT_GT(seen["GuardParabola"].top, 1.5f) << "a hop two metres high";
+    EXPECT_NEAR(seen["GuardCurve"].top, 1.0f, 0.25f) << "lifted by its curve";
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(Initialiser, SavedProgressIsLoadedAndTheHighestLevelIsOpened) {
     engine::Prefs::SetInt("HighestUnlockedLevel", 7);
     engine::Prefs::SetInt("totalCoins", 4321);
     engine::Prefs::SetInt("currentSelectedSkin", 3);
+    engine::Prefs::SetInt("isSkinsUnlocked3", 1);
     engine::Prefs::SetInt("isAllSkinsUnlocked", 1);
     StaticChecks::currentLevel = 3;      // the level played last time is not what opens
     StaticChecks::canShowLevelSkipPopup = true;
@@ -130,6 +131,10 @@ TEST(Initialiser, BadStoredValuesAreTamedWithALogLine) {
         {"HighestUnlockedLevel", 0, &StaticChecks::HighestUnlockedLevel, 1},
         {"HighestUnlockedLevel", INT_MAX, &StaticChecks::HighestUnlockedLevel, Initialiser::kHighestLevelAccepted},
         {"currentSelectedSkin", -3, &StaticChecks::currentSelectedSkin, 0},
+        // Never bought: the father must not wear it until the skins menu is opened.
+        {"currentSelectedSkin", 3, &StaticChecks::currentSelectedSkin, 0},
+        // Shown and banked from zero.
+        {"totalCoins", -50, &StaticChecks::totalCoins, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + std::to_string(c.stored));
@@ -150,12 +155,13 @@ TEST(Initialiser, ValuesInRangeAreTakenAsTheyAre) {
     GameplayFixture f;
     engine::Debug::Clear();
     engine::Prefs::SetInt("HighestUnlockedLevel", 250);
-    engine::Prefs::SetInt("totalCoins", -50);  // odd, but nothing breaks on it
-    engine::Prefs::SetInt("currentSelectedSkin", 40);
+    engine::Prefs::SetInt("totalCoins", 0);
+    engine::Prefs::SetInt("currentSelectedSkin", 4);
+    engine::Prefs::SetInt("isSkinsUnlocked4", 2);  // odd, but any non-zero flag is owned
     f.LoadStartup();
     EXPECT_EQ(StaticChecks::HighestUnlockedLevel, 250);
-    EXPECT_EQ(StaticChecks::totalCoins, -50);
-    EXPECT_EQ(StaticChecks::currentSelectedSkin, 40);
+    EXPECT_EQ(StaticChecks::totalCoins, 0);
+    EXPECT_EQ(StaticChecks::currentSelectedSkin, 4);
     EXPECT_FALSE(engine::Debug::Contains("Saved value"));
 }
 

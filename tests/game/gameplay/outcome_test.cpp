@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using testing_support::On;
 using testing_support::Scene;
 using Strings = std::vector<std::string>;
@@ -167,21 +169,69 @@ TEST(LevelOutcome, TheCoinsRewardMultipliesByFiveOncePerAttempt) {
     EXPECT_EQ(StaticChecks::totalCoins, 60);
 }
 
-TEST(LevelOutcome, TheCoinsButtonAsksTheAdManagerAndWaitsForItsAnswer) {
-    Scene s(3, 7);
+TEST(LevelOutcome, ACoinsPressWithNoAdToShowSaysSoAndKeepsTheOffer) {
+    Scene s(3, 7);  // this scene has no ad manager: no ad can be shown
     GameplayManager& gm = s.gm();
     gm.GameoverCallFunc();
     gm.collectedCoins = 4;
     gm.coins2XBtnFunc();
-    EXPECT_FALSE(gm.can2xCoins);
-    EXPECT_EQ(StaticChecks::rewardedVideAdsWatchPurpose, "coins2x");
-    EXPECT_EQ(gm.collectedCoins, 4);  // nothing granted until the ad says so
+    EXPECT_TRUE(gm.can2xCoins);
+    EXPECT_EQ(gm.popUpMsgTxt->text, "Ad Not Ready Yet, Please Try Again In A Moment");
+    EXPECT_EQ(gm.collectedCoins, 4);
 
-    // The ad closes without a reward: a message, and the button stays spent.
+    // An ad that was shown and then closed without a reward spends the offer.
+    gm.can2xCoins = false;
+    StaticChecks::rewardedVideAdsWatchPurpose = "coins2x";
     gm.AdFailFunc();
     EXPECT_EQ(gm.popUpMsgTxt->text, "Ad Failed");
-    gm.coins2XBtnFunc();
-    EXPECT_EQ(gm.collectedCoins, 4);
+    EXPECT_FALSE(gm.can2xCoins);
+    // One that never reached the screen gives it back.
+    gm.AdNotShownFunc();
+    EXPECT_TRUE(gm.can2xCoins);
+}
+
+// Two presses can land before the scene swaps (a double tap within a frame, a slow load): the
+// first exit banks, every later one is void.
+TEST(LevelOutcome, TheResultScreenIsLeftOnceHoweverOftenItsExitsArePressed) {
+    struct Case {
+        const char* name;
+        bool completed;
+        std::function<void(GameplayManager&)> first, second;
+        int level, highest;
+    };
+    const Case cases[] = {
+        {"Next twice", true, [](GameplayManager& g) { g.NextLevelBtnFunc(); },
+         [](GameplayManager& g) { g.NextLevelBtnFunc(); }, 6, 6},
+        {"Replay twice", false, [](GameplayManager& g) { g.ReplayBtnFunc(); },
+         [](GameplayManager& g) { g.ReplayBtnFunc(); }, 5, 5},
+        {"Next then Replay", true, [](GameplayManager& g) { g.NextLevelBtnFunc(); },
+         [](GameplayManager& g) { g.ReplayBtnFunc(); }, 6, 6},
+        {"two granted skips", false, [](GameplayManager& g) { g.SkipLevelAdPassFunc(); },
+         [](GameplayManager& g) { g.SkipLevelAdPassFunc(); }, 6, 6},
+        {"Replay then a granted skip", false, [](GameplayManager& g) { g.ReplayBtnFunc(); },
+         [](GameplayManager& g) { g.SkipLevelAdPassFunc(); }, 5, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s(5, [] { StaticChecks::totalCoins = 100; });
+        GameplayManager& gm = s.gm();
+        if (c.completed) {
+            gm.LevelCompletedFunc();  // the newest level: 6 is unlocked here
+        } else {
+            gm.GameoverCallFunc();
+        }
+        gm.collectedCoins = 12;
+        c.first(gm);
+        c.second(gm);
+        EXPECT_EQ(StaticChecks::totalCoins, 112);
+        EXPECT_EQ(engine::Prefs::GetInt("totalCoins", 0), 112);
+        EXPECT_EQ(StaticChecks::currentLevel, c.level);
+        EXPECT_EQ(StaticChecks::HighestUnlockedLevel, c.highest);
+        const int loads = s.f.gameplayLoads();
+        s.f.Frames(2);
+        EXPECT_EQ(s.f.gameplayLoads(), loads + 1);
+        EXPECT_EQ(s.f.gm().currentLevelTxt->text, "Level " + std::to_string(c.level));
+    }
 }
 
 TEST(LevelOutcome, WithoutInternetTheRewardButtonsDoNothingMore) {

@@ -545,6 +545,26 @@ TEST(PlayerSequences, TheLevelFlowsCallsTurnControlOff) {
     EXPECT_EQ(Count(p.f.TakeSounds(), "LevelComplete"), 1);
 }
 
+// A bullet, a guard or the wall ends the attempt straight through the level flow: the father
+// still stops where he is and plays his death, once.
+TEST(PlayerSequences, TheGameOverFromTheLevelFlowStopsTheFatherAndPlaysHisDeathOnce) {
+    PlayFixture p;
+    p.TapAt(Vec3(0.0f, 0.0f, 20.0f));
+    p.Seconds(0.5);
+    ASSERT_TRUE(HumanAnimController::walk);
+    p.f.TakeSounds();
+    p.gm().GameoverCallFunc();
+    EXPECT_TRUE(p.player().isDying());
+    EXPECT_TRUE(HumanAnimController::die);
+    EXPECT_FALSE(HumanAnimController::walk);
+    EXPECT_FALSE(p.player().agent()->hasPath());
+    const Vec3 at = p.FatherPosition();
+    p.Seconds(1.0);
+    EXPECT_LT(engine::Distance(Vec3(p.FatherPosition().x, 0, p.FatherPosition().z), Vec3(at.x, 0, at.z)), 0.5f);
+    p.player().GameOverAtPlayerSideFunc();  // a second call: already dying
+    EXPECT_EQ(Count(p.f.TakeSounds(), "humanHit"), 1);
+}
+
 TEST(PlayerSequences, AnUnknownPurposeWaitsAFrameAndEnds) {
     PlayFixture p;
     engine::CoroutineHandle h = p.player().StartCoroutine(p.player().DelayFunc("nothing"));

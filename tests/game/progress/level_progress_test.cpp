@@ -181,6 +181,31 @@ TEST(LevelProgressBar, TheRandomColoursLookKeepsTheSceneColours) {
     EXPECT_TRUE(GradientOn(bar.levelProgressBarFillImage.get()));
 }
 
+// The look is switched on the main menu after the bar has set itself up; Play paints the bar
+// in the look chosen now, not in the one of the last set-up.
+TEST(LevelProgressBar, PlayPaintsTheBarInTheLookSwitchedOnTheMainMenu) {
+    for (int chosen : {1, 0}) {
+        SCOPED_TRACE(chosen);
+        Scene s(3, [&] { StaticChecks::isRandomColorsSkinSelected = 1 - chosen; });
+        LevelProgressHandler& bar = Bar(s);
+        const Color fillBefore = bar.levelProgressBarFillImage->color;
+        s.gm().RandomColorSkinBtnFunc(chosen);
+        s.gm().PlayBtnFunc();
+        const Color key = s.gm().progressBarColorGradient.colorKeys[size_t(s.gm().progressBarColorNumber)].color;
+        if (chosen == 1) {
+            EXPECT_EQ(LevelProgressHandler::currentProgressBarTheme,
+                      LevelProgressHandler::ProgressBarTheme::thememultiColorStyleZero0);
+            EXPECT_EQ(bar.levelProgressBarFillImage->color, fillBefore);
+            EXPECT_TRUE(GradientOn(bar.levelProgressBarFillImage.get()));
+        } else {
+            EXPECT_EQ(LevelProgressHandler::currentProgressBarTheme,
+                      LevelProgressHandler::ProgressBarTheme::themeSingleColorStyleTwo2);
+            EXPECT_EQ(bar.levelProgressBarFillImage->color, key.WithAlpha(1.0f));
+            EXPECT_FALSE(GradientOn(bar.levelProgressBarFillImage.get()));
+        }
+    }
+}
+
 TEST(LevelProgressBar, BlocksShowOnlyForALevelInSeveralBlocks) {
     Scene s(3);
     LevelProgressHandler& bar = Bar(s);

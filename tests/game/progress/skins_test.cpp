@@ -52,7 +52,7 @@ std::string Look(SkinsHandler& h, int skin) {
 TEST(Skins, TablesComeFromTheStoreWithPricesOfTenThousandEach) {
     Scene s(2, [] {
         engine::Prefs::SetInt("isSkinsUnlocked3", 1);
-        engine::Prefs::SetInt("isSkinsUnlocked4", 7);  // not 1: locked
+        engine::Prefs::SetInt("isSkinsUnlocked4", 0);
     });
     SkinsHandler& h = OpenSkins(s);
     ASSERT_EQ(SkinsHandler::isSkinsUnlocked.size(), 15u);
@@ -229,4 +229,31 @@ TEST(Skins, ASavedSelectionTheListCannotShowFallsBackToTheFreeSkin) {
         EXPECT_TRUE(engine::Debug::Contains("names no unlocked skin"));
         EXPECT_FALSE(engine::Prefs::HasKey("currentSelectedSkin"));
     }
+}
+
+// A flag written as something other than 0 or 1 (an old build, a restored backup) is a skin
+// that was paid for: it is owned, never sold again, and said once.
+TEST(Skins, AnyNonZeroSavedFlagIsAnOwnedSkin) {
+    Scene s(2, [] {
+        StaticChecks::totalCoins = 25000;
+        engine::Prefs::SetInt("isSkinsUnlocked2", 2);
+        engine::Prefs::SetInt("isSkinsUnlocked5", -1);
+    });
+    engine::Debug::Clear();
+    SkinsHandler& h = OpenSkins(s);
+    EXPECT_TRUE(h.CheckUnlockedSkin(2));
+    EXPECT_TRUE(h.CheckUnlockedSkin(5));
+    EXPECT_EQ(Look(h, 2), "U");
+    h.SkinSelectBtnFunc(2);
+    EXPECT_EQ(StaticChecks::totalCoins, 25000);  // not paid again
+    EXPECT_EQ(StaticChecks::currentSelectedSkin, 2);
+    EXPECT_EQ(Look(h, 2), "S");
+    EXPECT_EQ(engine::Prefs::GetInt("isSkinsUnlocked2", 0), 2);  // the save keeps what it had
+    // Reopening the menu reads the flags again, and says nothing more.
+    s.gm().SkinHideBtnFunc();
+    OpenSkins(s);
+    int lines = 0;
+    for (const std::string& l : engine::Debug::LinesSince(0)) lines += l.find("isSkinsUnlocked2=2") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(engine::Debug::Contains("isSkinsUnlocked5=-1 is not 0 or 1; the skin counts as unlocked"));
 }

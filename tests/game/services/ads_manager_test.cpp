@@ -25,9 +25,11 @@ bool SoundIsOn() {
     return StaticChecks::musicOnOrOff == 1 && engine::Prefs::GetInt("musicOnOrOff", 1) == 1 &&
            !engine::Sfx::IsMuted() && engine::AudioListener::volume() == 1.0f;
 }
-bool SoundIsOff() {
-    return StaticChecks::musicOnOrOff == 0 && engine::Prefs::GetInt("musicOnOrOff", 1) == 0 &&
-           engine::Sfx::IsMuted() && engine::AudioListener::volume() == 0.0f;
+// Silent while the ad plays, with the player's setting (in memory and saved) still on.
+bool SilencedForTheAd() {
+    return StaticChecks::musicOnOrOff == 1 && engine::Prefs::GetInt("musicOnOrOff", 1) == 1 &&
+           !engine::Prefs::HasKey("musicOnOrOff") && engine::Sfx::IsMuted() &&
+           engine::AudioListener::volume() == 0.0f;
 }
 
 // A failed attempt on an older level shows the coins button; 12 coins were collected.
@@ -52,10 +54,9 @@ TEST(RewardedAds, AWatchedCoinsAdGrantsOnceAndTheCloseOnlyLogs) {
     PressCoins(a);
     EXPECT_EQ(a.ads().exchange(), AdManager::Exchange::Showing);
     EXPECT_TRUE(a.ads().canResetSound);
-    EXPECT_TRUE(SoundIsOff());
-    EXPECT_TRUE(On(a.gm().soundOffBtn));
-    EXPECT_FALSE(On(a.gm().soundOnBtn));
-    EXPECT_EQ(a.TakeClicks(), 1);  // switched off once
+    EXPECT_TRUE(SilencedForTheAd());
+    EXPECT_TRUE(On(a.gm().soundOnBtn));  // the setting did not change
+    EXPECT_EQ(a.TakeClicks(), 0);        // nor did anyone press its button
     EXPECT_EQ(a.TakeGameLog(), Strings{"HandleRewardedAdOpening event received"});
 
     a.Seconds(5.1);
@@ -66,8 +67,10 @@ TEST(RewardedAds, AWatchedCoinsAdGrantsOnceAndTheCloseOnlyLogs) {
     EXPECT_FALSE(a.ads().canResetSound);
     EXPECT_TRUE(SoundIsOn());  // back on right after the reward, with the ad still up
     EXPECT_TRUE(AdNetwork::OnScreen());
-    EXPECT_EQ(a.TakeClicks(), 1);  // switched on once
-    EXPECT_EQ(a.TakeGameLog(), Strings{"HandleRewardedAdRewarded event received for 10 coins"});
+    EXPECT_EQ(a.TakeClicks(), 0);
+    // The next ad loaded while this one played.
+    EXPECT_EQ(a.TakeGameLog(),
+              (Strings{"HandleRewardedAdLoaded event received", "HandleRewardedAdRewarded event received for 10 coins"}));
 
     a.Seconds(1.0);
     ASSERT_TRUE(a.s.f.Press(engine::AdOverlay::kCloseHandler));
@@ -86,16 +89,23 @@ TEST(RewardedAds, AnAdClosedEarlyGrantsNothingAndReportsTheFailure) {
     AdsScene a(3, 7);
     FailWithCoins(a);
     PressCoins(a);
-    EXPECT_EQ(a.TakeClicks(), 1);
+    EXPECT_EQ(a.TakeClicks(), 0);  // the ad's silence is no press of the sound button
     a.Seconds(3.5);
+    a.TakeLog();
     ASSERT_TRUE(a.s.f.Press(engine::AdOverlay::kCloseHandler));
+    EXPECT_TRUE(SoundIsOn());  // at once: the ad is gone
+    // The failure waits out the grace time for a reward that may still come.
+    EXPECT_EQ(a.ads().exchange(), AdManager::Exchange::Closing);
+    EXPECT_FALSE(On(a.gm().popUpMsgParent));
+    a.Seconds(AdManager::kRewardGraceSeconds + 0.05);
     EXPECT_EQ(a.gm().collectedCoins, 12);
     EXPECT_EQ(a.gm().popUpMsgTxt->text, "Ad Failed");
     EXPECT_EQ(StaticChecks::rewardedVideAdsWatchPurpose, "coins2x");
     EXPECT_FALSE(a.ads().isRewardedVideoFullyWatched);
-    EXPECT_TRUE(SoundIsOn());
-    EXPECT_EQ(a.TakeClicks(), 1);
-    EXPECT_EQ(a.TakeGameLog(), (Strings{"HandleRewardedAdOpening event received", "HandleRewardedAdClosed event received"}));
+    EXPECT_EQ(a.TakeClicks(), 0);
+    EXPECT_EQ(a.TakeGameLog(),
+              (Strings{"HandleRewardedAdClosed event received",
+                       "AdManager: no reward followed the close of rewarded ad #1; it counts as closed early"}));
 
     // The coins button is spent for this attempt, whatever the ad did.
     a.gm().coins2XBtnFunc();
@@ -108,7 +118,7 @@ TEST(RewardedAds, AViewerWhoLeavesEarlyIsAnEarlyClose) {
     AdsScene a(3, 7, {}, [](engine::AdNetworkSettings& n) { n.closeEarlyAfterSeconds = 2.0; });
     FailWithCoins(a);
     PressCoins(a);
-    a.Seconds(2.5);
+    a.Seconds(2.0 + AdManager::kRewardGraceSeconds + 0.1);
     EXPECT_FALSE(AdNetwork::OnScreen());
     EXPECT_EQ(a.gm().popUpMsgTxt->text, "Ad Failed");
     EXPECT_EQ(a.gm().collectedCoins, 12);
@@ -127,13 +137,16 @@ TEST(RewardedAds, AFailureToShowBeforeOpeningLeavesTheSoundAlone) {
     EXPECT_EQ(StaticChecks::rewardedVideAdsWatchPurpose, "coins2x");
     EXPECT_EQ(a.TakeGameLog(), Strings{});  // the failed-to-show handler writes nothing
     EXPECT_EQ(a.ads().exchange(), AdManager::Exchange::Ended);
+    // Nothing reached the screen: the offer stands, and the ad that failed is replaced.
+    EXPECT_TRUE(a.gm().can2xCoins);
+    EXPECT_EQ(a.ads().rewardedAd->loadState(), engine::AdLoadState::Loading);
 }
 
 TEST(RewardedAds, AFailureWhilePlayingSwitchesTheSoundBackOn) {
     AdsScene a(3, 7);
     FailWithCoins(a);
     PressCoins(a);
-    EXPECT_TRUE(SoundIsOff());
+    EXPECT_TRUE(SilencedForTheAd());
     a.Seconds(1.0);
     EXPECT_EQ(game::services::DriverAdAction("fail"), "");
     a.Frames(1);
@@ -142,32 +155,25 @@ TEST(RewardedAds, AFailureWhilePlayingSwitchesTheSoundBackOn) {
     EXPECT_EQ(a.gm().collectedCoins, 12);
 }
 
-TEST(RewardedAds, AfterAShownAdTheNextRequestOnlyLoadsAndTheOneAfterShows) {
+TEST(RewardedAds, AShownAdHasTheNextOneLoadingAtOnce) {
     AdsScene a(7);
     AdManager& m = a.ads();
     StaticChecks::rewardedVideAdsWatchPurpose = "skiplevel";
-    m.ShowRewardedVideoAdsFunc();
+    EXPECT_TRUE(m.ShowRewardedVideoAdsFunc());
+    EXPECT_EQ(m.rewardedAd->loadState(), engine::AdLoadState::Loading);  // while this one plays
     a.Frames(1);
     ASSERT_TRUE(AdNetwork::OnScreen());
     EXPECT_EQ(game::services::DriverAdAction("close"), "");
-    a.Frames(1);
-    EXPECT_FALSE(m.rewardedAd->IsLoaded());  // no reload of its own after a show
-
-    const uint64_t shows = AdNetwork::ImpressionCount();
-    m.ShowRewardedVideoAdsFunc();
-    a.Frames(1);
-    EXPECT_FALSE(AdNetwork::OnScreen());
-    EXPECT_EQ(AdNetwork::ImpressionCount(), shows);
-    EXPECT_EQ(m.exchange(), AdManager::Exchange::Loading);
-    EXPECT_EQ(m.rewardedAd->loadState(), engine::AdLoadState::Loading);
+    a.Seconds(AdManager::kRewardGraceSeconds + 0.1);
     a.TakeLog();
     a.Seconds(1.6);
-    EXPECT_EQ(a.TakeGameLog(), Strings{"HandleRewardedAdLoaded event received"});
-    EXPECT_EQ(m.exchange(), AdManager::Exchange::Idle);
+    EXPECT_TRUE(m.rewardedAd->IsLoaded());
 
-    m.ShowRewardedVideoAdsFunc();
+    const uint64_t shows = AdNetwork::ImpressionCount();
+    EXPECT_TRUE(m.ShowRewardedVideoAdsFunc());
     a.Frames(1);
     EXPECT_TRUE(AdNetwork::OnScreen());
+    EXPECT_EQ(AdNetwork::ImpressionCount(), shows + 1);
 }
 
 TEST(RewardedAds, NotLoadedThenLoaded) {
@@ -185,7 +191,10 @@ TEST(RewardedAds, NotLoadedThenLoaded) {
     a.Frames(1);
     EXPECT_FALSE(AdNetwork::OnScreen());
     EXPECT_EQ(StaticChecks::rewardedVideAdsWatchPurpose, "skiplevel");
-    EXPECT_FALSE(On(a.gm().popUpMsgParent));  // the caller hears nothing back
+    EXPECT_EQ(m.exchange(), AdManager::Exchange::Loading);
+    // The player is told, and the load is under way.
+    EXPECT_TRUE(On(a.gm().popUpMsgParent));
+    EXPECT_EQ(a.gm().popUpMsgTxt->text, "Ad Not Ready Yet, Please Try Again In A Moment");
     a.Seconds(1.6);
     EXPECT_TRUE(m.rewardedAd->IsLoaded());
     EXPECT_FALSE(AdNetwork::OnScreen());
@@ -200,7 +209,7 @@ TEST(RewardedAds, WithTheSoundOffTheAdNeitherChangesNorRestoresIt) {
     FailWithCoins(a);
     PressCoins(a);
     EXPECT_FALSE(a.ads().canResetSound);
-    EXPECT_TRUE(SoundIsOff() || StaticChecks::musicOnOrOff == 0);
+    EXPECT_TRUE(SilencedForTheAd() || StaticChecks::musicOnOrOff == 0);
     EXPECT_EQ(game::services::DriverAdAction("watch"), "");
     a.Frames(1);
     EXPECT_EQ(a.gm().collectedCoins, 60);
@@ -249,7 +258,7 @@ TEST(RewardedAds, ARewardForNoKnownPurposeGrantsNothingButRestoresTheSound) {
         a.ads().ShowRewardedVideoAdsFunc();
         StaticChecks::rewardedVideAdsWatchPurpose = purpose;
         a.Frames(1);
-        EXPECT_TRUE(SoundIsOff()) << purpose;
+        EXPECT_TRUE(SilencedForTheAd()) << purpose;
         EXPECT_EQ(game::services::DriverAdAction("watch"), "");
         a.Frames(1);
         EXPECT_EQ(a.gm().collectedCoins, 12) << purpose;
@@ -275,7 +284,7 @@ TEST(RewardedAds, RepeatedAndLateNotificationsNeverGrantTwiceNorLeaveTheSoundOff
 
     m.RewardedHandleRewardedAdOpening(ad, show);
     m.RewardedHandleRewardedAdOpening(ad, show);
-    EXPECT_EQ(a.TakeClicks(), 1);
+    EXPECT_TRUE(SilencedForTheAd());
     m.RewardedHandleUserEarnedReward(ad, reward);
     StaticChecks::rewardedVideAdsWatchPurpose = "coins2x";  // even if someone stored it again
     m.RewardedHandleUserEarnedReward(ad, reward);
@@ -284,7 +293,7 @@ TEST(RewardedAds, RepeatedAndLateNotificationsNeverGrantTwiceNorLeaveTheSoundOff
     m.RewardedHandleRewardedAdClosed(ad, show);
     m.RewardedHandleRewardedAdFailedToShow(ad, {41, engine::AdError::VideoFailed, "late"});
     EXPECT_TRUE(SoundIsOn());
-    EXPECT_EQ(a.TakeClicks(), 1);
+    EXPECT_EQ(a.TakeClicks(), 0);
     // An opening that arrives after its show ended must not silence the game.
     m.RewardedHandleRewardedAdOpening(ad, show);
     EXPECT_TRUE(SoundIsOn());
@@ -294,21 +303,26 @@ TEST(RewardedAds, RepeatedAndLateNotificationsNeverGrantTwiceNorLeaveTheSoundOff
     m.RewardedHandleUserEarnedReward(ad, {42, 10.0, "coins"});
     EXPECT_EQ(a.gm().collectedCoins, 300);  // a new show (42) is a new reward...
     m.RewardedHandleRewardedAdClosed(ad, {43});
+    a.Seconds(AdManager::kRewardGraceSeconds + 0.05);  // the show ends when its grace runs out
     StaticChecks::rewardedVideAdsWatchPurpose = "coins2x";
     m.RewardedHandleUserEarnedReward(ad, {43, 10.0, "coins"});
     EXPECT_EQ(a.gm().collectedCoins, 300);  // ...but one whose show has ended is not
-    // A close that beats its own reward: the failure is reported once, the reward refused.
+    // A close that beats its own reward within the grace time: granted once, no failure.
     a.gm().collectedCoins = 5;
+    a.gm().PopUpMsgParentDisableFunc();
     m.RewardedHandleRewardedAdOpening(ad, {44});
     a.TakeLog();
     m.RewardedHandleRewardedAdClosed(ad, {44});
+    EXPECT_TRUE(SoundIsOn());
     m.RewardedHandleUserEarnedReward(ad, {44, 10.0, "coins"});
     m.RewardedHandleRewardedAdClosed(ad, {44});
-    EXPECT_EQ(a.gm().collectedCoins, 5);
+    a.Seconds(1.0);
+    EXPECT_EQ(a.gm().collectedCoins, 25);
     EXPECT_TRUE(SoundIsOn());
-    EXPECT_EQ(a.gm().popUpMsgTxt->text, "Ad Failed");
+    EXPECT_EQ(a.gm().popUpMsgTxt->text, "Coins Successfully Added");
     const Strings log = a.TakeGameLog();
     EXPECT_EQ(std::count(log.begin(), log.end(), "HandleRewardedAdClosed event received"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ad Failed Calls for some other purpose"), 1);
 }
 
 TEST(RewardedAds, NotificationsFromAnotherAdAreIgnored) {
@@ -327,7 +341,7 @@ TEST(RewardedAds, WithoutAGameplaySceneNothingCrashesAndTheSoundComesBack) {
     AdManager& m = a.ads();
     engine::RewardedAd& ad = *m.rewardedAd;
     m.RewardedHandleRewardedAdOpening(ad, {7});
-    EXPECT_TRUE(SoundIsOff());
+    EXPECT_TRUE(SilencedForTheAd());
     // The gameplay scene goes (the manager stays), as between two scenes.
     for (GameplayManager* gm : engine::FindObjectsOfType<GameplayManager>(true)) {
         engine::DestroyImmediate(gm->gameObject());
@@ -339,8 +353,11 @@ TEST(RewardedAds, WithoutAGameplaySceneNothingCrashesAndTheSoundComesBack) {
     EXPECT_EQ(StaticChecks::rewardedVideAdsWatchPurpose, "null");
     EXPECT_TRUE(SoundIsOn());
     EXPECT_FALSE(m.canResetSound);
-    // And an opening with no scene to silence owes nothing.
+    // Without a scene the ad is silenced all the same, and the sound comes back at its close.
     m.RewardedHandleRewardedAdOpening(ad, {8});
+    EXPECT_TRUE(m.canResetSound);
+    EXPECT_TRUE(SilencedForTheAd());
+    m.RewardedHandleRewardedAdClosed(ad, {8});
     EXPECT_FALSE(m.canResetSound);
     EXPECT_TRUE(SoundIsOn());
 }

@@ -229,7 +229,7 @@ TEST(DriverView, TheDumpFollowsAnExchange) {
     a.Seconds(2.0);
     game::services::DumpAds(j);
     EXPECT_EQ(j["ad"]["state"], "showing");
-    EXPECT_EQ(j["ad"]["loaded"], false);
+    EXPECT_EQ(j["ad"]["loaded"], true);  // the next ad, loaded while this one plays
     EXPECT_EQ(j["ad"]["purpose"], "coins2x");
     EXPECT_EQ(j["ad"]["soundOwed"], true);
     ASSERT_TRUE(j["ad"]["onScreen"].is_object());

@@ -228,6 +228,51 @@ TEST_F(AdNetworkTest, TheRewardComesBeforeTheCloseEvenInOneFrame) {
     EXPECT_EQ(r.Take(), (Lines{"reward 10 coins #1", "closed #1"}));
 }
 
+// Real networks may tell of the close first; the network can be set to do so, with the
+// reward following the close by a set time (none when the viewer closed before the end).
+TEST_F(AdNetworkTest, SetToTellTheCloseFirstTheRewardFollowsItByItsDelay) {
+    struct Case {
+        double after;
+        Lines atClose, later;
+    };
+    const Case cases[] = {
+        {0.0, {"closed #1", "reward 10 coins #1"}, {}},
+        {0.25, {"closed #1"}, {"reward 10 coins #1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.after);
+        AdNetwork::Reset();
+        AdNetwork::Settings().rewardAfterCloseSeconds = c.after;
+        RewardedAd ad(kUnit);
+        Recorder r;
+        r.Attach(ad);
+        LoadNow(ad);
+        r.Take();
+        ad.Show();
+        Seconds(5.1);
+        EXPECT_EQ(r.Take(), Lines{"opening #1"}) << "no reward before the close";
+        EXPECT_TRUE(AdNetwork::OnScreen()->rewardEarned);
+        AdNetwork::CloseOnScreen();
+        Frames(1);
+        EXPECT_EQ(r.Take(), c.atClose);
+        Seconds(0.3);
+        EXPECT_EQ(r.Take(), c.later);
+    }
+    // Closed before its end, the video earns nothing, first or later.
+    AdNetwork::Reset();
+    AdNetwork::Settings().rewardAfterCloseSeconds = 0.1;
+    RewardedAd ad(kUnit);
+    Recorder r;
+    r.Attach(ad);
+    LoadNow(ad);
+    r.Take();
+    ad.Show();
+    Seconds(3.5);
+    AdNetwork::CloseOnScreen();
+    Seconds(1.0);
+    EXPECT_EQ(r.Take(), (Lines{"opening #1", "closed #1"}));
+}
+
 TEST_F(AdNetworkTest, TheAdPlaysInRealTimeWhateverTheTimeScale) {
     RewardedAd ad(kUnit);
     Recorder r;

@@ -47,3 +47,30 @@ TEST(AdNetworkSettings, ABadPairChangesNothingAndSaysWhatIsAccepted) {
         EXPECT_TRUE(s.failShows) << c.text;
     }
 }
+
+TEST(AdNetworkSettings, TheNamedCasesSetTheirFaultOverTheDefaults) {
+    struct Case {
+        const char* name;
+        const char* text;  // the same settings as text
+    };
+    const Case cases[] = {
+        {"normal", ""},
+        {"close-before-reward", "rewardAfterCloseSeconds=0.25"},
+        {"load-fails", "failLoads=1"},
+        {"show-fails", "failShows=1"},
+        {"close-early", "closeEarlyAfterSeconds=2"},
+    };
+    for (const Case& c : cases) {
+        AdNetworkSettings named;
+        named.loadSeconds = 9.0;  // a case starts from the defaults, not from what was there
+        ASSERT_TRUE(AdNetworkSettings::FromCase(c.name, named)) << c.name;
+        AdNetworkSettings parsed;
+        std::string error;
+        ASSERT_TRUE(AdNetworkSettings::Parse(c.text, parsed, error)) << error;
+        EXPECT_EQ(named.ToString(), parsed.ToString()) << c.name;
+        EXPECT_NE(std::string(AdNetworkSettings::CaseNames()).find(c.name), std::string::npos);
+    }
+    AdNetworkSettings s;
+    EXPECT_FALSE(AdNetworkSettings::FromCase("slow", s));
+    EXPECT_FALSE(AdNetworkSettings::FromCase("failLoads=1", s));
+}

@@ -1,0 +1,119 @@
+// The cost of a frame among every hazard at once, headless (no renderer), with every other
+// engine system of the app running: BM_HazardLevelFrame plays the fixture level
+// tests/fixtures/hazards/busiest (four patrolling guards, three shooters, a melee enemy, a
+// sweeping wall, pacing and dancing crowds, six path movers and the boss) with the bot
+// tapping and firing between frames (outside the timed part), and times one 60 Hz frame.
+// Goal: under 1 ms. Read the median.
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/Sfx.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/navigation/NavigationSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/InternetProbe.h"
+#include "engine/platform/PlatformSystem.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/UISystem.h"
+#include "game/bot/AutoplayRunner.h"
+#include "game/content/Scenes.h"
+#include "game/content/levels/LevelLibrary.h"
+#include "game/core/StaticChecks.h"
+#include "game/gameplay/GameplayManager.h"
+#include "game/navigation/RuntimeNavmeshBaker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+
+// The app's world, minus the window: the same systems GameHost adds.
+struct HeadlessGame {
+    engine::World world;
+    engine::InputSystem input;
+    engine::PlatformSystem platform;
+    engine::AudioSystem audio;
+    engine::UISystem ui;
+    engine::PhysicsSystem physics;
+    engine::NavigationSystem navigation;
+    engine::TweenSystem tweens;
+    engine::AnimationSystem animation;
+
+    HeadlessGame() {
+        engine::Debug::SetEcho(false);
+        engine::Random::InitState(7);
+        engine::InternetProbe::SetOverride(true);
+        StaticChecks::ResetToLaunchValues();
+        engine::Audio::Init(true);
+        engine::Sfx::LoadLibrary(std::string(BRIMVALE_SOURCE_DIR) + "/assets/sounds");
+        for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{
+                 &input, &platform, &ui, &physics, &navigation, &tweens, &animation, &audio}) {
+            world.AddSystem(s);
+        }
+        game::RegisterScenes();
+        world.LoadScene(game::kStartupScene);
+        // The start-up scene hands over to the gameplay scene.
+        for (int i = 0; i < 120 && !GameplayManager::_instance(); ++i) world.Frame(kDt);
+    }
+    ~HeadlessGame() { engine::Audio::Shutdown(); }
+
+    void Load(int level) {
+        StaticChecks::currentLevel = level;
+        world.LoadScene(game::kGameplayScene);
+    }
+};
+
+
+std::unique_ptr<HeadlessGame>& Game() {
+    static std::unique_ptr<HeadlessGame> g;
+    if (!g) {
+        game::content::SetLevelsFolder(std::string(BRIMVALE_SOURCE_DIR) + "/tests/fixtures/hazards/busiest/levels");
+        game::content::ReloadLevels();
+        g = std::make_unique<HeadlessGame>();
+    }
+    return g;
+}
+
+void BM_HazardLevelFrame(benchmark::State& state) {
+    HeadlessGame& g = *Game();
+    game::bot::AutoplayRunner bot;
+    auto start = [&] {
+        bot.ReleaseFire();
+        g.Load(1);
+        bot = game::bot::AutoplayRunner();
+        for (int i = 0; i < 240 && !StaticChecks::canManualControl; ++i) {
+            bot.Step();
+            g.world.Frame(kDt);
+        }
+    };
+    start();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!StaticChecks::canManualControl) start();  // finished or lost: play it again
+        bot.Step();
+        state.ResumeTiming();
+        g.world.Frame(kDt);
+    }
+    state.SetLabel(std::to_string(g.world.objectCount()) + " objects");
+}
+BENCHMARK(BM_HazardLevelFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The game goes before the registries and shared assets it uses.
+    Game().reset();
+    return 0;
+}
