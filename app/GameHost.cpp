@@ -215,6 +215,7 @@ bool GameHost::Start() {
         header.fps = m.options.fps;
         header.width = engine::Screen::width();
         header.height = engine::Screen::height();
+        if (m.windowOpen || !m.options.glVersion.empty()) header.graphics = engine::DeviceInfo::GraphicsVersion();
         m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
     }
 
