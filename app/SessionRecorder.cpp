@@ -88,6 +88,7 @@ std::string FormatRecording(const RecordingHeader& header, const std::vector<Rec
         << ", fps " << header.fps << " (each frame 1/" << header.fps << " s of game time)\n";
     out << "# replay: brimvale --headless --seed " << header.seed;
     if (header.fps != 60.0) out << " --fps " << header.fps;
+    if (!header.graphics.empty()) out << " --gl-version '" << header.graphics << "'";
     out << " --script FILE\n";
     out << "screen " << header.width << " " << header.height << "\n";
 

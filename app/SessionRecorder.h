@@ -27,6 +27,9 @@ struct RecordingHeader {
     uint64_t seed = 0;
     double fps = 60.0;
     int width = 720, height = 1280;  // the screen at the start (pixels)
+    // The graphics device's version text when a window drew the session: the game reads it
+    // once at start-up, so the replay's command line gives it (--gl-version).
+    std::string graphics;
 };
 
 // A line that is not input, due before `frame` runs (a resize, the probe's answer, the

@@ -1,9 +1,13 @@
 // Frame cost of the renderer on a level-sized scene: 1,000 objects (five meshes, ten shared
 // materials, as a level's props are) drawn offscreen at 720x1280, next to a bare instanced
-// draw of the same triangles with a minimal shader in the same run. Each iteration is one
-// finished frame (the GPU - llvmpipe headless - is waited for). Medians over repetitions.
+// draw of the same triangles with a minimal shader in the same run (BareDraw.h). Each
+// iteration is one finished frame (the GPU - llvmpipe headless - is waited for). Medians over
+// repetitions. processCpuMs is the CPU time of all the process's threads (llvmpipe's too) per
+// frame, which a loaded machine disturbs less than wall time.
 //
 //   env -u DISPLAY SDL_VIDEODRIVER=offscreen ./bench_render --benchmark_repetitions=5
+#include "BareDraw.h"
+
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,11 +17,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -71,9 +74,16 @@ const std::vector<Mat4>& Placements() {
     return out;
 }
 
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 struct Scene {
     World world;
     RenderSystem render;
+    std::vector<Transform*> props;
     Scene(bool shadows) {
         world.AddSystem(&render);
         render.settings.shadows = shadows;
@@ -95,22 +105,33 @@ struct Scene {
             r->transform()->SetPosition(Vec3(m[3]));
             r->transform()->SetRotation(FromEuler(0, float(i * 37 % 360), 0));
             r->transform()->SetLocalScale(Vec3(0.8f));
+            props.push_back(r->transform());
         }
     }
     ~Scene() { world.RemoveSystem(&render); }
 };
 
-void RunEngine(benchmark::State& state, bool shadows) {
+// `moving` of the objects turn a little every frame (characters, spinning coins): their
+// shadows are drawn every frame, the still ones' are kept.
+void RunEngine(benchmark::State& state, bool shadows, int moving = 0) {
     if (!OpenWindow()) {
         state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
         return;
     }
     Scene scene(shadows);
     scene.world.Advance(3);  // uploads, first-use shader compiles
+    double cpu = 0.0;
+    int frame = 0;
     for (auto _ : state) {
+        ++frame;
+        for (int i = 0; i < moving; ++i)
+            scene.props[size_t(i) * scene.props.size() / size_t(moving)]->SetRotation(FromEuler(0, float(i * 37 + frame * 3), 0));
+        const double c0 = ProcessCpuMs();
         scene.world.Advance(1);
         glFinish();
+        cpu += ProcessCpuMs() - c0;
     }
+    state.counters["processCpuMs"] = cpu / double(state.iterations());
     const FrameStats& s = scene.render.stats();
     state.counters["drawCalls"] = s.drawCalls;
     state.counters["sceneDrawCalls"] = s.sceneDrawCalls;
@@ -121,128 +142,41 @@ void RunEngine(benchmark::State& state, bool shadows) {
 
 void BM_EngineFrame_1000Objects(benchmark::State& state) { RunEngine(state, true); }
 void BM_EngineFrame_1000Objects_NoShadows(benchmark::State& state) { RunEngine(state, false); }
-
-// The floor: the same meshes and transforms, one instanced call per mesh, a one-line Lambert
-// shader, a clear instead of the sky, no shadows, no batching work.
-const char* kBareVs = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 3) in vec4 m0;
-layout(location = 4) in vec4 m1;
-layout(location = 5) in vec4 m2;
-layout(location = 6) in vec4 m3;
-uniform mat4 u_viewProj;
-out vec3 v_n;
-void main() {
-    mat4 m = mat4(m0, m1, m2, m3);
-    v_n = mat3(m) * a_normal;
-    gl_Position = u_viewProj * m * vec4(a_position, 1.0);
-})";
-const char* kBareFs = R"(#version 330 core
-in vec3 v_n;
-out vec4 o;
-void main() { o = vec4(vec3(0.3 + 0.7 * max(dot(normalize(v_n), vec3(0.4, 0.8, -0.4)), 0.0)), 1.0); })";
-
-GLuint Compile(GLenum type, const char* src) {
-    GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
-    glCompileShader(s);
-    return s;
-}
+void BM_EngineFrame_1000Objects_100Moving(benchmark::State& state) { RunEngine(state, true, 100); }
 
 void BM_BareInstancedDraw_SameTriangles(benchmark::State& state) {
     if (!OpenWindow()) {
         state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
         return;
     }
-    GLuint prog = glCreateProgram();
-    glAttachShader(prog, Compile(GL_VERTEX_SHADER, kBareVs));
-    glAttachShader(prog, Compile(GL_FRAGMENT_SHADER, kBareFs));
-    glLinkProgram(prog);
-
     World world;  // for the camera's matrices
     GameObject* camObj = GameObject::Create("Main Camera");
     Camera* cam = camObj->AddComponent<Camera>();
     PlaceCamera(camObj);
-    Mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
-
-    struct Gpu {
-        GLuint vao, vbo, ibo, inst;
-        GLsizei indices, count;
-    };
-    std::vector<Gpu> gpus;
+    const Mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
     auto meshes = Meshes();
-    int64_t triangles = 0;
+    std::vector<benchsupport::BareDraw::Group> groups;
     for (size_t k = 0; k < meshes.size(); ++k) {
-        const Mesh& mesh = *meshes[k];
-        std::vector<float> v;
-        for (size_t i = 0; i < mesh.positions.size(); ++i) {
-            v.insert(v.end(), {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z, mesh.normals[i].x,
-                               mesh.normals[i].y, mesh.normals[i].z});
-        }
-        std::vector<Mat4> inst;
-        for (int i = int(k); i < kObjects; i += int(meshes.size())) inst.push_back(Placements()[size_t(i)]);
-        Gpu g{};
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * 4), v.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, (void*)12);
-        glGenBuffers(1, &g.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * 4), mesh.indices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &g.inst);
-        glBindBuffer(GL_ARRAY_BUFFER, g.inst);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inst.size() * sizeof(Mat4)), inst.data(), GL_STATIC_DRAW);
-        for (GLuint a = 0; a < 4; ++a) {
-            glEnableVertexAttribArray(3 + a);
-            glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), (void*)(size_t(a) * 16));
-            glVertexAttribDivisor(3 + a, 1);
-        }
-        g.indices = GLsizei(mesh.indices.size());
-        g.count = GLsizei(inst.size());
-        triangles += int64_t(g.indices / 3) * g.count;
-        gpus.push_back(g);
+        groups.push_back({meshes[k], {}});
+        for (size_t i = k; i < size_t(kObjects); i += meshes.size()) groups.back().instances.push_back(Placements()[i]);
     }
-    glBindVertexArray(0);
-
-    auto frame = [&] {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, Window::drawableWidth(), Window::drawableHeight());
-        glClearColor(0.6f, 0.8f, 0.95f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glUseProgram(prog);
-        glUniformMatrix4fv(glGetUniformLocation(prog, "u_viewProj"), 1, GL_FALSE, &viewProj[0][0]);
-        for (const Gpu& g : gpus) {
-            glBindVertexArray(g.vao);
-            glDrawElementsInstanced(GL_TRIANGLES, g.indices, GL_UNSIGNED_INT, nullptr, g.count);
-        }
-        Window::SwapBuffers();
-        glFinish();
-    };
-    for (int i = 0; i < 3; ++i) frame();
-    for (auto _ : state) frame();
-    state.counters["drawCalls"] = double(gpus.size());
-    state.counters["triangles"] = double(triangles);
-
-    for (const Gpu& g : gpus) {
-        glDeleteVertexArrays(1, &g.vao);
-        GLuint b[] = {g.vbo, g.ibo, g.inst};
-        glDeleteBuffers(3, b);
+    benchsupport::BareDraw bare(groups);
+    for (int i = 0; i < 3; ++i) bare.Frame(viewProj);
+    double cpu = 0.0;
+    for (auto _ : state) {
+        const double c0 = ProcessCpuMs();
+        bare.Frame(viewProj);
+        cpu += ProcessCpuMs() - c0;
     }
-    glDeleteProgram(prog);
+    state.counters["processCpuMs"] = cpu / double(state.iterations());
+    state.counters["drawCalls"] = bare.drawCalls();
+    state.counters["triangles"] = double(bare.triangles());
 }
 
 }  // namespace
 
 BENCHMARK(BM_EngineFrame_1000Objects)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame_1000Objects_100Moving)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrame_1000Objects_NoShadows)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareInstancedDraw_SameTriangles)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 

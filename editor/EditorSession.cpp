@@ -298,7 +298,9 @@ void EditorSession::RefreshView(bool betweenFrames) {
 void EditorSession::CheckDocument(const LevelText& text, const game::content::LevelLoadResult& r) {
     problems_.clear();
     game::content::LevelProblems all = r.problems;
-    if (r.spec && r.problems.empty()) {
+    // The game's rules are checked even while the file has other problems, so everything
+    // wrong shows at once (the level checker leaves them until the file loads).
+    if (r.spec) {
         for (auto& p : game::content::CheckLevelRules(*r.spec)) all.push_back(p);
     }
     for (const auto& p : all) problems_.push_back({p.ToString(), p.message, text.ObjectAt(p.pos.line, p.pos.column)});

@@ -22,6 +22,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <bitset>
 #include <chrono>
 #include <cstring>
 #include <unordered_map>
@@ -124,8 +125,26 @@ struct RenderSystem::Impl {
     GLuint lineVao = 0, lineVbo = 0, lineIbo = 0;
     GLuint billboardVao = 0, billboardQuad = 0, billboardVbo = 0;
 
+    // The sun's shadow map in two layers. `staticTex` holds the casters that have stood still
+    // for a while, drawn only when that set or the sun's window changes; `shadowTex`, which
+    // the lit pass samples, is that map with the moving casters drawn over it. Only the tiles
+    // the moving casters covered are copied back from the static layer each frame, so a level
+    // of still props with a few characters costs a few small copies and draws, not a pass.
     GLuint shadowFbo = 0, shadowTex = 0;
+    GLuint staticFbo = 0, staticTex = 0;
     int shadowSize = 0;
+    static constexpr int kShadowTiles = 16;  // per side
+    std::bitset<kShadowTiles * kShadowTiles> dirtyTiles;  // where shadowTex differs from staticTex
+    bool staticValid = false;
+    uint64_t staticSignature = 0;
+    Mat4 staticLightViewProj{0.0f};
+    struct CasterTrack {
+        Mat4 m;
+        uint64_t meshUid = 0, meshVersion = 0;
+        uint64_t movedFrame = 0, seenFrame = 0;
+    };
+    std::unordered_map<const MeshRenderer*, CasterTrack> casterTracks;
+    static constexpr uint64_t kStillFrames = 20;  // a caster this long unmoved joins the static layer
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int fbWidth = 0, fbHeight = 0, fbSamples = 0;
     int maxSamples = 0;
@@ -141,9 +160,9 @@ struct RenderSystem::Impl {
     bool guiFrameOpen = false;
 
     // Per-frame scratch.
-    std::vector<DrawItem> items, shadowItems, transparentItems;
+    std::vector<DrawItem> items, shadowItems, movingShadowItems, transparentItems;
     std::vector<InstanceData> instances;
-    std::vector<Batch> batches, shadowBatches;
+    std::vector<Batch> batches, shadowBatches, movingShadowBatches;
     std::vector<BillboardInstance> billboards;
     std::vector<LineVertex> lineVerts, ribbon;
     std::vector<uint32_t> lineIdx, ribbonIdx;
@@ -169,6 +188,7 @@ struct RenderSystem::Impl {
     void SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam);
     void RenderScene(const RenderSettings& s);
     void DrawPreview(const detail::PreviewView& v);
+    void MarkShadowTiles(const Bounds& worldBounds);
     void CollectGarbage();
 };
 
@@ -238,6 +258,8 @@ void RenderSystem::Impl::Shutdown() {
     glDeleteVertexArrays(3, vaos);
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
+    if (staticFbo) glDeleteFramebuffers(1, &staticFbo);
+    if (staticTex) glDeleteTextures(1, &staticTex);
     if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
     if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
     if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
@@ -341,22 +363,25 @@ void RenderSystem::Impl::EnsureTargets(const RenderSettings& s, int w, int h) {
     }
     int size = std::max(256, s.shadowMapSize);
     if (s.shadows && size != shadowSize) {
-        if (!shadowTex) glGenTextures(1, &shadowTex);
-        if (!shadowFbo) glGenFramebuffers(1, &shadowFbo);
         shadowSize = size;
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
+        staticValid = false;
+        for (auto [fbo, tex] : {std::pair<GLuint*, GLuint*>{&shadowFbo, &shadowTex}, {&staticFbo, &staticTex}}) {
+            if (!*tex) glGenTextures(1, tex);
+            if (!*fbo) glGenFramebuffers(1, fbo);
+            glBindTexture(GL_TEXTURE_2D, *tex);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+            glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, *tex, 0);
+            GLenum none = GL_NONE;
+            glDrawBuffers(1, &none);
+            glReadBuffer(GL_NONE);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
@@ -398,7 +423,32 @@ void RenderSystem::Impl::DrawBatch(const Batch& b, bool shadowPass) {
     else current.sceneDrawCalls++;
 }
 
+// The tiles of the shadow map a moving caster may draw into: its bounds seen from the sun.
+void RenderSystem::Impl::MarkShadowTiles(const Bounds& b) {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
+        const Vec4 p = lightViewProj * Vec4(corner, 1.0f);
+        const Vec2 uv = Vec2(p.x, p.y) * 0.5f + 0.5f;
+        lo = glm::min(lo, uv);
+        hi = glm::max(hi, uv);
+    }
+    // A texel of slack for the rasteriser's edges.
+    const float pad = 1.0f / float(shadowSize);
+    const int x0 = std::clamp(int(std::floor((lo.x - pad) * kShadowTiles)), 0, kShadowTiles - 1);
+    const int x1 = std::clamp(int(std::floor((hi.x + pad) * kShadowTiles)), 0, kShadowTiles - 1);
+    const int y0 = std::clamp(int(std::floor((lo.y - pad) * kShadowTiles)), 0, kShadowTiles - 1);
+    const int y1 = std::clamp(int(std::floor((hi.y + pad) * kShadowTiles)), 0, kShadowTiles - 1);
+    if (hi.x < 0.0f || hi.y < 0.0f || lo.x > 1.0f || lo.y > 1.0f) return;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) dirtyTiles.set(size_t(y * kShadowTiles + x));
+}
+
 void RenderSystem::Impl::CollectGarbage() {
+    for (auto it = casterTracks.begin(); it != casterTracks.end();) {
+        if (frame - it->second.seenFrame > 120) it = casterTracks.erase(it);
+        else ++it;
+    }
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.owner.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -457,19 +507,26 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
         center /= 8.0f;
         float radius = 0.0f;
         for (Vec3 c : corners) radius = std::max(radius, glm::length(c - center));
-        radius = std::ceil(radius);  // a steady size keeps shadow edges from crawling
+        // The window moves in steps of a quarter of its size (whole texels, so shadow edges
+        // do not crawl), and is that much larger to cover the view between steps: the static
+        // layer of the map is then redrawn every few metres the camera travels, not each frame.
+        radius = std::ceil(radius);
+        const float texel0 = 2.0f * radius / float(shadowSize);
+        const float step = std::max(1.0f, std::round(radius * 0.25f / texel0)) * texel0;
+        radius = std::ceil(radius + step * 0.75f);  // a centre up to step * sqrt(2) / 2 away
         Vec3 up = std::fabs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
         Mat4 lightView = glm::lookAt(Vec3(0.0f), lightDir, up);
         Vec3 lc = Vec3(lightView * Vec4(center, 1.0f));
         float texel = 2.0f * radius / float(shadowSize);
-        lc.x = std::floor(lc.x / texel) * texel;
-        lc.y = std::floor(lc.y / texel) * texel;
+        lc.x = std::round(lc.x / step) * step;
+        lc.y = std::round(lc.y / step) * step;
+        lc.z = std::round(lc.z / step) * step;
         float depth = -lc.z;
-        Mat4 lightProj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius, depth - radius - 60.0f,
-                                    depth + radius + 10.0f);
+        Mat4 lightProj = glm::ortho(lc.x - radius, lc.x + radius, lc.y - radius, lc.y + radius,
+                                    depth - radius - 60.0f - step, depth + radius + 10.0f + step);
         lightViewProj = lightProj * lightView;
         shadowTexelWorld = texel;
-        shadowRange = 2.0f * radius + 70.0f;
+        shadowRange = 2.0f * radius + 70.0f + 2.0f * step;
     }
     Frustum lightFrustum;
     lightFrustum.From(lightViewProj);
@@ -477,7 +534,9 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     // --- gather what is seen and what casts ---
     items.clear();
     shadowItems.clear();
+    movingShadowItems.clear();
     transparentItems.clear();
+    uint64_t signature = 0;
     for (MeshRenderer* r : MeshRenderer::active()) {
         if (!r->mesh || r->mesh->indices.empty()) continue;
         Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
@@ -490,16 +549,43 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             if (m->blend == BlendMode::Opaque) items.push_back(it);
             else transparentItems.push_back(it);
         }
-        if (shadowsThisFrame && r->castShadows && m->blend == BlendMode::Opaque && lightFrustum.Sphere(c, radius))
-            shadowItems.push_back({r, r->mesh->shadowMesh ? r->mesh->shadowMesh->uid() : r->mesh->uid(), 0, 0.0f});
+        if (shadowsThisFrame && r->castShadows && m->blend == BlendMode::Opaque && lightFrustum.Sphere(c, radius)) {
+            const MeshRef& caster = r->mesh->shadowMesh ? r->mesh->shadowMesh : r->mesh;
+            const Mat4& world = r->transform()->localToWorldMatrix();
+            auto [track, fresh] = casterTracks.try_emplace(r);
+            CasterTrack& t = track->second;
+            if (fresh || t.meshUid != caster->uid() || t.meshVersion != caster->version() ||
+                std::memcmp(&t.m[0][0], &world[0][0], sizeof(Mat4)) != 0) {
+                t.m = world;
+                t.meshUid = caster->uid();
+                t.meshVersion = caster->version();
+                t.movedFrame = frame;
+            }
+            t.seenFrame = frame;
+            const DrawItem it{r, caster->uid(), 0, 0.0f};
+            if (frame - t.movedFrame >= kStillFrames) {
+                shadowItems.push_back(it);
+                // Order-free, so the set is recognised however the renderers are listed.
+                uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(r)) * 0x9E3779B97F4A7C15ull ^ caster->uid();
+                h ^= h >> 29;
+                signature += h * 0xBF58476D1CE4E5B9ull + caster->version();
+            } else {
+                movingShadowItems.push_back(it);
+            }
+        }
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.materialUid != b.materialUid) return a.materialUid < b.materialUid;
         if (a.meshUid != b.meshUid) return a.meshUid < b.meshUid;
         return a.renderer->receiveShadows < b.renderer->receiveShadows;
     });
-    std::sort(shadowItems.begin(), shadowItems.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.meshUid < b.meshUid; });
+    const auto byMesh = [](const DrawItem& a, const DrawItem& b) { return a.meshUid < b.meshUid; };
+    signature += shadowItems.size();
+    const bool redrawStatic = shadowsThisFrame && (!staticValid || signature != staticSignature ||
+                                                   std::memcmp(&lightViewProj[0][0], &staticLightViewProj[0][0], sizeof(Mat4)) != 0);
+    if (!redrawStatic) shadowItems.clear();  // the static layer already holds them
+    std::sort(shadowItems.begin(), shadowItems.end(), byMesh);
+    std::sort(movingShadowItems.begin(), movingShadowItems.end(), byMesh);
     std::sort(transparentItems.begin(), transparentItems.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -521,14 +607,17 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
         batches.back().count++;
         current.objectsDrawn++;
     }
-    for (const DrawItem& it : shadowItems) {
-        const MeshRef& caster = it.renderer->mesh->shadowMesh ? it.renderer->mesh->shadowMesh : it.renderer->mesh;
-        if (shadowBatches.empty() || shadowBatches.back().mesh != caster.get()) {
-            Upload(caster);
-            shadowBatches.push_back({caster.get(), nullptr, true, uint32_t(instances.size()), 0});
+    movingShadowBatches.clear();
+    for (auto [list, out] : {std::pair{&shadowItems, &shadowBatches}, {&movingShadowItems, &movingShadowBatches}}) {
+        for (const DrawItem& it : *list) {
+            const MeshRef& caster = it.renderer->mesh->shadowMesh ? it.renderer->mesh->shadowMesh : it.renderer->mesh;
+            if (out->empty() || out->back().mesh != caster.get()) {
+                Upload(caster);
+                out->push_back({caster.get(), nullptr, true, uint32_t(instances.size()), 0});
+            }
+            PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+            out->back().count++;
         }
-        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
-        shadowBatches.back().count++;
     }
     const uint32_t transparentFirst = uint32_t(instances.size());
     for (const DrawItem& it : transparentItems) {
@@ -581,19 +670,59 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
 
     // --- shadow pass ---
     if (shadowsThisFrame) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, shadowSize, shadowSize);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         shadow.Use();
         shadow.Set("u_lightViewProj", lightViewProj);
-        for (const Batch& b : shadowBatches) DrawBatch(b, true);
+        glViewport(0, 0, shadowSize, shadowSize);
+        if (redrawStatic) {
+            glBindFramebuffer(GL_FRAMEBUFFER, staticFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            for (const Batch& b : shadowBatches) DrawBatch(b, true);
+            staticValid = true;
+            staticSignature = signature;
+            staticLightViewProj = lightViewProj;
+            dirtyTiles.set();
+            current.shadowStaticRedrawn = true;
+        }
+        // Put back the static layer where last frame's moving casters were, then draw this
+        // frame's over it.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        const int tile = shadowSize / kShadowTiles;
+        if (dirtyTiles.all()) {
+            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            current.shadowTilesCopied += kShadowTiles * kShadowTiles;
+        } else if (dirtyTiles.any()) {
+            for (int ty = 0; ty < kShadowTiles; ++ty) {
+                for (int tx = 0; tx < kShadowTiles;) {
+                    if (!dirtyTiles[size_t(ty * kShadowTiles + tx)]) {
+                        ++tx;
+                        continue;
+                    }
+                    int end = tx;
+                    while (end < kShadowTiles && dirtyTiles[size_t(ty * kShadowTiles + end)]) ++end;
+                    const int x0 = tx * tile, x1 = end == kShadowTiles ? shadowSize : end * tile;
+                    const int y0 = ty * tile, y1 = ty == kShadowTiles - 1 ? shadowSize : (ty + 1) * tile;
+                    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                    current.shadowTilesCopied += end - tx;
+                    tx = end;
+                }
+            }
+        }
+        dirtyTiles.reset();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        for (const DrawItem& it : movingShadowItems) {
+            const Bounds b = it.renderer->worldBounds();
+            MarkShadowTiles(Bounds(b.center, b.size() * 1.1f));  // coarse shadow meshes may stand out a little
+        }
+        for (const Batch& b : movingShadowBatches) DrawBatch(b, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);

@@ -3,6 +3,12 @@
 // opens the ImGui frame so the UI system (a later OnRender) and the OnGUI pass can draw on top;
 // OnPresent renders ImGui, takes a requested capture and swaps.
 //
+// The shadow map keeps what stands still: casters unmoved for a few frames are drawn into a
+// cached layer only when that set or the sun's window changes (the window follows the camera
+// in steps of a quarter of its size); the moving ones are drawn over it each frame, after
+// the tiles they covered last frame are copied back. Off-screen previews of object trees for
+// menus: PreviewRenderer.h.
+//
 // Create it only with an open Window; a headless run without a window has no RenderSystem.
 #pragma once
 
@@ -26,6 +32,8 @@ struct FrameStats {
     int drawCalls = 0;      // every draw call of the frame (shadow pass, scene, sky, effects)
     int sceneDrawCalls = 0; // draw calls of the lit pass alone
     int shadowDrawCalls = 0;
+    bool shadowStaticRedrawn = false;  // the still casters' layer of the shadow map was drawn again
+    int shadowTilesCopied = 0;         // tiles (of 16 x 16) put back from that layer
     int batches = 0;        // (mesh, material) groups drawn
     int objectsDrawn = 0;   // mesh renderers drawn
     int64_t triangles = 0;  // triangles submitted, all passes

@@ -95,11 +95,19 @@ float shadowFactor(float ndl) {
     float spread = 1.0 + 1.5 * u_shadowSoftness;
     p.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
     // A 3 x 3 grid of hardware 2 x 2 comparisons: a smooth tent-like penumbra without noise.
-    float sum = 0.0;
+    // Its four corners first: where they agree (wholly lit or wholly shaded, most of the
+    // screen) the inner five would too, and are skipped.
     float step = u_shadowTexel * u_shadowSoftness;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_shadowMap, vec3(p.xy + vec2(float(x), float(y)) * step, p.z));
+    float corners = texture(u_shadowMap, vec3(p.xy + vec2(-step, -step), p.z)) +
+                    texture(u_shadowMap, vec3(p.xy + vec2(step, -step), p.z)) +
+                    texture(u_shadowMap, vec3(p.xy + vec2(-step, step), p.z)) +
+                    texture(u_shadowMap, vec3(p.xy + vec2(step, step), p.z));
+    if (corners < 0.001 || corners > 3.999) return corners * 0.25;
+    float sum = corners + texture(u_shadowMap, p) +
+                texture(u_shadowMap, vec3(p.xy + vec2(-step, 0.0), p.z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(step, 0.0), p.z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(0.0, -step), p.z)) +
+                texture(u_shadowMap, vec3(p.xy + vec2(0.0, step), p.z));
     return sum / 9.0;
 }
 
@@ -117,13 +125,18 @@ void main() {
         // Wrapped diffuse: light reaches a little past the terminator, so shapes stay soft.
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         float sh = 1.0;
-        if (u_shadowsOn > 0.5 && u_receiveShadows > 0.5) sh = shadowFactor(ndl);
+        if (u_shadowsOn > 0.5 && u_receiveShadows > 0.5 && ndl > -0.25) sh = shadowFactor(ndl);
         // Faces turned from the sun are in their own shade already.
         sh = min(sh, smoothstep(-0.25, 0.15, ndl));
         float lit = diffuse * mix(1.0, sh, u_shadowStrength);
         vec3 hemi = mix(u_groundAmbient, u_skyTop, n.y * 0.5 + 0.5) * u_ambient;
         float spec = 0.0;
-        if (u_specular > 0.0) spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * u_specular * sh;
+        if (u_specular > 0.0) {
+            // x^40 by squaring: pow() is an exp2 and a log2 per pixel on a software rasteriser.
+            float x = max(dot(n, normalize(l + v)), 0.0);
+            float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x32 = x8 * x8 * x8 * x8;
+            spec = x32 * x8 * u_specular * sh;
+        }
         float rimBase = 1.0 - max(dot(n, v), 0.0);
         float rim = rimBase * rimBase * rimBase * u_rim;
         color = albedo.rgb * (hemi + u_lightColor * lit) + u_lightColor * spec + u_skyHorizon * rim + u_emission;

@@ -256,7 +256,7 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     adBadge->raycastTarget = false;
     ui::MakeText(adBadge->transform(), "Ad", "AD", ui::Place::Fill(), Label(24.0f));
     u.randomAdBlocker = adBadge->gameObject();
-    ui::MakeText(colours->transform(), "Caption", "COLORS", ui::Place::Bottom({0.0f, -40.0f}, {200.0f, 36.0f}), Label(26.0f));
+    ui::MakeText(colours->transform(), "Caption", "COLORS", ui::Place::Bottom({0.0f, -42.0f}, {220.0f, 40.0f}), Label(32.0f));
 
     // The colourful-skin shortcut: hidden until a menu shows it.
     u.colorFullSkinBtn = ui::MakeButton(m, "ColorFullSkinBtn", "", "ColorfullSkinUnlockedFunc",
@@ -270,8 +270,9 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
 void BuildSettings(GameplayUi& u, Transform* root, GameplayManager* gm) {
     u.settingMenu = Group(root, "SettingMenu");
     Transform* s = u.settingMenu->transform();
-    // Dims the menu behind without blocking it: the top bar's close button stays pressable.
-    Backdrop(s, 0.35f)->raycastTarget = false;
+    // Dims the menu behind (enough that the card reads as the one thing to look at) without
+    // blocking it: the top bar's close button stays pressable.
+    Backdrop(s, 0.62f)->raycastTarget = false;
     // The menu places its toggles at (-150, 500) and (150, 500); anchored to the bottom of the
     // screen that is the lower middle on every phone, and the card is drawn round them.
     const Vec2 bottom{0.5f, 0.0f};
@@ -585,7 +586,9 @@ void BuildHud(GameplayUi& u, Transform* root) {
 }
 
 void BuildPopUp(GameplayUi& u, Transform* root, GameplayManager* gm) {
-    u.popUp = Group(root, "PopUpMsg", ui::Place::Top({0.0f, -kTopInset - 250.0f}, {640.0f, 150.0f}));
+    // Low on the screen: the counters and the progress bar live at the top, the result card's
+    // stars in the middle, and below the card there is room.
+    u.popUp = Group(root, "PopUpMsg", ui::Place::Bottom({0.0f, kBottomInset + 30.0f}, {640.0f, 150.0f}));
     Image* card = Card(u.popUp->transform(), "Card", ui::Place::Fill());
     ui::MakeIcon(card->transform(), "Icon", Sprite::Star, ui::Place::Left({22.0f, 0.0f}, {72.0f, 72.0f}), P::Gold);
     ui::TextStyle msg = Plain(36.0f, P::Navy);
@@ -599,7 +602,7 @@ void BuildPopUp(GameplayUi& u, Transform* root, GameplayManager* gm) {
 void BuildResult(GameplayUi& u, Transform* root, GameplayManager* gm) {
     u.resultScreen = Group(root, "LevelPassFailMenu");
     Transform* r = u.resultScreen->transform();
-    Backdrop(r, 0.6f);
+    Image* resultBackdrop = Backdrop(r, 0.6f);
     Image* card = Card(r, "Card", ui::Place::Center({0.0f, 40.0f}, {640.0f, 760.0f}));
     Transform* c = card->transform();
 
@@ -613,6 +616,8 @@ void BuildResult(GameplayUi& u, Transform* root, GameplayManager* gm) {
 
     auto* look = u.resultScreen->AddComponent<UiResultLook>();
     look->ribbon = ribbon->gameObject();
+    look->card = card->gameObject();
+    look->backdrop = resultBackdrop;
     for (int i = 0; i < 3; ++i) {
         const float x = (float(i) - 1.0f) * 150.0f;
         const float size = i == 1 ? 150.0f : 118.0f;

@@ -151,6 +151,69 @@ TEST_F(OffscreenRender, LitBoxIsBrighterOnTheSunnySideAndCastsAShadow) {
     EXPECT_GT(boxTop.r, 0.7f);
 }
 
+// The shadow map keeps the casters that stand still and redraws only the moving ones over
+// them: a shadow must follow its caster every frame, leave no trace where it was, and go with
+// a caster that goes, whether the caster had been still or not.
+TEST_F(OffscreenRender, ShadowsFollowMovingCastersAndGoWithThem) {
+    camera_->transform()->SetPosition({0, 7, -5});
+    camera_->transform()->LookAt(Vec3(0, 0, 1.5f));
+    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
+    groundMat->rimStrength = 0.0f;
+    groundMat->specular = 0.0f;
+    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
+    ground->transform()->SetLocalScale({3, 1, 3});
+    GameObject* sun = GameObject::Create("sun");
+    Light* light = sun->AddComponent<Light>();
+    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(0, -1, 1))));  // shadows fall toward +Z
+    light->shadowStrength = 0.8f;
+    auto crate = Material::Create("crate", Color::Hex(0xF0A040));
+    MeshRenderer* a = Box({-1.5f, 0.5f, 0}, crate);
+    MeshRenderer* b = Box({2.0f, 0.5f, 0}, crate);
+
+    // Ground brightness where a caster at x (on z = 0) throws its shadow, and in the open.
+    auto shadeAt = [&](const FrameCapture& f, float x) {
+        Vec3 p = camera_->WorldToScreenPoint({x, 0, 1.3f});
+        return f.Pixel(int(p.x), int(p.y)).g;
+    };
+    const float open = [&] {
+        const FrameCapture& f = Frame();
+        Vec3 p = camera_->WorldToScreenPoint({0, 0, 1.3f});
+        return f.Pixel(int(p.x), int(p.y)).g;
+    }();
+    auto expectShadow = [&](const FrameCapture& f, float x, bool shaded, const std::string& what) {
+        if (shaded) EXPECT_LT(shadeAt(f, x), open - 0.1f) << what;
+        else EXPECT_NEAR(shadeAt(f, x), open, 0.03f) << what;
+    };
+
+    for (int i = 0; i < 30; ++i) Frame();
+    {
+        const FrameCapture& f = Frame();
+        expectShadow(f, -1.5f, true, "still crate a");
+        expectShadow(f, 2.0f, true, "still crate b");
+        EXPECT_FALSE(render_->stats().shadowStaticRedrawn) << "nothing moved: the still layer is kept";
+        EXPECT_EQ(render_->stats().shadowDrawCalls, 0);
+    }
+    // A still caster starts moving: its shadow goes with it, frame by frame.
+    float x = -1.5f;
+    for (int step = 1; step <= 6; ++step) {
+        x += 0.3f;
+        a->transform()->SetPosition({x, 0.5f, 0});
+        const FrameCapture& f = Frame();
+        const std::string at = ", step " + std::to_string(step);
+        expectShadow(f, x, true, "moving crate a" + at);
+        if (x > -0.2f) expectShadow(f, -1.5f, false, "no trace where crate a stood" + at);
+        expectShadow(f, 2.0f, true, "still crate b stays shaded" + at);
+    }
+    // Still again, then gone; and a still caster that goes takes its shadow along.
+    for (int i = 0; i < 30; ++i) Frame();
+    expectShadow(Frame(), x, true, "crate a, still again");
+    a->SetEnabled(false);
+    b->gameObject()->SetActive(false);
+    const FrameCapture& f = Frame();
+    expectShadow(f, x, false, "crate a hidden");
+    expectShadow(f, 2.0f, false, "crate b hidden");
+}
+
 TEST_F(OffscreenRender, SameMeshAndMaterialDrawAsOneInstancedCall) {
     auto m = Material::Create("post", Color::White());
     for (int i = 0; i < 200; ++i) Box({float(i % 20) - 10.0f, float(i / 20) - 5.0f, 30.0f}, m);
