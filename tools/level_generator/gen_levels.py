@@ -243,7 +243,9 @@ def p_islands(L, z, w, d):
             mid = (x + nx) / 2
             L.hop(cz + length, cz + length + gap, xs=(mid - 1.8, mid + 1.8))
         if 0 < i < len(xs) - 1:
-            L.coin_line((x - 2, cz + 2), (x + 2, cz + 8), 4)
+            # Coins down the inner side, well clear of where the spikes may lie.
+            inner = x + (1.2 if x <= 0 else -1.2)
+            L.coin_line((inner, cz + 2), (inner, cz + 8), 4)
             # Spikes on the island's outer side, clear of the way from hop to hop.
             if (d > 0.4 and i % 2 == 0) or i == 1:
                 L.spikes(x + (-2.5 if x <= 0 else 2.5), cz + 5, width=4)
@@ -381,16 +383,18 @@ def p_shooters(L, z, w, d):
 
 
 def p_sweeper(L, z, w, d):
+    """A wall sweeping side to side across the middle, a lane clear of it along each side."""
+    W = max(w, 11)
     length = 26
-    L.walled(0, z, z + length, w)
+    L.walled(0, z, z + length, W)
     if ready("sweeper"):
-        L.sweeper(0, z + 13, distance=w - 2.5, period=5.5 - 2.0 * d)
+        L.sweeper(0, z + 13, distance=W - 5, period=5.5 - 1.0 * d)
     else:
-        L.spikes(-w / 4, z + 13, width=w / 2)
+        L.spikes(-W / 4, z + 13, width=W / 2)
     L.coin_line((0, z + 3), (0, z + 9), 4)
-    L.ball(w / 4, z + 5)
+    L.ball(W / 4, z + 5)
     L.coin_line((0, z + 17), (0, z + 23), 4)
-    return z + length, w, w, True
+    return z + length, W, W, True
 
 
 def p_brute(L, z, w, d):

@@ -42,6 +42,8 @@ struct Census {
 void Count(engine::Transform* t, Census& c) {
     GameObject* o = t->gameObject();
     ++c.tags[o->tag];
+    // The untagged hazards: sweeping walls and the brute.
+    if (o->GetComponent<DestroyDragable>() || o->GetComponent<EnemyController>()) ++c.tags["untagged hazard"];
     ++c.names[o->name];
     if (auto* v = o->GetComponent<LevelsVariables>()) {
         c.kids += int(v->allKids.size());
@@ -110,7 +112,7 @@ TEST_F(LevelSet, EachLevelHasWhatALevelIsMadeOf) {
             EXPECT_EQ(c.kids, c.spots);
             // What knocks balls off, and who aims: guards ("Enemy"), gunmen and the boss.
             int hazards = 0;
-            for (const char* tag : {"obstacle", "Enemy", "enemyai", "boss"}) hazards += c.tags.count(tag) ? c.tags.at(tag) : 0;
+            for (const char* tag : {"obstacle", "Enemy", "enemyai", "boss", "untagged hazard"}) hazards += c.tags.count(tag) ? c.tags.at(tag) : 0;
             if (band == &lib.low && &e == &lib.low.front()) {
                 EXPECT_EQ(hazards, 0) << "the first level only teaches tapping";
             } else {
@@ -184,15 +186,17 @@ TEST_F(LevelSet, EachHazardAppearsInSeveralLevelsAndTheFirstBandTeachesThemInTur
             world.DestroyImmediate(holder);
         }
     }
-    for (const char* kind : {"guard", "patrol", "shooter", "melee", "barrier", "grenade", "pacing crowd", "dancing crowd",
+    for (const char* kind : {"guard", "patrol", "shooter", "boss", "sweeper", "melee", "barrier", "grenade", "pacing crowd", "dancing crowd",
                              "hop", "red gate", "shut gate", "obstacle", "islands"}) {
         EXPECT_GE(levelsWith[kind], 3) << kind << " appears in " << levelsWith[kind] << " levels";
     }
     // Guards hopping between islands, by each of the four ways of crossing a link.
     for (int method = 0; method < 4; ++method) EXPECT_GE(levelsWith["hop by " + std::to_string(method)], 1) << method;
-    // The first band: tapping alone, then a bar, then a guard (from level 2 or 3), a gunman later.
+    // The first band: tapping alone, then a bar, then a guard (from level 2 or 3), a gunman
+    // later and the boss after him.
     EXPECT_EQ(firstLowLevel["obstacle"], 2);
     EXPECT_LE(firstLowLevel["guard"], 3);
     EXPECT_GT(firstLowLevel["shooter"], firstLowLevel["guard"]);
     EXPECT_GT(firstLowLevel["shooter"], firstLowLevel["red gate"]);
+    EXPECT_GT(firstLowLevel["boss"], firstLowLevel["shooter"]) << "the boss comes later in the first band";
 }
