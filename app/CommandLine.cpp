@@ -45,6 +45,8 @@ std::string Usage() {
            "  --autoplay              the bot plays the levels (--levels A-B, default 1-5)\n"
            "  --levels A-B            levels for --autoplay\n"
            "  --demo DIR              headless demo: the bot plays and writes screenshots into DIR\n"
+           "  --verbose               with --demo or --autoplay: print the full log too (it always goes to\n"
+           "                          brimvale.log in the data folder)\n"
            "  --window WxH            window size in pixels (default 720x1280)\n"
            "  --record FILE           write every input of the session as a driver script (replay it with\n"
            "                          --headless --seed N --script FILE); frames run on a fixed step\n"
@@ -77,6 +79,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         else if (a == "--headless") o.headless = true;
         else if (a == "--gallery") o.gallery = true;
         else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--list-analytics") o.listAnalytics = true;
         else if (a == "--list-notifications") o.listNotifications = true;
         else if (a == "--data-dir") {

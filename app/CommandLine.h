@@ -35,6 +35,7 @@ struct Options {
     int windowWidth = 720, windowHeight = 1280;
     std::string record;             // write the session's input here as a driver script
     std::string edit;               // open this level file in the level editor
+    bool verbose = false;           // the demo and the bot print the full log, not only progress
 };
 
 struct ParseResult {

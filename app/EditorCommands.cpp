@@ -54,7 +54,7 @@ void AddEditorCommands(ScriptExtensions& commands, editor::EditorSession& sessio
     auto run = [s](std::function<std::string(const ScriptCommand&)> body) {
         return [s, body](const ScriptCommand& c) -> std::string {
             std::string e = body(c);
-            s->RefreshView();
+            s->RefreshView(true);
             if (engine::Camera* cam = engine::Camera::main()) s->camera().Apply(*cam);
             return e;
         };

@@ -47,12 +47,30 @@
 #include <chrono>
 #include <random>
 #include <thread>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 
 namespace app {
+
+namespace {
+
+void StartSessionLog(const std::string& dataDir, bool verbose) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::string path = (std::filesystem::path(dataDir) / "brimvale.log").string();
+    std::string why;
+    if (!engine::Debug::SetLogFile(path, &why)) {
+        std::cerr << "brimvale: the log cannot be written to " << path << " (" << why
+                  << "); it is printed here instead (use --data-dir to pick a writable folder)\n";
+        return;
+    }
+    if (!verbose) engine::Debug::SetEcho(false);
+}
+
+}  // namespace
 
 struct GameHost::Impl {
     Options options;
@@ -141,6 +159,9 @@ bool GameHost::Start() {
     // Saved data first: everything after may read it.
     if (!m.options.dataDir.empty()) engine::DataDir::SetOverride(m.options.dataDir);
     std::string dataDir = engine::DataDir::Resolve();
+    // The demo and the bot talk to a person at a terminal: progress lines there, the whole log
+    // in a file (and on the terminal too with --verbose).
+    if (!m.options.demoDir.empty() || m.options.autoplay) StartSessionLog(dataDir, m.options.verbose);
     engine::PrefsStatus status = engine::Prefs::Open(dataDir);
     if (status == engine::PrefsStatus::InMemory) {
         std::cerr << "brimvale: the saved game cannot be written in '" << dataDir
@@ -215,6 +236,7 @@ bool GameHost::Start() {
         header.fps = m.options.fps;
         header.width = engine::Screen::width();
         header.height = engine::Screen::height();
+        if (m.windowOpen || !m.options.glVersion.empty()) header.graphics = engine::DeviceInfo::GraphicsVersion();
         m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
     }
 
@@ -227,7 +249,7 @@ bool GameHost::Start() {
         engine::DontDestroyOnLoad(watch);
         watch->AddComponent<editor::EditorPlayWatch>();
         m.world.LoadScene(editor::kEditorScene);
-        m.editor->RefreshView();
+        m.editor->RefreshView(true);
         m.editor->FrameLevel();
         return true;
     }
@@ -305,6 +327,8 @@ DriverHooks GameHost::MakeDriverHooks() {
     };
     h.ad = [this](const std::string& action) {
         std::string e = game::services::DriverAdAction(action);
+        // Not input, so the input queue never sees it: the recording takes the line itself.
+        if (e.empty() && impl_->recorder) impl_->recorder->Note("ad " + action, 1);
         // The ad network's notifications reach the game in the next frame.
         if (e.empty()) AdvanceFrames(1);
         return e;
@@ -357,8 +381,12 @@ int GameHost::RunSession() {
             [this](const std::string& path) { return Screenshot(path); }, std::cout);
         if (!e.empty()) {
             std::cerr << "brimvale: demo: " << e << "\n";
+            if (!engine::Debug::logFile().empty()) std::cerr << "brimvale: the full log is in " << engine::Debug::logFile() << "\n";
             return 1;
         }
+        std::cout << "demo: levels 1 to 3 played; the screenshots are in " << m.options.demoDir;
+        if (!engine::Debug::logFile().empty()) std::cout << "; the full log is in " << engine::Debug::logFile();
+        std::cout << "\n";
         return 0;
     }
     if (m.options.autoplay) {

@@ -72,6 +72,11 @@ bool ToNumber(const std::string& s, double& out) {
     }
 }
 
+SessionRecorder*& Current() {
+    static SessionRecorder* r = nullptr;
+    return r;
+}
+
 }  // namespace
 
 std::string FormatRecording(const RecordingHeader& header, const std::vector<RecordedInput>& events,
@@ -83,6 +88,7 @@ std::string FormatRecording(const RecordingHeader& header, const std::vector<Rec
         << ", fps " << header.fps << " (each frame 1/" << header.fps << " s of game time)\n";
     out << "# replay: brimvale --headless --seed " << header.seed;
     if (header.fps != 60.0) out << " --fps " << header.fps;
+    if (!header.graphics.empty()) out << " --gl-version '" << header.graphics << "'";
     out << " --script FILE\n";
     out << "screen " << header.width << " " << header.height << "\n";
 
@@ -99,12 +105,24 @@ std::string FormatRecording(const RecordingHeader& header, const std::vector<Rec
         if (si < lines.size()) frame = std::min(frame, lines[si].frame);
         // Everything that took effect in `frame` is queued after frame - 1 has run.
         runTo(frame - 1);
+        // Lines that run frames (a driver's `ad`) go after this frame's events, which must be
+        // queued before the frame runs.
+        std::vector<const RecordedLine*> running;
         while (si < lines.size() && lines[si].frame == frame) {
-            out << lines[si].line << "\n";
+            if (lines[si].frames > 0) running.push_back(&lines[si]);
+            else out << lines[si].line << "\n";
             ++si;
         }
         std::vector<InputEvent> group;
         while (ei < events.size() && events[ei].frame == frame) group.push_back(events[ei++].event);
+        if (!running.empty()) {
+            for (const InputEvent& e : group) out << RawLine(e) << "\n";
+            for (const RecordedLine* l : running) {
+                out << l->line << "\n";
+                cursor += l->frames;
+            }
+            continue;
+        }
         if (group.empty()) continue;
         const int64_t next = std::min(ei < events.size() ? events[ei].frame : INT64_MAX,
                                       si < lines.size() ? lines[si].frame : INT64_MAX);
@@ -189,6 +207,8 @@ void AddReplayCommands(ScriptExtensions& commands) {
         },
         [](const ScriptCommand& c) -> std::string {
             engine::InternetProbe::SetOverride(c.args[0] == "online");
+            // A script being recorded: the override is not input, so the line goes in itself.
+            if (SessionRecorder* r = SessionRecorder::current()) r->Note("probe " + c.args[0], 0);
             return "";
         }};
 }
@@ -201,7 +221,15 @@ SessionRecorder::SessionRecorder(std::string path, RecordingHeader header)
       lastAnswers_(engine::InternetProbe::AnswerCount()),
       firstFrame_(engine::Input::frameNumber()) {
     engine::Input::StartRecording();
+    Current() = this;
 }
+
+SessionRecorder::~SessionRecorder() {
+    if (Current() == this) Current() = nullptr;
+    engine::Input::StopRecording();
+}
+
+SessionRecorder* SessionRecorder::current() { return Current(); }
 
 void SessionRecorder::BeforeFrame() {
     const int64_t frame = engine::Input::frameNumber() - firstFrame_ + 1;
@@ -218,6 +246,10 @@ void SessionRecorder::BeforeFrame() {
         if (c != engine::Connectivity::Unknown)
             lines_.push_back({std::max<int64_t>(frame - 1, 1), std::string("probe ") + engine::ConnectivityName(c)});
     }
+}
+
+void SessionRecorder::Note(const std::string& line, int frames) {
+    lines_.push_back({engine::Input::frameNumber() - firstFrame_ + 1, line, frames});
 }
 
 std::string SessionRecorder::Write() {

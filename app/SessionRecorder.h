@@ -9,8 +9,8 @@
 // clock reproduces its time exactly.
 //
 // What is not input but changes the game is carried as lines of its own: the screen size
-// (`screen W H`, at the start and wherever the window was resized) and the internet probe's
-// answer (`probe online|offline`, in the frame it came; from there on the replay's probe
+// (`screen W H`, at the start and wherever the window was resized), a script's `ad` actions
+// (which act on the ad network directly) and the internet probe's answer (`probe online|offline`, in the frame it came; from there on the replay's probe
 // answers that without the network).
 #pragma once
 
@@ -27,12 +27,17 @@ struct RecordingHeader {
     uint64_t seed = 0;
     double fps = 60.0;
     int width = 720, height = 1280;  // the screen at the start (pixels)
+    // The graphics device's version text when a window drew the session: the game reads it
+    // once at start-up, so the replay's command line gives it (--gl-version).
+    std::string graphics;
 };
 
-// A line that is not input, due before `frame` runs (a resize, the probe's answer).
+// A line that is not input, due before `frame` runs (a resize, the probe's answer, the
+// driver's `ad` action), and the frames the line itself runs when replayed.
 struct RecordedLine {
     int64_t frame = 0;
     std::string line;
+    int frames = 0;
 };
 
 // The script for a session of `lastFrame` frames. Events of one frame that a `tap` or a `key`
@@ -54,8 +59,16 @@ void AddReplayCommands(ScriptExtensions& commands);
 class SessionRecorder {
 public:
     SessionRecorder(std::string path, RecordingHeader header);
+    ~SessionRecorder();
+    SessionRecorder(const SessionRecorder&) = delete;
+    SessionRecorder& operator=(const SessionRecorder&) = delete;
+    // The recorder of this session, if any.
+    static SessionRecorder* current();
     // Call before each frame, after the window's events were taken (they may resize it).
     void BeforeFrame();
+    // A line of the driver's own that acted on the game outside the input queue, due before
+    // the next frame; it runs `frames` frames when replayed.
+    void Note(const std::string& line, int frames);
     // Writes the script; "" on success, else what went wrong.
     std::string Write();
     const std::string& path() const { return path_; }

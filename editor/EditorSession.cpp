@@ -258,23 +258,27 @@ void EditorSession::BuildScene() {
     builtRevision_ = 0;
 }
 
-void EditorSession::RefreshView() {
+void EditorSession::RefreshView(bool betweenFrames) {
     if (!engine::World::HasCurrent() || playing_) return;
     if (builtRevision_ == doc_.revision() && levelWorld_) return;
     engine::World& world = engine::World::Current();
     if (world.building() || world.activeScene() != kEditorScene) return;
-    // The old level goes at the end of the frame; the new one stands in its own world object,
-    // so the bake below sees only the new one.
-    if (levelWorld_) world.Destroy(levelWorld_.get());
+    // Inside a frame the old level goes at its end; the new one stands in its own world object,
+    // so the bake below sees only the new one. Between frames (a script's edits) it goes now,
+    // or a run of edits would pile up levels until the next frame.
+    if (levelWorld_) {
+        if (betweenFrames) world.DestroyImmediate(levelWorld_.get());
+        else world.Destroy(levelWorld_.get());
+    }
     level_ = {};
     trace_.clear();
 
     const LevelText text = doc_.Text();
-    CheckDocument(text);
+    game::content::LevelLoadResult r = game::content::LoadLevelText(text.text, doc_.file(), "editor.view");
+    CheckDocument(text, r);
     builtRevision_ = doc_.revision();
     if (selectedValid_ && !doc_.IsObject(selected_)) ClearSelection();
 
-    game::content::LevelLoadResult r = game::content::LoadLevelText(text.text, doc_.file(), "editor.view");
     GameObject* lw = GameObject::Create("LevelWorld");
     auto* surface = lw->AddComponent<engine::NavMeshSurface>();
     surface->collectObjects = engine::NavMeshCollectObjects::Children;
@@ -291,11 +295,12 @@ void EditorSession::RefreshView() {
     BakeAndMeasure();
 }
 
-void EditorSession::CheckDocument(const LevelText& text) {
+void EditorSession::CheckDocument(const LevelText& text, const game::content::LevelLoadResult& r) {
     problems_.clear();
-    game::content::LevelLoadResult r = game::content::LoadLevelText(text.text, doc_.file(), "editor.check");
     game::content::LevelProblems all = r.problems;
-    if (r.spec && r.problems.empty()) {
+    // The game's rules are checked even while the file has other problems, so everything
+    // wrong shows at once (the level checker leaves them until the file loads).
+    if (r.spec) {
         for (auto& p : game::content::CheckLevelRules(*r.spec)) all.push_back(p);
     }
     for (const auto& p : all) problems_.push_back({p.ToString(), p.message, text.ObjectAt(p.pos.line, p.pos.column)});

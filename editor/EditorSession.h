@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/content/levels/LevelLoader.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,8 +73,9 @@ public:
     // --- the view ---
     // Builds the editor's scene: camera, light, the level (called by the scene's builder).
     void BuildScene();
-    // Rebuilds the level when the document changed since the last build.
-    void RefreshView();
+    // Rebuilds the level when the document changed since the last build. `betweenFrames`:
+    // called outside any frame (the driver's commands), so the old level can go at once.
+    void RefreshView(bool betweenFrames = false);
     uint64_t builtRevision() const { return builtRevision_; }
     engine::GameObject* levelRoot() const { return level_.get(); }
     // The object of the document a built object came from (walking up to the nearest one the
@@ -114,7 +116,7 @@ public:
     nlohmann::json Dump() const;
 
 private:
-    void CheckDocument(const LevelText& text);
+    void CheckDocument(const LevelText& text, const game::content::LevelLoadResult& loaded);
     void BakeAndMeasure();
 
     LevelDocument doc_;

@@ -1,7 +1,7 @@
 #include "editor/EditorView.h"
 
 #include "editor/EditorSession.h"
-#include "editor/FieldSchema.h"
+#include "editor/GuiFields.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Template.h"
@@ -20,6 +20,8 @@ namespace editor {
 
 using engine::Vec2;
 using engine::Vec3;
+using gui::EditText;
+using gui::Report;
 
 namespace {
 
@@ -53,71 +55,6 @@ bool GroundPoint(Vec2 screen, float y, Vec3& out) {
     if (t <= 0.0f) return false;
     out = r.GetPoint(t);
     return true;
-}
-
-Json NumberJson(double v) {
-    const double r = std::round(v * 10000.0) / 10000.0;
-    if (r == std::floor(r) && std::abs(r) < 1e12) return Json(int64_t(r));
-    return Json(r);
-}
-
-Json Vec3Json(const float* v) { return Json::array({NumberJson(v[0]), NumberJson(v[1]), NumberJson(v[2])}); }
-
-bool ReadVec3(const Json& v, float* out) {
-    if (!v.is_array() || v.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i) {
-        if (!v[i].is_number()) return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-
-// Text fields keep what is being typed across frames, and hand it over once editing ends.
-std::map<ImGuiID, std::string>& PendingText() {
-    static std::map<ImGuiID, std::string> m;
-    return m;
-}
-std::map<ImGuiID, std::array<float, 3>>& PendingFloats() {
-    static std::map<ImGuiID, std::array<float, 3>> m;
-    return m;
-}
-
-bool EditText(const char* label, const std::string& value, std::string& edited) {
-    const ImGuiID id = ImGui::GetID(label);
-    auto& pending = PendingText();
-    char buf[1024];
-    const std::string& shown = pending.count(id) ? pending[id] : value;
-    std::snprintf(buf, sizeof buf, "%s", shown.c_str());
-    if (ImGui::InputText(label, buf, sizeof buf)) pending[id] = buf;
-    if (ImGui::IsItemDeactivated()) {
-        const bool changed = pending.count(id) && pending[id] != value;
-        if (changed) edited = pending[id];
-        pending.erase(id);
-        return changed;
-    }
-    return false;
-}
-
-bool EditFloats(const char* label, int count, const float* value, float* edited, float speed = 0.05f,
-                const char* format = "%.3f") {
-    const ImGuiID id = ImGui::GetID(label);
-    auto& pending = PendingFloats();
-    std::array<float, 3> v{value[0], count > 1 ? value[1] : 0.0f, count > 2 ? value[2] : 0.0f};
-    if (pending.count(id)) v = pending[id];
-    bool changed = count == 3 ? ImGui::DragFloat3(label, v.data(), speed, 0.0f, 0.0f, format)
-                              : ImGui::DragFloat(label, v.data(), speed, 0.0f, 0.0f, format);
-    if (changed) pending[id] = v;
-    if (ImGui::IsItemDeactivated()) {
-        const bool any = pending.count(id) > 0;
-        if (any) std::copy(v.begin(), v.begin() + count, edited);
-        pending.erase(id);
-        return any;
-    }
-    return false;
-}
-
-void Report(EditorSession& s, const std::string& error) {
-    if (!error.empty()) s.status = error;
 }
 
 std::string Label(const EditorSession& s, const std::string& object) {
@@ -336,11 +273,16 @@ void EditorView::DrawTreeNode(EditorSession& s, const std::string& object) {
     // Open the way down to the selection, and the root's first level.
     if (object.empty() || (s.hasSelection() && s.selected().rfind(object + "/", 0) == 0 && scrollTreeToSelection_))
         ImGui::SetNextItemOpen(true, object.empty() ? ImGuiCond_Once : ImGuiCond_Always);
-    bool problem = false;
-    for (const auto& p : s.problems()) problem = problem || p.object == object;
-    if (problem) ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(255, 110, 90, 255));
+    // Red: a problem of this object; orange: one further down (the node may be closed).
+    bool problem = false, below = false;
+    for (const auto& p : s.problems()) {
+        problem = problem || p.object == object;
+        below = below || (p.object.size() > object.size() && p.object.compare(0, object.size() + 1, object + "/") == 0);
+    }
+    const bool tinted = problem || below;
+    if (tinted) ImGui::PushStyleColor(ImGuiCol_Text, problem ? IM_COL32(255, 110, 90, 255) : IM_COL32(255, 180, 90, 255));
     const bool open = ImGui::TreeNodeEx(object.empty() ? "##root" : object.c_str(), flags, "%s", Label(s, object).c_str());
-    if (problem) ImGui::PopStyleColor();
+    if (tinted) ImGui::PopStyleColor();
     if (selected && scrollTreeToSelection_) ImGui::SetScrollHereY();
     if (ImGui::IsItemClicked() && !ImGui::IsItemToggledOpen()) s.Select(object);
     // Drag a node onto another to put it under that one.
@@ -391,300 +333,6 @@ void EditorView::DrawPalette(EditorSession& s) {
     ImGui::End();
 }
 
-// --- the inspector ---
-
-namespace {
-
-// One field of an object or a component: its editor by type. Returns true and the new value
-// when it was edited.
-bool FieldEditor(const std::string& key, FieldType type, const Json* value, const std::vector<std::string>& choices,
-                 Json& out) {
-    const std::string id = key + "##" + key;
-    switch (type) {
-        case FieldType::Bool: {
-            bool b = value && value->is_boolean() ? value->get<bool>() : false;
-            if (ImGui::Checkbox(id.c_str(), &b)) {
-                out = b;
-                return true;
-            }
-            return false;
-        }
-        case FieldType::Int: {
-            float f = value && value->is_number() ? value->get<float>() : 0.0f;
-            float e = f;
-            if (EditFloats(id.c_str(), 1, &f, &e, 0.2f, "%.0f")) {
-                out = int64_t(std::lround(e));
-                return true;
-            }
-            return false;
-        }
-        case FieldType::Number: {
-            float f = value && value->is_number() ? value->get<float>() : 0.0f;
-            float e = f;
-            if (EditFloats(id.c_str(), 1, &f, &e)) {
-                out = NumberJson(e);
-                return true;
-            }
-            return false;
-        }
-        case FieldType::Vec3: {
-            float v[3] = {0, 0, 0};
-            if (value) ReadVec3(*value, v);
-            float e[3];
-            if (EditFloats(id.c_str(), 3, v, e)) {
-                out = Vec3Json(e);
-                return true;
-            }
-            return false;
-        }
-        case FieldType::Vec3OrNumber: {
-            float v[3] = {1, 1, 1};
-            if (value && value->is_number()) v[0] = v[1] = v[2] = value->get<float>();
-            else if (value) ReadVec3(*value, v);
-            float e[3];
-            if (EditFloats(id.c_str(), 3, v, e)) {
-                out = (e[0] == e[1] && e[1] == e[2] && value && value->is_number()) ? NumberJson(e[0]) : Vec3Json(e);
-                return true;
-            }
-            return false;
-        }
-        case FieldType::Tag:
-        case FieldType::Template:
-        case FieldType::Choice: {
-            const std::string current = value && value->is_string() ? value->get<std::string>() : "";
-            std::vector<std::string> names = type == FieldType::Tag        ? game::content::KnownTags()
-                                             : type == FieldType::Template ? engine::Templates::Names()
-                                                                           : choices;
-            bool changed = false;
-            if (ImGui::BeginCombo(id.c_str(), current.c_str())) {
-                for (const std::string& n : names) {
-                    if (n.rfind("editor.", 0) == 0) continue;
-                    if (ImGui::Selectable(n.c_str(), n == current)) {
-                        out = n;
-                        changed = n != current;
-                    }
-                }
-                ImGui::EndCombo();
-            }
-            return changed;
-        }
-        case FieldType::String:
-        case FieldType::Path:
-        case FieldType::Colour: {
-            if (value && !value->is_string()) break;  // a colour as [r, g, b]: edited as JSON below
-            std::string edited;
-            if (EditText(id.c_str(), value ? value->get<std::string>() : "", edited)) {
-                out = edited;
-                return true;
-            }
-            return false;
-        }
-        default:
-            break;
-    }
-    // Everything else is edited as its JSON text.
-    std::string edited;
-    if (EditText(id.c_str(), value ? FlatJson(*value) : "", edited)) {
-        try {
-            out = Json::parse(edited);
-            return true;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    return false;
-}
-
-void TypeHint(FieldType type, const std::string& def) {
-    ImGui::SameLine();
-    ImGui::TextDisabled("%s%s", FieldTypeName(type), def.empty() ? "" : ("  (" + def + ")").c_str());
-}
-
-}  // namespace
-
-void EditorView::DrawInspector(EditorSession& s) {
-    const float w = float(engine::Screen::width()), h = float(engine::Screen::height());
-    const float pw = std::min(470.0f, w * 0.34f);
-    ImGui::SetNextWindowPos(ImVec2(w - pw - 8, 8), ImGuiCond_Always);
-    ImGui::SetNextWindowSize(ImVec2(pw, h * 0.66f), ImGuiCond_Always);
-    ImGui::Begin("Inspector");
-    if (!s.hasSelection()) {
-        ImGui::TextWrapped("Click an object in the view or in the tree.");
-        ImGui::End();
-        return;
-    }
-    const std::string object = s.selected();
-    LevelDocument& doc = s.document();
-    const Json* o = doc.At(object);
-    if (!o) {
-        ImGui::End();
-        return;
-    }
-    const Json obj = *o;  // a copy: an edit below replaces the document
-    ImGui::Text("%s", doc.NameOf(object).c_str());
-    ImGui::SameLine();
-    ImGui::TextDisabled("%s", object.empty() ? "(the level's root)" : object.c_str());
-    if (!object.empty()) {
-        if (ImGui::Button("Duplicate")) Report(s, s.DuplicateSelected());
-        ImGui::SameLine();
-        if (ImGui::Button("Delete")) Report(s, s.DeleteSelected());
-        ImGui::SameLine();
-        if (ImGui::Button("Up to parent")) {
-            const std::string grand = LevelDocument::ParentOf(LevelDocument::ParentOf(object));
-            if (!LevelDocument::ParentOf(object).empty()) Report(s, s.ReparentSelected(grand));
-        }
-    }
-    ImGui::Separator();
-    ImGui::PushItemWidth(pw * 0.5f);
-    // What a field left out of the file comes to: the template's own value, as built.
-    const std::vector<engine::GameObject*> built = s.BuiltObjectsOf(object);
-    auto builtValue = [&](const std::string& key) -> std::string {
-        if (built.empty() || obj.contains("template") == false) return "";
-        const engine::GameObject* go = built.front();
-        char buf[96];
-        if (key == "tag") return "\"" + go->tag + "\" from the template";
-        if (key == "layer") return std::to_string(go->layer) + " from the template";
-        engine::Vec3 v;
-        if (key == "position") v = go->transform()->localPosition();
-        else if (key == "rotation") v = go->transform()->localEulerAngles();
-        else if (key == "scale") v = go->transform()->localScale();
-        else return "";
-        // (+ 0.0 turns a negative zero into a plain one.)
-        std::snprintf(buf, sizeof buf, "[%g, %g, %g] from the template", double(v.x) + 0.0, double(v.y) + 0.0,
-                      double(v.z) + 0.0);
-        return buf;
-    };
-    for (const FieldInfo& f : ObjectFields()) {
-        if (object.empty() && (f.key == "position" || f.key == "rotation" || f.key == "template" || f.key == "repeat"))
-            continue;
-        const Json* v = obj.contains(f.key) ? &obj[f.key] : nullptr;
-        ImGui::PushID(f.key.c_str());
-        if (f.type == FieldType::Repeat) {
-            if (v && v->is_object()) {
-                ImGui::TextUnformatted("repeat");
-                TypeHint(f.type, "");
-                Json r = *v;
-                Json out;
-                const Json* count = r.contains("count") ? &r["count"] : nullptr;
-                const Json* step = r.contains("step") ? &r["step"] : nullptr;
-                if (FieldEditor("count", FieldType::Int, count, {}, out)) {
-                    r["count"] = std::clamp<int64_t>(out.get<int64_t>(), 1, 1000);
-                    Report(s, doc.SetField(object, "repeat", r));
-                }
-                if (FieldEditor("step", FieldType::Vec3, step, {}, out)) {
-                    r["step"] = out;
-                    Report(s, doc.SetField(object, "repeat", r));
-                }
-                if (ImGui::SmallButton("no repeat")) Report(s, doc.RemoveField(object, "repeat"));
-            } else if (ImGui::SmallButton("repeat...")) {
-                Report(s, doc.SetField(object, "repeat", Json{{"count", 3}, {"step", Json::array({0, 0, 2})}}));
-            }
-            ImGui::PopID();
-            continue;
-        }
-        // A placement left to the template shows (and is edited from) what the template built.
-        Json shown;
-        if (!v && !built.empty() && (f.key == "position" || f.key == "rotation" || f.key == "scale")) {
-            const engine::Transform* t = built.front()->transform();
-            const engine::Vec3 b = f.key == "position" ? t->localPosition()
-                                   : f.key == "rotation" ? t->localEulerAngles()
-                                                         : t->localScale();
-            const float fb[3] = {b.x + 0.0f, b.y + 0.0f, b.z + 0.0f};
-            shown = Vec3Json(fb);
-        }
-        Json out;
-        if (FieldEditor(f.key, f.type, v ? v : (shown.is_null() ? nullptr : &shown), f.choices, out))
-            Report(s, doc.SetField(object, f.key, out));
-        const std::string fromTemplate = v ? "" : builtValue(f.key);
-        TypeHint(f.type, v ? "" : fromTemplate.empty() ? f.defaultText : fromTemplate);
-        if (v) {
-            ImGui::SameLine();
-            if (ImGui::SmallButton("x")) Report(s, doc.RemoveField(object, f.key));
-        }
-        ImGui::PopID();
-    }
-    // Comments and root fields as they are.
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        const std::string& key = it.key();
-        if (!key.empty() && key[0] == '_') {
-            ImGui::PushID(key.c_str());
-            Json out;
-            if (FieldEditor(key, FieldType::String, &*it, {}, out)) Report(s, doc.SetField(object, key, out));
-            TypeHint(FieldType::String, "comment");
-            ImGui::PopID();
-        } else if (object.empty() && (key == "format" || key == "description")) {
-            ImGui::PushID(key.c_str());
-            Json out;
-            if (FieldEditor(key, key == "format" ? FieldType::Int : FieldType::String, &*it, {}, out))
-                Report(s, doc.SetField(object, key, out));
-            ImGui::PopID();
-        }
-    }
-    // Components.
-    ImGui::Separator();
-    ImGui::TextUnformatted("Components");
-    if (auto cs = obj.find("components"); cs != obj.end() && cs->is_array()) {
-        for (size_t i = 0; i < cs->size(); ++i) {
-            const Json& c = (*cs)[i];
-            const std::string type = c.is_object() ? c.value("type", std::string("?")) : std::string("?");
-            ImGui::PushID(int(i));
-            if (ImGui::CollapsingHeader((type + "##c").c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
-                auto setComponentField = [&](const std::string& key, const Json* value) {
-                    Json list = *cs;
-                    if (value) list[i][key] = *value;
-                    else list[i].erase(key);
-                    Report(s, doc.SetField(object, "components", list));
-                };
-                const auto& known = ComponentFields(type);
-                for (const FieldInfo& f : known) {
-                    const Json* v = c.contains(f.key) ? &c[f.key] : nullptr;
-                    ImGui::PushID(f.key.c_str());
-                    Json out;
-                    if (FieldEditor(f.key, f.type, v, f.choices, out)) setComponentField(f.key, &out);
-                    TypeHint(f.type, v ? "" : f.defaultText);
-                    if (v) {
-                        ImGui::SameLine();
-                        if (ImGui::SmallButton("x")) setComponentField(f.key, nullptr);
-                    }
-                    ImGui::PopID();
-                }
-                for (auto it = c.begin(); c.is_object() && it != c.end(); ++it) {
-                    if (it.key() == "type") continue;
-                    bool listed = false;
-                    for (const FieldInfo& f : known) listed = listed || f.key == it.key();
-                    if (listed) continue;
-                    ImGui::PushID(it.key().c_str());
-                    const FieldType t = TypeOfValue(*it);
-                    Json out;
-                    if (FieldEditor(it.key(), t, &*it, {}, out)) setComponentField(it.key(), &out);
-                    TypeHint(t, "");
-                    ImGui::SameLine();
-                    if (ImGui::SmallButton("x")) setComponentField(it.key(), nullptr);
-                    ImGui::PopID();
-                }
-                if (ImGui::SmallButton("remove component")) {
-                    Json list = *cs;
-                    list.erase(list.begin() + std::ptrdiff_t(i));
-                    Report(s, list.empty() ? doc.RemoveField(object, "components") : doc.SetField(object, "components", list));
-                }
-            }
-            ImGui::PopID();
-        }
-    }
-    if (ImGui::BeginCombo("add component", "")) {
-        for (const std::string& t : game::content::ComponentTypeNames()) {
-            if (ImGui::Selectable(t.c_str())) {
-                Json list = obj.contains("components") && obj["components"].is_array() ? obj["components"] : Json::array();
-                list.push_back(Json{{"type", t}});
-                Report(s, doc.SetField(object, "components", list));
-            }
-        }
-        ImGui::EndCombo();
-    }
-    ImGui::PopItemWidth();
-    ImGui::End();
-}
-
 // --- problems and status ---
 
 void EditorView::DrawProblems(EditorSession& s) {
@@ -697,18 +345,21 @@ void EditorView::DrawProblems(EditorSession& s) {
     if (nav.status == "complete") {
         ImGui::TextColored(ImVec4(0.3f, 0.9f, 0.4f, 1), "path to the finish: %zu corners (N shows it)", nav.path.size());
     } else {
-        ImGui::TextColored(ImVec4(1, 0.6f, 0.2f, 1), "no path to the finish: %s", nav.why.c_str());
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.6f, 0.2f, 1));
+        ImGui::TextWrapped("no path to the finish: %s", nav.why.c_str());
+        ImGui::PopStyleColor();
     }
     if (s.problems().empty()) ImGui::TextColored(ImVec4(0.3f, 0.9f, 0.4f, 1), "the checker finds no problem");
     for (size_t i = 0; i < s.problems().size(); ++i) {
         const EditorProblem& p = s.problems()[i];
         ImGui::PushID(int(i));
-        ImGui::PushTextWrapPos(0.0f);
-        if (ImGui::Selectable((s.document().NameOf(p.object) + ": " + p.message).c_str(), s.hasSelection() && s.selected() == p.object)) {
+        // The button takes you to the object; the message wraps beside it.
+        if (ImGui::SmallButton(s.document().NameOf(p.object).c_str())) {
             s.Select(p.object);
             scrollTreeToSelection_ = true;
         }
-        ImGui::PopTextWrapPos();
+        ImGui::SameLine();
+        ImGui::TextWrapped("%s", p.message.c_str());
         ImGui::PopID();
     }
     ImGui::End();

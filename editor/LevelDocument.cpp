@@ -11,6 +11,8 @@ namespace editor {
 
 namespace {
 
+constexpr size_t kUndoSteps = 300;
+
 // Pointer parts of an object pointer: pairs of "children" and an index.
 bool Indices(const std::string& pointer, std::vector<size_t>& out) {
     out.clear();
@@ -181,6 +183,9 @@ std::string LevelDocument::Change(const std::string& what, const std::function<s
     if (std::string e = change(next); !e.empty()) return e;
     if (next == doc_) return "";
     undo_.emplace_back(std::move(doc_), what);
+    // A level's document is some hundred kilobytes in memory: a long session keeps its last
+    // few hundred steps.
+    if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
     redo_.clear();
     doc_ = std::move(next);
     ++revision_;

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
@@ -15,6 +17,8 @@ struct Ring {
     std::array<std::string, kCapacity> lines;
     uint64_t count = 0;  // lines ever logged
     bool echo = true;
+    std::FILE* file = nullptr;
+    std::string filePath;
 };
 
 Ring& ring() {
@@ -29,6 +33,11 @@ void Debug::Log(std::string_view line) {
     ++r.count;
     if (r.echo) {
         std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
+    }
+    if (r.file) {
+        std::fprintf(r.file, "%.*s\n", int(line.size()), line.data());
+        // Flushed at once, so the file holds everything up to a crash.
+        std::fflush(r.file);
     }
 }
 
@@ -59,6 +68,23 @@ void Debug::Clear() {
 }
 
 void Debug::SetEcho(bool printToStderr) { ring().echo = printToStderr; }
+
+bool Debug::SetLogFile(const std::string& path, std::string* error) {
+    Ring& r = ring();
+    if (r.file) std::fclose(r.file);
+    r.file = nullptr;
+    r.filePath.clear();
+    if (path.empty()) return true;
+    r.file = std::fopen(path.c_str(), "w");
+    if (!r.file) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    r.filePath = path;
+    return true;
+}
+
+const std::string& Debug::logFile() { return ring().filePath; }
 
 void detail::AssertFailed(const char* expr, const char* message, const char* file, int line) {
     std::fprintf(stderr, "assertion failed: %s (%s) at %s:%d\n", message, expr, file, line);

@@ -19,6 +19,10 @@ std::vector<std::string> LinesSince(uint64_t lineNumber);
 bool Contains(std::string_view text);  // any buffered line containing `text`
 void Clear();
 void SetEcho(bool printToStderr);  // tests and the driver keep stderr quiet
+// Also writes every line to the file at `path` (created afresh; "" stops). False, with the
+// reason in `error`, when the file cannot be written; logging then goes on without it.
+bool SetLogFile(const std::string& path, std::string* error = nullptr);
+const std::string& logFile();
 }  // namespace Debug
 
 }  // namespace engine

@@ -354,7 +354,12 @@ void NavMeshAgent::Tick(float dt) {
         Coast(dt);
         return;
     }
-    // At rest: nothing changes until a new request, a push or a new stopping distance.
+    // At rest: nothing changes until a new request, a push or a new stopping distance; or,
+    // for one stopped short because its spot was taken, until the spot comes free.
+    if (blocked_) {
+        blocked_ = false;
+        arrived_ = false;
+    }
     if (arrived_ && arrivedStopping_ == stoppingDistance) return;
     FollowPath(dt);
 }
@@ -456,6 +461,7 @@ void NavMeshAgent::FollowPath(float dt) {
     if (n == 1 && endAhead && system_ && avoidIndex_ >= 0 &&
         system_->avoidance().Occupied(avoidIndex_, pos, target)) {
         StopAt(pos, false);
+        blocked_ = true;
         return;
     }
     Vec3 dv = desired - v;

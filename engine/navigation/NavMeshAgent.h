@@ -161,6 +161,7 @@ private:
     bool failed_ = false;   // the last request found no path
     bool arrived_ = false;  // resting within stoppingDistance
     bool steppedAside_ = false;  // moved out of a more important agent's way this update
+    bool blocked_ = false;       // at rest short of its destination: one it gives way to stands there
     float arrivedStopping_ = 0.0f;
     bool warnedNoMesh_ = false;
     mutable bool cornersDirty_ = true;

@@ -116,7 +116,7 @@ private:
     void HoldFire();
     // A sweeping wall in the way with no room round it: whether its swing leaves the way clear
     // for the crossing now.
-    bool SweeperClear(int hazard, const std::vector<engine::Vec3>& path, float along) const;
+    bool SweeperClear(int hazard, const std::vector<engine::Vec3>& path, float along, double now) const;
     void Play(double now);
     Goal Decide(engine::Vec3 from, int balls, double now);
     bool ChoosePickup(engine::Vec3 from, int balls, double now, Goal& out);
@@ -169,6 +169,12 @@ private:
     // Where each sweeping wall was at the last look (hazard index), to tell which way it goes.
     std::vector<engine::Vec3> sweepSeen_;
     std::vector<engine::Vec3> sweepVelocity_;
+    // When each sweeping wall last turned back, and the two turns before: its rhythm.
+    std::vector<double> sweepTurned_;
+    std::vector<double> sweepHalfPeriod_;
+    // The sweeping wall it has set out to cross, and until when that holds.
+    int sweepCommit_ = -1;
+    double sweepCommitUntil_ = 0.0;
     struct Skipping {
         engine::Ref<engine::GameObject> obj;
         double until;

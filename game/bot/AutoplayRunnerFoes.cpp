@@ -155,22 +155,38 @@ bool AutoplayRunner::KickGuard(Vec3, const Foe& guard, double now) {
     return true;
 }
 
-bool AutoplayRunner::SweeperClear(int hazard, const std::vector<Vec3>& path, float along) const {
+bool AutoplayRunner::SweeperClear(int hazard, const std::vector<Vec3>& path, float along, double) const {
     const Hazard& h = survey_.hazards()[size_t(hazard)];
-    if (!h.sweeper || size_t(hazard) >= sweepVelocity_.size()) return true;
+    if (!h.sweeper || size_t(hazard) >= sweepHalfPeriod_.size()) return true;
+    const double half = sweepHalfPeriod_[size_t(hazard)];
+    if (half <= 0.0) return false;  // not watched through a whole swing yet: its rhythm is unknown
     const engine::Bounds wall = h.collider->bounds();
+    const engine::Bounds zone = h.zone;
+    // The swing runs along the level's width or its length, whichever the zone grew along.
+    const bool alongX = zone.extents.x - wall.extents.x >= zone.extents.z - wall.extents.z;
+    const auto on = [alongX](Vec3 p) { return alongX ? p.x : p.z; };
+    const float centre = on(zone.center);
+    const float amplitude = std::max(0.05f, on(zone.extents) - on(wall.extents));
+    const float x = on(wall.center);
+    const float v = on(sweepVelocity_[size_t(hazard)]);
+    const float s = std::clamp((x - centre) / amplitude, -1.0f, 1.0f);
+    const float phase = v >= 0.0f ? std::asin(s) : engine::Mathf::PI - std::asin(s);
+    const float omega = engine::Mathf::PI / float(half);
+
+    // The father's line through it, and how close the wall may come to it.
     const Vec3 crossing = PointAlong(path, along);
-    // Across the way, the wall's side of the crossing and which way it is going.
-    Vec3 v = sweepVelocity_[size_t(hazard)];
-    v.y = 0.0f;
-    const float speed = glm::length(v);
-    Vec3 offset = wall.center - crossing;
-    offset.y = 0.0f;
-    const float away = speed > 1e-3f ? glm::dot(offset, v / speed) : 0.0f;
-    const float gap = speed > 1e-3f ? std::fabs(glm::dot(offset, v / speed)) : glm::length(offset);
-    // Going away from the crossing and past the father's width already: the way stays clear
-    // for as long as the crossing takes. Standing still far enough off is as good.
-    return (away > 0.0f && gap > 1.6f) || (speed <= 1e-3f && gap > 2.5f);
+    const float line = on(crossing);
+    const float band = on(wall.extents) + 0.45f + 0.35f;
+    // How long the walk takes: up to the zone, across it, and out the far side.
+    const float depth = alongX ? zone.size().z : zone.size().x;
+    constexpr float kWalk = 7.0f;  // the father's pace
+    const float enter = std::max(0.0f, along - 0.6f) / kWalk;
+    const float leave = (along + depth + 1.0f) / kWalk + 0.25f;
+    for (float t = enter; t <= leave; t += 0.04f) {
+        const float at = centre + amplitude * std::sin(phase + omega * t);
+        if (std::fabs(at - line) < band) return false;
+    }
+    return true;
 }
 
 }  // namespace game::bot

@@ -35,6 +35,8 @@ void AutoplayRunner::WatchHazards(double now) {
     if (sweepSeen_.size() != hazards.size()) {
         sweepSeen_.assign(hazards.size(), Vec3(0.0f));
         sweepVelocity_.assign(hazards.size(), Vec3(0.0f));
+        sweepTurned_.assign(hazards.size(), -1.0);
+        sweepHalfPeriod_.assign(hazards.size(), 0.0);
         for (size_t i = 0; i < hazards.size(); ++i) {
             if (hazards[i].live()) sweepSeen_[i] = hazards[i].collider->bounds().center;
         }
@@ -44,7 +46,13 @@ void AutoplayRunner::WatchHazards(double now) {
         if (hazards[i].sweeper) {
             // Which way the wall swings, from where it was at the last look.
             const Vec3 at = hazards[i].collider->bounds().center;
-            sweepVelocity_[i] = (at - sweepSeen_[i]) / std::max(1e-3f, settings_.decisionInterval);
+            const Vec3 v = (at - sweepSeen_[i]) / std::max(1e-3f, settings_.decisionInterval);
+            // A turn back: the time between two turns is half its swing.
+            if (glm::dot(v, sweepVelocity_[i]) < 0.0f && glm::length(sweepVelocity_[i]) > 0.05f) {
+                if (sweepTurned_[i] >= 0.0 && now - sweepTurned_[i] > 0.3) sweepHalfPeriod_[i] = now - sweepTurned_[i];
+                sweepTurned_[i] = now;
+            }
+            sweepVelocity_[i] = v;
             sweepSeen_[i] = at;
         }
         const Vec3 c = hazards[i].bounds().center;
@@ -216,10 +224,20 @@ bool AutoplayRunner::Guard(Vec3 from, Goal& goal, double now) {
     if (first.cycling && PassGate(from, first, goal, now)) return true;
     if (survey_.hazards()[size_t(first.hazard)].sweeper) {
         // A sweeping wall with no room round it: wait short of its sweep until it swings away.
-        if (SweeperClear(first.hazard, goal.path, first.along)) return true;
+        // Once on the way across (or in it already), the only safe way is on: never stop
+        // where it sweeps.
+        const bool committed = sweepCommit_ == first.hazard && now < sweepCommitUntil_;
+        if (committed || first.along < 0.3f) return true;
+        // Its swing is judged from the waiting spot, just short of it: from further back the
+        // wall would be somewhere else by the time the father got there.
+        if (first.along < 2.6f && SweeperClear(first.hazard, goal.path, first.along, now)) {
+            sweepCommit_ = first.hazard;
+            sweepCommitUntil_ = now + 2.5;
+            return true;
+        }
         goal.kind = GoalKind::Wait;
         goal.hazard = first.hazard;
-        goal.tap = PointAlong(goal.path, std::max(0.3f, first.along - settings_.standoff));
+        goal.tap = PointAlong(goal.path, std::max(0.3f, first.along - 2.0f));
         goal.why = "wait for the sweeping wall at " + FlatText(b.center);
         return true;
     }

@@ -16,8 +16,10 @@ using engine::Sprite;
 namespace {
 
 constexpr float kSlideSeconds = 0.3f;
-constexpr float kBannerShownY = -36.0f;
-constexpr float kBannerHiddenY = 200.0f;
+// The banner slides up from the bottom edge: the play screen's counters, progress bar and life
+// bar are at the top, and a reminder must not hide them.
+constexpr float kBannerShownY = 40.0f;
+constexpr float kBannerHiddenY = -200.0f;
 
 // The plugin's six stock icons, by index: bell, clock, event, heart, message, star.
 struct IconLook {
@@ -74,7 +76,7 @@ void ServiceOverlay::Build() {
     toast_ = pill->gameObject();
     toast_->SetActive(false);
 
-    engine::Image* card = ui::MakePanel(top, "Banner", ui::Place::Top({0.0f, kBannerHiddenY}, {668.0f, 156.0f}),
+    engine::Image* card = ui::MakePanel(top, "Banner", ui::Place::Bottom({0.0f, kBannerHiddenY}, {668.0f, 156.0f}),
                                         ui::Palette::Panel, 30.0f, true);
     card->raycastTarget = false;
     bannerRect_ = card->GetComponent<engine::RectTransform>();

@@ -153,9 +153,13 @@ engine::GameObject* BuildSettingsLinkButtons(engine::Transform* settingsMenuPare
                        },
                        ui::Place::Center({x, y}, {g.button, g.button}), style);
         ui::TextStyle caption;
-        // Narrow cells (one row of seven) get smaller captions, so neighbours never touch.
-        caption.fontSize = std::min(g.label * 0.66f, g.cellW * 0.24f);
-        caption.outlineWidth = std::min(3.0f, caption.fontSize * 0.12f);
+        // Dark on the settings card's white, and as large as the cell allows, so the captions
+        // read on a small phone too; narrow cells (one row of seven) get smaller ones, so
+        // neighbours never touch.
+        caption.fontSize = std::min(g.label * 0.82f, g.cellW * 0.26f);
+        caption.color = ui::Palette::Navy;
+        caption.outline = false;
+        caption.shadow = false;
         caption.bestFit = true;
         ui::MakeText(group->transform(), std::string(l.name) + "Label", l.label,
                      ui::Place::Center({x, y - g.button * 0.5f - g.label * 0.5f - 2.0f}, {g.cellW - 10.0f, g.label}),

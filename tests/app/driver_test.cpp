@@ -275,6 +275,11 @@ TEST(CommandLineParse, OptionsAndErrors) {
     ASSERT_EQ(r.options.prefs.size(), 1u);
     EXPECT_EQ(r.options.prefs[0].second, 25000);
     EXPECT_EQ(r.options.levelsFrom, 2);
+    EXPECT_FALSE(r.options.verbose) << "the demo and the bot print progress only, unless asked";
+    std::vector<std::string> loud{"brimvale", "--demo", "out", "--verbose"};
+    std::vector<char*> loudArgv;
+    for (auto& s : loud) loudArgv.push_back(s.data());
+    EXPECT_TRUE(ParseCommandLine(int(loudArgv.size()), loudArgv.data()).options.verbose);
 
     for (std::vector<std::string> bad : {std::vector<std::string>{"b", "--what"}, {"b", "--fps"}, {"b", "--fps", "0"},
                                          {"b", "--pref", "x"}, {"b", "--pref", "x=abc"}, {"b", "--levels", "5-2"},

@@ -170,6 +170,14 @@ TEST(SessionRecorder, TheFirstLinesNameTheWindowTheSeedAndTheReplayCommand) {
               "frames 3\n");
 }
 
+TEST(SessionRecorder, ADriversAdActionIsReplayedInItsFrameAfterThatFramesInput) {
+    std::vector<engine::Input::RecordedInput> events = {{3, Move(1, 2)}, {5, Move(3, 4)}};
+    const std::string script = app::FormatRecording({}, events, {{3, "ad watch", 1}}, 8);
+    EXPECT_NE(script.find("\nframes 2\npointer move 1 2\nad watch\nframes 1\npointer move 3 4\nframes 4\n"),
+              std::string::npos)
+        << script;
+}
+
 TEST(SessionRecorder, BadReplayLinesAreRefusedWithTheirUsage) {
     app::ScriptExtensions commands;
     app::AddReplayCommands(commands);
@@ -189,29 +197,36 @@ TEST(SessionRecorder, BadReplayLinesAreRefusedWithTheirUsage) {
     }
 }
 
+namespace {
+
+// One whole session of the game, as `brimvale` runs it.
+int RunGame(const app::Options& o) {
+    testing_support::GameplayFixture::ResetGlobals();
+    engine::Input::Reset();
+    int rc = -1;
+    {
+        app::GameHost host(o);
+        if (!host.Start()) return -1;
+        rc = host.Run();
+    }
+    engine::Prefs::Close();
+    return rc;
+}
+
+std::vector<std::pair<std::string, int>> SavedGame(const std::string& dataDir) {
+    EXPECT_EQ(engine::Prefs::Open(dataDir), engine::PrefsStatus::Opened);
+    auto all = engine::Prefs::All();
+    engine::Prefs::Close();
+    return all;
+}
+
+}  // namespace
+
 // The whole game: the bot plays levels 1 and 2 with the recorder on; the recording, played
 // by the driver in a fresh game with the recorded seed, leaves the same saved game.
 TEST(SessionRecorder, TheBotsRecordedPlayReplaysToTheSameSave) {
     testsupport::ScratchDir dir;
     const std::string recording = dir.file("session.txt");
-    auto run = [](app::Options o) {
-        testing_support::GameplayFixture::ResetGlobals();
-        engine::Input::Reset();
-        int rc = -1;
-        {
-            app::GameHost host(o);
-            if (!host.Start()) return -1;
-            rc = host.Run();
-        }
-        engine::Prefs::Close();
-        return rc;
-    };
-    auto saved = [](const std::string& dataDir) {
-        EXPECT_EQ(engine::Prefs::Open(dataDir), engine::PrefsStatus::Opened);
-        auto all = engine::Prefs::All();
-        engine::Prefs::Close();
-        return all;
-    };
 
     app::Options record;
     record.headless = true;
@@ -221,8 +236,8 @@ TEST(SessionRecorder, TheBotsRecordedPlayReplaysToTheSameSave) {
     record.seed = 11;
     record.dataDir = dir.file("recorded");
     record.record = recording;
-    ASSERT_EQ(run(record), 0);
-    const auto recordedSave = saved(record.dataDir);
+    ASSERT_EQ(RunGame(record), 0);
+    const auto recordedSave = SavedGame(record.dataDir);
 
     std::ifstream in(recording);
     std::stringstream text;
@@ -235,8 +250,8 @@ TEST(SessionRecorder, TheBotsRecordedPlayReplaysToTheSameSave) {
     replay.seed = 11;
     replay.dataDir = dir.file("replayed");
     replay.script = recording;
-    ASSERT_EQ(run(replay), 0);
-    const auto replayedSave = saved(replay.dataDir);
+    ASSERT_EQ(RunGame(replay), 0);
+    const auto replayedSave = SavedGame(replay.dataDir);
 
     auto value = [](const std::vector<std::pair<std::string, int>>& all, const std::string& key) {
         for (const auto& [k, v] : all) {
@@ -249,4 +264,51 @@ TEST(SessionRecorder, TheBotsRecordedPlayReplaysToTheSameSave) {
     EXPECT_EQ(value(replayedSave, "HighestUnlockedLevel"), value(recordedSave, "HighestUnlockedLevel"));
     EXPECT_EQ(value(replayedSave, "totalCoins"), value(recordedSave, "totalCoins"));
     EXPECT_EQ(replayedSave, recordedSave) << "every saved value, not just the two";
+}
+
+TEST(SessionRecorder, TheCommandLineTakesTheFilesOfRecordAndEdit) {
+    auto parse = [](std::vector<std::string> words) {
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
+        return app::ParseCommandLine(int(argv.size()), argv.data());
+    };
+    const app::ParseResult r = parse({"brimvale", "--record", "s.txt", "--edit", "low_01.json"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.record, "s.txt");
+    EXPECT_EQ(r.options.edit, "low_01.json");
+    EXPECT_NE(parse({"brimvale", "--record"}).error.find("--record needs a file"), std::string::npos);
+    EXPECT_NE(parse({"brimvale", "--edit"}).error.find("--edit needs a level file"), std::string::npos);
+}
+
+// A recorded script: what it did outside the input queue (the probe's answer it set, the ad
+// it watched) is in the recording too, and the replay ends in the same state.
+TEST(SessionRecorder, ARecordedScriptKeepsItsProbeAnswerAndItsAdActions) {
+    testsupport::ScratchDir dir;
+    std::ofstream(dir.file("play.txt")) << "probe online\nautoplay 200\npress coins2XBtnFunc\nwait 1\nad watch\nwait 2\n";
+    app::Options record;
+    record.headless = true;
+    record.seed = 4;
+    record.dataDir = dir.file("recorded");
+    record.script = dir.file("play.txt");
+    record.record = dir.file("session.txt");
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(record), 0);
+    ::testing::internal::GetCapturedStdout();
+    std::ifstream in(record.record);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string script = text.str();
+    ASSERT_NE(script.find("\nprobe online\n"), std::string::npos) << script.substr(0, 300);
+    ASSERT_NE(script.find("\nad watch\n"), std::string::npos);
+
+    app::Options replay;
+    replay.headless = true;
+    replay.seed = 4;
+    replay.dataDir = dir.file("replayed");
+    replay.script = record.record;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(replay), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(SavedGame(replay.dataDir), SavedGame(record.dataDir));
+    EXPECT_FALSE(SavedGame(record.dataDir).empty());
 }

@@ -92,7 +92,9 @@ TEST_F(EditorHost, EveryShippedLevelOpensAndSavesBackUnchanged) {
         EXPECT_EQ(d["editor"]["modified"], false);
         EXPECT_GT(d["editor"]["built"].get<int>(), 0) << "the level was built in the view";
         EXPECT_EQ(d["editor"]["problems"].size(), 0u) << d["editor"]["problems"].dump();
-        EXPECT_EQ(d["editor"]["nav"]["status"], "complete") << d["editor"]["nav"].dump();
+        // A boss's wall closes the way on until he falls (level_checker judges the way without it).
+        const bool boss = Read(e.path().string()).find("\"template\": \"boss\"") != std::string::npos;
+        if (!boss) EXPECT_EQ(d["editor"]["nav"]["status"], "complete") << d["editor"]["nav"].dump();
         host.reset();
         ++levels;
     }
@@ -236,4 +238,17 @@ TEST_F(EditorHost, ThePlayKeyPlaysTheEditedLevelAndComesBackAfterTheResult) {
     EXPECT_EQ(b["scene"], editor::kEditorScene) << "back in the editor once the result had shown";
     EXPECT_EQ(b["editor"]["playing"], false);
     EXPECT_EQ(b["editor"]["modified"], true) << "the edit is still there, unsaved";
+}
+
+TEST_F(EditorHost, ALevelThatCannotBeOpenedStopsTheEditorWithTheReason) {
+    Write(dir.file("array.json"), "[1, 2]");
+    Write(dir.file("broken.json"), "{\"name\": \"x\",\n \"children\": [\n");
+    for (const std::string& file : {dir.file("missing.json"), dir.file("array.json"), dir.file("broken.json")}) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Edit(file), -1) << file;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("--edit: "), std::string::npos) << err;
+        host.reset();
+        engine::Prefs::Close();
+    }
 }

@@ -23,6 +23,9 @@ from level_kit import LOW, MEDIUM, Level, to_json, yaw_of, WALL_T  # noqa: E402
 WITHOUT = set()
 # Whether the level being made had an enemy left out (its title would then promise too much).
 STOOD_IN = [False]
+# Guards who hop between islands so far, in the order the levels are made: each takes the next
+# of the four ways of crossing.
+HOPPERS = [0]
 
 
 def ready(kind):
@@ -240,12 +243,23 @@ def p_islands(L, z, w, d):
             mid = (x + nx) / 2
             L.hop(cz + length, cz + length + gap, xs=(mid - 1.8, mid + 1.8))
         if 0 < i < len(xs) - 1:
-            L.coin_line((x - 2, cz + 2), (x + 2, cz + 8), 4)
+            # Coins down the inner side, well clear of where the spikes may lie.
+            inner = x + (1.2 if x <= 0 else -1.2)
+            L.coin_line((inner, cz + 2), (inner, cz + 8), 4)
             # Spikes on the island's outer side, clear of the way from hop to hop.
             if (d > 0.4 and i % 2 == 0) or i == 1:
                 L.spikes(x + (-2.5 if x <= 0 else 2.5), cz + 5, width=4)
         if i == 1:
             L.ball(x + (1.5 if x <= 0 else -1.5), cz + 7)
+        # A guard who hops to and fro between the second and third islands, each level of the
+        # set crossing by another of the four ways.
+        if i == 2 and d > 0.25 and len(xs) > 3 and ready("guard"):
+            px, pz = xs[1], cz - gap - length
+            hop_x = (px + x) / 2 + 1.8
+            method = ["Parabola", "Teleport", "NormalSpeed", "Curve"][HOPPERS[0] % 4]
+            HOPPERS[0] += 1
+            L.guard(hop_x, cz + 3, patrol=[(0, 0), (0, -(length + gap) + 0.5)], method=method)
+            del pz
         cz += length + gap
     return cz - gap, 10, 10, False
 
@@ -333,12 +347,12 @@ def p_arena(L, z, w, d, guards=None):
 
 def p_guard_line(L, z, w, d):
     """Guards pacing across the way, one after another."""
-    n = 1 + int(round(2 * d))
-    length = 10 + 12 * n
+    n = 1 + int(round(1.4 * d))
+    length = 10 + 14 * n
     L.walled(0, z, z + length, w)
     span = w / 2 - 1.2
     for i in range(n):
-        gz = z + 10 + 12 * i
+        gz = z + 10 + 14 * i
         if ready("guard"):
             L.guard(-span if i % 2 == 0 else span, gz, patrol=[(0, 0), (2 * span if i % 2 == 0 else -2 * span, 0)])
         else:
@@ -369,16 +383,18 @@ def p_shooters(L, z, w, d):
 
 
 def p_sweeper(L, z, w, d):
+    """A wall sweeping side to side across the middle, a lane clear of it along each side."""
+    W = max(w, 11)
     length = 26
-    L.walled(0, z, z + length, w)
+    L.walled(0, z, z + length, W)
     if ready("sweeper"):
-        L.sweeper(0, z + 13, distance=w - 2.5, period=5.5 - 2.0 * d)
+        L.sweeper(0, z + 13, distance=W - 5, period=5.5 - 1.0 * d)
     else:
-        L.spikes(-w / 4, z + 13, width=w / 2)
+        L.spikes(-W / 4, z + 13, width=W / 2)
     L.coin_line((0, z + 3), (0, z + 9), 4)
-    L.ball(w / 4, z + 5)
+    L.ball(W / 4, z + 5)
     L.coin_line((0, z + 17), (0, z + 23), 4)
-    return z + length, w, w, True
+    return z + length, W, W, True
 
 
 def p_brute(L, z, w, d):
@@ -456,7 +472,9 @@ def make(band, index, description, pieces, width, d, kids=3, finish_crowd=False,
     # First pass to learn the length; the pieces are deterministic.
     STOOD_IN[0] = False
     probe = Level(band, index, description, end=0)
+    hoppers = HOPPERS[0]
     end = compose(probe, pieces, width, d)
+    HOPPERS[0] = hoppers
     L = Level(band, index, description, end=end, kids=kids)
     compose(L, pieces, width, d)
     if finish_crowd and ready("crowd"):
@@ -595,11 +613,12 @@ def main():
                        make("medium", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd, progress=5)))
     for band, k, fn in levels:
         name = "%s_%02d" % (band, k + 1)
+        data = fn()  # every level is made, so that what one takes from a series stays put
         if only and name not in only:
             continue
         path = os.path.join(out, name + ".json")
         with open(path, "w") as f:
-            f.write(to_json(fn()) + "\n")
+            f.write(to_json(data) + "\n")
         print("wrote", path)
 
 

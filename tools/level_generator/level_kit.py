@@ -403,7 +403,10 @@ class Level:
                                     comps=[{"type": "PathBuilder_KW", "points": [vec(px, 0, pz) for (px, pz) in patrol]}]))
             comps.append({"type": "AI_Brain", "waypointManager": "Enemies/" + pname})
             if method:
-                comps.append({"type": "AI_Offmesh", "method": method})
+                crossing = {"type": "AI_Offmesh", "method": method}
+                if method == "Curve":
+                    crossing["curve"] = [[0, 0], [0.3, 1.2], [0.7, 1.2], [1, 0]]
+                comps.append(crossing)
         else:
             # Standing guard: a patrol of one point keeps him where he is.
             pname = self.uid("Post")

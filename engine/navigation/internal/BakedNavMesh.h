@@ -1,6 +1,7 @@
 // A baked navigation mesh with its query object: what a NavMeshSurface owns and what agents
 // and NavMesh queries walk on. Internal to the navigation module (Detour types are fine here;
-// nothing outside engine/navigation includes this header).
+// nothing outside engine/navigation includes this header but the navigation benchmark, which
+// runs Detour's own queries on the very mesh the surface baked).
 #pragma once
 
 #include "engine/core/Math.h"

@@ -43,6 +43,8 @@ void UiSpeedLines::Update() {
     }
 }
 
+void UiResultLook::OnEnable() { LateUpdate(); }
+
 void UiResultLook::LateUpdate() {
     const bool failed = replayButton && replayButton->activeSelf();
     // The stars the level-select buttons keep (LevelStars) are these: all for a completed
@@ -52,6 +54,15 @@ void UiResultLook::LateUpdate() {
         if (stars[i]) stars[i]->color = int(i) < earned ? engine::Color::Hex(0xFFC83D) : engine::Color::Hex(0xC9C4DA);
     }
     if (title) title->outlineColor = failed ? engine::Color::Hex(0x1C3E8A) : engine::Color::Hex(0xC92F66);
+    if (backdrop) backdrop->color.a = failed ? 0.6f : 0.18f;
+    if (card) {
+        if (auto* rt = card->GetComponent<engine::RectTransform>()) {
+            const engine::Vec2 want = failed ? failedPosition : completedPosition;
+            if (rt->anchoredPosition != want) rt->anchoredPosition = want;
+        }
+        const float s = failed ? 1.0f : completedScale;
+        if (card->transform()->localScale().x != s) card->transform()->SetLocalScale(engine::Vec3(s, s, 1.0f));
+    }
     if (ribbon) {
         if (auto* g = ribbon->GetComponent<engine::CornerGradient>()) {
             if (failed) {

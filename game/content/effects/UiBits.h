@@ -44,6 +44,16 @@ public:
     std::vector<engine::Ref<engine::Image>> stars;
     engine::Ref<engine::GameObject> ribbon;  // carries a CornerGradient
     engine::Ref<engine::Text> title;         // outlined in the ribbon's dark shade
+    // The card: a completed level's sits low and a little smaller, under the dancing family
+    // that the orbit camera frames in the upper half; a failed attempt's sits in the middle.
+    engine::Ref<engine::GameObject> card;
+    // The dimming behind the card: light over the dance, darker behind a failure.
+    engine::Ref<engine::Image> backdrop;
+    engine::Vec2 completedPosition{0.0f, -300.0f};
+    float completedScale = 0.8f;
+    engine::Vec2 failedPosition{0.0f, 40.0f};
+    // Placed as the screen opens, so a press in its first frame finds the buttons where they show.
+    void OnEnable() override;
     void LateUpdate() override;
 };
 

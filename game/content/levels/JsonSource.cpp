@@ -305,7 +305,9 @@ int64_t JsonSource::Find(const std::string& pointer) const {
             if (token.empty() || token.size() > 10 ||
                 !std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; }))
                 return -1;
-            auto it = elements_.find(ElementKey(at, size_t(std::stoull(token))));
+            const unsigned long long index = std::stoull(token);
+            if (index > 0xFFFFFFFFull) return -1;
+            auto it = elements_.find(ElementKey(at, size_t(index)));
             if (it == elements_.end()) return -1;
             at = it->second;
         } else {

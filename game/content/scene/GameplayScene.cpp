@@ -33,6 +33,7 @@ namespace {
 const Vec3 kCameraOffset{0.0f, 12.5f, -11.0f};
 const Vec3 kCameraLookAt{0.0f, 0.0f, 3.5f};
 constexpr float kCameraFov = 55.0f;
+constexpr float kOrbitPitch = 62.0f;
 
 GameObject* Anchor(const char* name, Transform* parent, Vec3 local = Vec3(0.0f), Vec3 euler = Vec3(0.0f)) {
     GameObject* o = GameObject::Create(name, parent);
@@ -72,7 +73,9 @@ GameObject* OrbitCamera() {
     }
     cam->tag = "Untagged";
     cam->transform()->SetPosition(Vec3(0.0f, RotateAround::kStartHeight, -9.0f));
-    cam->transform()->SetEulerAngles(Vec3(52.0f, 0.0f, 0.0f));
+    // Steeper than the path from its starting height to the father, so the family dances in
+    // the upper half of the screen, clear of the result card below.
+    cam->transform()->SetEulerAngles(Vec3(kOrbitPitch, 0.0f, 0.0f));
     if (auto* c = cam->GetComponent<engine::Camera>()) {
         c->fieldOfView = kCameraFov;
         c->farClipPlane = 400.0f;

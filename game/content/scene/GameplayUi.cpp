@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/effects/UiBits.h"
+#include "game/content/effects/UiSkinLook.h"
 #include "game/content/rigs/FatherSkins.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/behaviours/motion/tutorial_hand.h"
@@ -255,7 +256,7 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     adBadge->raycastTarget = false;
     ui::MakeText(adBadge->transform(), "Ad", "AD", ui::Place::Fill(), Label(24.0f));
     u.randomAdBlocker = adBadge->gameObject();
-    ui::MakeText(colours->transform(), "Caption", "COLORS", ui::Place::Bottom({0.0f, -40.0f}, {200.0f, 36.0f}), Label(26.0f));
+    ui::MakeText(colours->transform(), "Caption", "COLORS", ui::Place::Bottom({0.0f, -42.0f}, {220.0f, 40.0f}), Label(32.0f));
 
     // The colourful-skin shortcut: hidden until a menu shows it.
     u.colorFullSkinBtn = ui::MakeButton(m, "ColorFullSkinBtn", "", "ColorfullSkinUnlockedFunc",
@@ -269,8 +270,9 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
 void BuildSettings(GameplayUi& u, Transform* root, GameplayManager* gm) {
     u.settingMenu = Group(root, "SettingMenu");
     Transform* s = u.settingMenu->transform();
-    // Dims the menu behind without blocking it: the top bar's close button stays pressable.
-    Backdrop(s, 0.35f)->raycastTarget = false;
+    // Dims the menu behind (enough that the card reads as the one thing to look at) without
+    // blocking it: the top bar's close button stays pressable.
+    Backdrop(s, 0.62f)->raycastTarget = false;
     // The menu places its toggles at (-150, 500) and (150, 500); anchored to the bottom of the
     // screen that is the lower middle on every phone, and the card is drawn round them.
     const Vec2 bottom{0.5f, 0.0f};
@@ -302,11 +304,7 @@ void BuildSettings(GameplayUi& u, Transform* root, GameplayManager* gm) {
 }
 
 // One skin card: children 0..9 at fixed places (SkinsHandler shows and hides them by index).
-GameObject* SkinButton(Transform* content, int i, Vec2 at, Vec2 size) {
-    static const Color kShirts[kSkinButtons] = {
-        Color::Hex(0x3AA0FF), Color::Hex(0xFF5C8A), Color::Hex(0x3DD66B), Color::Hex(0xFF9F1C), Color::Hex(0x8E5CFF),
-        Color::Hex(0x16C6B7), Color::Hex(0xFFC83D), Color::Hex(0xFF4B4B), Color::Hex(0x26305E), Color::Hex(0xC6F04A),
-        Color::Hex(0xFF7AD9), Color::Hex(0x7CE0FF), Color::Hex(0xB07C50), Color::Hex(0xFFFFFF), Color::Hex(0x2A1E40)};
+GameObject* SkinButton(Transform* content, int i, Vec2 at, Vec2 size, Image*& picture) {
     ui::ButtonStyle card;
     card.color = Color::Hex(0xFFFFFF);
     card.shadowColor = Color::Hex(0xC8BEEA);
@@ -321,32 +319,29 @@ GameObject* SkinButton(Transform* content, int i, Vec2 at, Vec2 size) {
     Transform* t = b->transform();
     const float h = size.y;
 
-    // 0: the preview: a soft glow, the skin's outfit colour and a face.
-    GameObject* preview = Group(t, "Preview", ui::Place::Top({0.0f, -46.0f}, {150.0f, 150.0f}));
-    Image* glow = ui::MakeImage(preview->transform(), "Glow", ui::Place::Fill(), Color::Hex(0xEDE6FF), Sprite::Circle);
+    // 0: the preview: a soft glow and the father himself in this skin (UiSkinCards draws him).
+    GameObject* preview = Group(t, "Preview", ui::Place::Top({0.0f, -44.0f}, {156.0f, 156.0f}));
+    Image* glow = ui::MakeImage(preview->transform(), "Glow", ui::Place::Center({0.0f, -6.0f}, {132.0f, 132.0f}),
+                                Color::Hex(0xEDE6FF), Sprite::Circle);
     glow->raycastTarget = false;
-    Image* swatch = ui::MakeImage(preview->transform(), "Swatch", ui::Place::Center({0.0f, 0.0f}, {122.0f, 122.0f}), kShirts[i],
-                                  Sprite::Circle);
-    swatch->outline = true;
-    swatch->outlineColor = Color::Hex(0xFFFFFF);
-    swatch->outlineWidth = 6.0f;
-    swatch->raycastTarget = false;
-    Image* face = ui::MakeImage(swatch->transform(), "Face", ui::Place::Top({0.0f, -8.0f}, {62.0f, 62.0f}), Color::Hex(0xFFD8B8),
-                                Sprite::Circle);
-    face->raycastTarget = false;
-    // 1: the skin's name.
-    std::string name = game::rigs::FatherSkinName(i);
-    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-    ui::MakeText(t, "Name", name, ui::Place::Top({12.0f, -10.0f}, {size.x - 64.0f, 34.0f}), Plain(24.0f, P::Navy))->bestFit = true;
+    picture = ui::MakeImage(preview->transform(), "Picture", ui::Place::Fill(), Color::White(), Sprite::Solid);
+    picture->raycastTarget = false;
+    picture->preserveAspect = true;
+    // 1: the skin's name, across the card's top.
+    ui::MakeText(t, "Name", SkinDisplayName(i), ui::Place::Top({0.0f, -10.0f}, {size.x - 24.0f, 34.0f}), Plain(26.0f, P::Navy))
+        ->bestFit = true;
     // 2: the price.
     ui::TextStyle price = Plain(30.0f, Color::Hex(0x7A4A00));
     price.alignment = TextAnchor::MiddleLeft;
     ui::MakeText(t, "Price", "0", ui::Place::BottomLeft({64.0f, 14.0f}, {size.x - 76.0f, 46.0f}), price)->bestFit = true;
-    // 3: the lock over the preview.
-    Image* lockBack = ui::MakeImage(t, "Lock", ui::Place::Top({0.0f, -60.0f}, {122.0f, 122.0f}), Color::Hex(0x140C28, 0.5f),
+    // 3: the lock, on the preview's corner: the player still sees what the skin looks like.
+    Image* lockBack = ui::MakeImage(t, "Lock", ui::Place::Top({54.0f, -132.0f}, {62.0f, 62.0f}), Color::Hex(0x3A2E66, 0.92f),
                                     Sprite::Circle);
+    lockBack->outline = true;
+    lockBack->outlineColor = P::White;
+    lockBack->outlineWidth = 4.0f;
     lockBack->raycastTarget = false;
-    ui::MakeIcon(lockBack->transform(), "LockIcon", Sprite::Lock, ui::Place::Center({0.0f, 0.0f}, {64.0f, 64.0f}), P::White);
+    ui::MakeIcon(lockBack->transform(), "LockIcon", Sprite::Lock, ui::Place::Center({0.0f, 0.0f}, {34.0f, 34.0f}), P::White);
     // 4: the selection mark, on the preview's corner.
     Image* sel = ui::MakeImage(t, "Selected", ui::Place::Top({50.0f, -136.0f}, {60.0f, 60.0f}), P::Green, Sprite::Circle);
     sel->outline = true;
@@ -354,12 +349,15 @@ GameObject* SkinButton(Transform* content, int i, Vec2 at, Vec2 size) {
     sel->outlineWidth = 5.0f;
     sel->raycastTarget = false;
     ui::MakeIcon(sel->transform(), "Check", Sprite::Check, ui::Place::Center({0.0f, 0.0f}, {36.0f, 36.0f}));
-    // 5: a shine on the preview.
-    Image* shine = ui::MakeImage(t, "Shine", ui::Place::Top({-34.0f, -78.0f}, {22.0f, 22.0f}), Color::Hex(0xFFFFFF, 0.75f),
+    // 5: a shine on the glow.
+    Image* shine = ui::MakeImage(t, "Shine", ui::Place::Top({-46.0f, -70.0f}, {20.0f, 20.0f}), Color::Hex(0xFFFFFF, 0.75f),
                                  Sprite::Circle);
     shine->raycastTarget = false;
-    // 6: the skin's number, small under the preview.
-    ui::MakeText(t, "Number", "#" + std::to_string(i + 1), ui::Place::TopLeft({10.0f, -8.0f}, {40.0f, 26.0f}), Plain(18.0f, P::Gray));
+    // 6: the skin's number; the name says which skin it is, so it is kept but not drawn.
+    ui::MakeText(t, "Number", "#" + std::to_string(i + 1), ui::Place::BottomRight({-10.0f, 10.0f}, {40.0f, 26.0f}),
+                 Plain(18.0f, P::Gray))
+        ->gameObject()
+        ->SetActive(false);
     // 7: the coin by the price.
     ui::MakeIcon(t, "PriceCoin", Sprite::Coin, ui::Place::BottomLeft({16.0f, 16.0f}, {44.0f, 44.0f}));
     // 8, 9: the missing-coins notice.
@@ -390,15 +388,20 @@ void BuildSkinsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     Transform* content = scroll->content->transform();
     u.skinListContent = content->gameObject();
     const float rowWidth = float(columns) * cell.x + float(columns - 1) * gap;
+    auto* cards = f.root->AddComponent<UiSkinCards>();
     for (int i = 0; i < kSkinButtons; ++i) {
         const int col = i % columns, row = i / columns;
         // Centred across the list: the content is as wide as the viewport (664 on the reference).
         const float x = (664.0f - rowWidth) * 0.5f + float(col) * (cell.x + gap);
         const float y = -gap - float(row) * (cell.y + gap);
-        u.skinButtons.push_back(SkinButton(content, i, {x, y}, cell));
+        Image* picture = nullptr;
+        u.skinButtons.push_back(SkinButton(content, i, {x, y}, cell, picture));
+        cards->previews.emplace_back(picture);
     }
     u.skinsHandler = f.root->AddComponent<SkinsHandler>();
     for (GameObject* b : u.skinButtons) u.skinsHandler->playerSkinBtnParents.emplace_back(b);
+    // The celebration's confetti flies over the list.
+    cards->confettiParent = Group(f.root->transform(), "Confetti");
     f.root->SetActive(false);
 }
 
@@ -583,7 +586,9 @@ void BuildHud(GameplayUi& u, Transform* root) {
 }
 
 void BuildPopUp(GameplayUi& u, Transform* root, GameplayManager* gm) {
-    u.popUp = Group(root, "PopUpMsg", ui::Place::Top({0.0f, -kTopInset - 250.0f}, {640.0f, 150.0f}));
+    // Low on the screen: the counters and the progress bar live at the top, the result card's
+    // stars in the middle, and below the card there is room.
+    u.popUp = Group(root, "PopUpMsg", ui::Place::Bottom({0.0f, kBottomInset + 30.0f}, {640.0f, 150.0f}));
     Image* card = Card(u.popUp->transform(), "Card", ui::Place::Fill());
     ui::MakeIcon(card->transform(), "Icon", Sprite::Star, ui::Place::Left({22.0f, 0.0f}, {72.0f, 72.0f}), P::Gold);
     ui::TextStyle msg = Plain(36.0f, P::Navy);
@@ -597,7 +602,7 @@ void BuildPopUp(GameplayUi& u, Transform* root, GameplayManager* gm) {
 void BuildResult(GameplayUi& u, Transform* root, GameplayManager* gm) {
     u.resultScreen = Group(root, "LevelPassFailMenu");
     Transform* r = u.resultScreen->transform();
-    Backdrop(r, 0.6f);
+    Image* resultBackdrop = Backdrop(r, 0.6f);
     Image* card = Card(r, "Card", ui::Place::Center({0.0f, 40.0f}, {640.0f, 760.0f}));
     Transform* c = card->transform();
 
@@ -611,6 +616,8 @@ void BuildResult(GameplayUi& u, Transform* root, GameplayManager* gm) {
 
     auto* look = u.resultScreen->AddComponent<UiResultLook>();
     look->ribbon = ribbon->gameObject();
+    look->card = card->gameObject();
+    look->backdrop = resultBackdrop;
     for (int i = 0; i < 3; ++i) {
         const float x = (float(i) - 1.0f) * 150.0f;
         const float size = i == 1 ? 150.0f : 118.0f;
@@ -667,20 +674,33 @@ void BuildResult(GameplayUi& u, Transform* root, GameplayManager* gm) {
 void BuildAutoSkinPopUp(GameplayUi& u, Transform* root) {
     u.autoSkinPopUp = Group(root, "AutoSkinUnlockedPopUp");
     Transform* t = u.autoSkinPopUp->transform();
-    Backdrop(t, 0.6f);
-    Image* card = Card(t, "Card", ui::Place::Center({0.0f, 40.0f}, {580.0f, 620.0f}));
-    TitleText(card->transform(), "Title", "NEW SKIN!", ui::Place::Top({0.0f, -30.0f}, {540.0f, 110.0f}), 84.0f);
-    Image* glow = ui::MakeImage(card->transform(), "Glow", ui::Place::Center({0.0f, 20.0f}, {260.0f, 260.0f}), Color::Hex(0xFFE9A8),
-                                Sprite::Circle);
+    // Nearly opaque and catching every press: nothing of the result screen under it shows or
+    // answers while the new skin is announced.
+    Backdrop(t, 0.82f);
+    Image* card = Card(t, "Card", ui::Place::Center({0.0f, 20.0f}, {600.0f, 780.0f}));
+    Transform* c = card->transform();
+    Text* title = TitleText(c, "Title", "NEW SKIN!", ui::Place::Top({0.0f, -26.0f}, {540.0f, 104.0f}), 84.0f);
+    title->bestFit = true;
+    Image* glow = ui::MakeImage(c, "Glow", ui::Place::Center({0.0f, 96.0f}, {300.0f, 300.0f}), Color::Hex(0xFFE9A8), Sprite::Circle);
     glow->raycastTarget = false;
-    ui::MakeIcon(glow->transform(), "Star", Sprite::Star, ui::Place::Fill(40.0f, 40.0f, 40.0f, 40.0f), P::Gold);
-    ui::MakeText(card->transform(), "Text", "Unlocked by your progress!", ui::Place::Center({0.0f, -150.0f}, {520.0f, 50.0f}),
-                 Plain(32.0f, P::Navy));
-    ui::MakeButton(card->transform(), "SelectBtn", "WEAR IT", "SelectAutoUnlockedSkinBtnFunc",
+    glow->gameObject()->AddComponent<UiPulse>()->scale = 1.05f;
+    Image* picture = ui::MakeImage(c, "Picture", ui::Place::Center({0.0f, 100.0f}, {330.0f, 330.0f}), Color::White(), Sprite::Solid);
+    picture->raycastTarget = false;
+    picture->preserveAspect = true;
+    ui::TextStyle nameStyle = Label(54.0f, P::White, P::PinkDark);
+    nameStyle.bestFit = true;
+    Text* name = ui::MakeText(c, "SkinName", "", ui::Place::Center({0.0f, -110.0f}, {520.0f, 66.0f}), nameStyle);
+    ui::TextStyle note = Plain(32.0f, P::Navy);
+    note.bestFit = true;
+    ui::MakeText(c, "Text", "Unlocked by your progress!", ui::Place::Center({0.0f, -178.0f}, {520.0f, 48.0f}), note);
+    ui::MakeButton(c, "SelectBtn", "WEAR IT", "SelectAutoUnlockedSkinBtnFunc",
                    [] {
                        if (SkinsHandler* h = SkinsHandler::_instance()) h->SelectAutoUnlockedSkinBtnFunc();
                    },
-                   ui::Place::Bottom({0.0f, 36.0f}, {400.0f, 120.0f}), WithIcon(ui::ButtonStyle::Green(), Sprite::Check, 54.0f));
+                   ui::Place::Bottom({0.0f, 34.0f}, {420.0f, 120.0f}), WithIcon(ui::ButtonStyle::Green(), Sprite::Check, 54.0f));
+    auto* look = u.autoSkinPopUp->AddComponent<UiUnlockedSkinCard>();
+    look->preview = picture;
+    look->name = name;
     u.autoSkinPopUp->SetActive(false);
 }
 

@@ -181,7 +181,7 @@ TEST_F(AvoidanceTest, AnAgentPushedOffItsStoppingPointWalksBack) {
     EXPECT_LE(Flat(Pos(kid), Vec3(0, 0, 0)), 0.2f + 1e-3f) << "and went back to its place";
 }
 
-TEST_F(AvoidanceTest, AnAgentWhoseSpotIsTakenStopsBesideIt) {
+TEST_F(AvoidanceTest, AnAgentWhoseSpotIsTakenWaitsBesideItUntilItIsFree) {
     NavMeshAgent* sitter = Walker(Vec3(0, 0, 0), "sitter");
     NavMeshAgent* walker = Walker(Vec3(0, 0, -8), "walker");
     world.Advance(1);
@@ -191,6 +191,14 @@ TEST_F(AvoidanceTest, AnAgentWhoseSpotIsTakenStopsBesideIt) {
     EXPECT_GE(gap, -kOverlapTolerance);
     EXPECT_LE(Flat(Pos(walker), Pos(sitter)), 1.0f + 0.2f) << "as close as it can get";
     EXPECT_EQ(Pos(sitter), Vec3(0, 0, 0));
+    const Vec3 waiting = Pos(walker);
+    world.Advance(30);
+    EXPECT_EQ(Pos(walker), waiting) << "it waits exactly still";
+
+    // Once the spot comes free it walks on to it (a patrol waiting on its waypoint goes on).
+    ASSERT_TRUE(sitter->Warp(Vec3(6, 0, 6)));
+    ASSERT_TRUE(RunUntil([&] { return AtRestOrDone(walker); }));
+    EXPECT_LE(Flat(Pos(walker), Vec3(0, 0, 0)), 1e-3f);
 }
 
 TEST_F(AvoidanceTest, WithAvoidanceOffAgentsWalkAsIfAlone) {

@@ -18,10 +18,12 @@
 #include "game/characters/SmartAiEnemyAnimatorHandler.h"
 #include "game/characters/StopEnemy.h"
 #include "game/navigation/AI_Brain.h"
+#include "game/navigation/AI_Offmesh.h"
 #include "game/navigation/PathBuilder_KW.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -40,6 +42,8 @@ struct Census {
 void Count(engine::Transform* t, Census& c) {
     GameObject* o = t->gameObject();
     ++c.tags[o->tag];
+    // The untagged hazards: sweeping walls and the brute.
+    if (o->GetComponent<DestroyDragable>() || o->GetComponent<EnemyController>()) ++c.tags["untagged hazard"];
     ++c.names[o->name];
     if (auto* v = o->GetComponent<LevelsVariables>()) {
         c.kids += int(v->allKids.size());
@@ -108,7 +112,7 @@ TEST_F(LevelSet, EachLevelHasWhatALevelIsMadeOf) {
             EXPECT_EQ(c.kids, c.spots);
             // What knocks balls off, and who aims: guards ("Enemy"), gunmen and the boss.
             int hazards = 0;
-            for (const char* tag : {"obstacle", "Enemy", "enemyai", "boss"}) hazards += c.tags.count(tag) ? c.tags.at(tag) : 0;
+            for (const char* tag : {"obstacle", "Enemy", "enemyai", "boss", "untagged hazard"}) hazards += c.tags.count(tag) ? c.tags.at(tag) : 0;
             if (band == &lib.low && &e == &lib.low.front()) {
                 EXPECT_EQ(hazards, 0) << "the first level only teaches tapping";
             } else {
@@ -134,6 +138,14 @@ std::set<std::string> HazardKinds(engine::Transform* t) {
         if (auto* brain = o->GetComponent<AI_Brain>(); brain && o->GetComponent<SmallEnemyController>()) {
             auto* path = brain->waypointManager ? brain->waypointManager->GetComponent<PathBuilder_KW>() : nullptr;
             if (path && path->pathPoints.size() >= 2) kinds.insert("patrol");
+            // A patrol across a gap: the guard hops by his own way of crossing.
+            if (path && path->pathPoints.size() >= 2) {
+                for (size_t i = 0; i + 1 < path->pathPoints.size(); ++i) {
+                    const float dz = path->pathPoints[i]->transform()->position().z - path->pathPoints[i + 1]->transform()->position().z;
+                    auto* hop = o->GetComponent<AI_Offmesh>();
+                    if (hop && std::fabs(dz) > 8.0f) kinds.insert("hop by " + std::to_string(int(hop->method)));
+                }
+            }
         }
         if (o->GetComponent<Enemy_Ai_Custom_CK>()) kinds.insert("shooter");
         if (o->GetComponent<Boss>()) kinds.insert("boss");
@@ -174,13 +186,17 @@ TEST_F(LevelSet, EachHazardAppearsInSeveralLevelsAndTheFirstBandTeachesThemInTur
             world.DestroyImmediate(holder);
         }
     }
-    for (const char* kind : {"guard", "patrol", "shooter", "melee", "barrier", "grenade", "pacing crowd", "dancing crowd",
+    for (const char* kind : {"guard", "patrol", "shooter", "boss", "sweeper", "melee", "barrier", "grenade", "pacing crowd", "dancing crowd",
                              "hop", "red gate", "shut gate", "obstacle", "islands"}) {
         EXPECT_GE(levelsWith[kind], 3) << kind << " appears in " << levelsWith[kind] << " levels";
     }
-    // The first band: tapping alone, then a bar, then a guard (from level 2 or 3), a gunman later.
+    // Guards hopping between islands, by each of the four ways of crossing a link.
+    for (int method = 0; method < 4; ++method) EXPECT_GE(levelsWith["hop by " + std::to_string(method)], 1) << method;
+    // The first band: tapping alone, then a bar, then a guard (from level 2 or 3), a gunman
+    // later and the boss after him.
     EXPECT_EQ(firstLowLevel["obstacle"], 2);
     EXPECT_LE(firstLowLevel["guard"], 3);
     EXPECT_GT(firstLowLevel["shooter"], firstLowLevel["guard"]);
     EXPECT_GT(firstLowLevel["shooter"], firstLowLevel["red gate"]);
+    EXPECT_GT(firstLowLevel["boss"], firstLowLevel["shooter"]) << "the boss comes later in the first band";
 }

@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/Sfx.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -28,6 +29,7 @@
 #include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
+#include "game/content/effects/UiSkinLook.h"
 #include "support/game/GameplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -455,6 +457,95 @@ TEST_F(GameScene, LevelOneShowsTheTutorialHandUntilTheFirstTap) {
     ASSERT_TRUE(Press("PlayBtnFunc"));
     Seconds(1.5);
     EXPECT_FALSE(shown()) << "only level 1 has it";
+}
+
+TEST_F(GameScene, TheSkinPopUpFitsItsTextsAndCoversTheResultScreen) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size sz : {Size{720, 1280}, Size{420, 900}}) {
+        engine::Screen::SetSize(sz.width, sz.height);
+        engine::Prefs::SetInt("isSkinsUnlocked1", 0);  // announced afresh at each size
+        GameplayManager& gm = Load(7);
+        Seconds(1.2);
+        ASSERT_TRUE(Press("PlayBtnFunc"));
+        Seconds(1.5);
+        gm.LevelCompletedFunc();  // level 7 hands out skin 1 by progress
+        world_.Advance(2, 60.0);
+        ASSERT_NE(SkinsHandler::_instance(), nullptr);
+        engine::GameObject* popUp = SkinsHandler::_instance()->AutoSkinUnlockedPopUpParent.get();
+        ASSERT_NE(popUp, nullptr);
+        EXPECT_EQ(engine::Prefs::GetInt("isSkinsUnlocked1", 0), 1);
+        ASSERT_TRUE(popUp->activeInHierarchy());
+        engine::UISystem::Layout();
+        const std::string where = std::to_string(sz.width) + "x" + std::to_string(sz.height);
+
+        engine::GameObject* card = nullptr;
+        for (engine::Transform* c : popUp->transform()->children()) {
+            if (c->gameObject()->name == "Card") card = c->gameObject();
+        }
+        ASSERT_NE(card, nullptr);
+        const engine::Rect cardRect = card->GetComponent<engine::RectTransform>()->ScreenRect();
+        const engine::Rect screen{0.0f, 0.0f, float(sz.width), float(sz.height)};
+        EXPECT_TRUE(screen.Contains(cardRect.min()) && screen.Contains(cardRect.max() - engine::Vec2(1.0f))) << where;
+        engine::Button* wear = engine::UISystem::FindButton("SelectAutoUnlockedSkinBtnFunc");
+        ASSERT_NE(wear, nullptr);
+        const engine::Rect wearRect = wear->GetComponent<engine::RectTransform>()->ScreenRect();
+
+        std::vector<std::pair<std::string, engine::Rect>> texts;
+        for (engine::Text* t : card->GetComponentsInChildren<engine::Text>()) {
+            if (t->transform()->IsChildOf(wear->transform())) continue;
+            const engine::Rect r = t->GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_TRUE(t->bestFit || t->wordWrap) << t->text << " may run out of its box at " << where;
+            EXPECT_GE(r.x, cardRect.x) << t->text << " at " << where;
+            EXPECT_LE(r.x + r.width, cardRect.x + cardRect.width) << t->text << " at " << where;
+            EXPECT_FALSE(r.Overlaps(wearRect)) << t->text << " runs under WEAR IT at " << where;
+            for (const auto& [other, o] : texts) EXPECT_FALSE(r.Overlaps(o)) << t->text << " over " << other << " at " << where;
+            texts.emplace_back(t->text, r);
+        }
+        const auto named = [&](const std::string& s) {
+            return std::any_of(texts.begin(), texts.end(), [&](const auto& t) { return t.first == s; });
+        };
+        EXPECT_TRUE(named("SPORTY")) << "the skin's name";
+        EXPECT_TRUE(named("Unlocked by your progress!"));
+
+        // Nothing of the result screen under it answers a press.
+        engine::Button* next = engine::UISystem::FindButton("NextLevelBtnFunc");
+        ASSERT_NE(next, nullptr);
+        const engine::Vec2 nextCentre = next->GetComponent<engine::RectTransform>()->ScreenRect().center();
+        EXPECT_NE(engine::UISystem::ButtonAt(nextCentre), next) << where;
+    }
+    engine::Screen::SetSize(720, 1280);
+}
+
+TEST_F(GameScene, BuyingOrChoosingASkinIsCelebrated) {
+    StaticChecks::totalCoins = 25000;
+    Load(3);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("SkinShowBtnFunc"));
+    auto* cards = engine::FindObjectOfType<UiSkinCards>();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->previews.size(), size_t(game::content::kSkinButtons));
+    const auto confetti = [] { return int(engine::World::Current().FindObjectsOfType<UiConfettiPiece>().size()); };
+    EXPECT_EQ(confetti(), 0);
+    const uint64_t mark = engine::Sfx::LastPlayNumber();
+    ASSERT_TRUE(Press("SkinSelectBtnFunc", "2"));  // bought: 20000 of the 25000
+    world_.Advance(1, 60.0);
+    EXPECT_EQ(StaticChecks::currentSelectedSkin, 2);
+    EXPECT_EQ(cards->celebrations(), 1);
+    EXPECT_GT(confetti(), 10);
+    std::vector<std::string> clips;
+    for (const engine::SfxPlay& p : engine::Sfx::PlaysSince(mark)) clips.push_back(p.clip);
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "SkinUnlock"), clips.end());
+    EXPECT_NE(std::find(clips.begin(), clips.end(), "ButtonClick"), clips.end());
+    Seconds(2.0);
+    EXPECT_EQ(confetti(), 0) << "the confetti clears itself away";
+    ASSERT_TRUE(Press("SkinSelectBtnFunc", "0"));  // choosing an unlocked one: celebrated too
+    world_.Advance(1, 60.0);
+    EXPECT_EQ(cards->celebrations(), 2);
+    ASSERT_TRUE(Press("SkinSelectBtnFunc", "3"));  // refused: not enough coins, no party
+    world_.Advance(1, 60.0);
+    EXPECT_EQ(cards->celebrations(), 2);
 }
 
 TEST_F(GameScene, StartUpLoadsTheGameplayScene) {
