@@ -119,7 +119,9 @@ void RunEngine(benchmark::State& state, bool shadows, int moving = 0) {
         return;
     }
     Scene scene(shadows);
-    scene.world.Advance(3);  // uploads, first-use shader compiles
+    // Uploads, first-use shader compiles, and the still casters settling into the shadow
+    // map's cached layer (a level reaches that a third of a second after it loads).
+    scene.world.Advance(30);
     double cpu = 0.0;
     int frame = 0;
     for (auto _ : state) {

@@ -43,6 +43,8 @@ void UiSpeedLines::Update() {
     }
 }
 
+void UiResultLook::OnEnable() { LateUpdate(); }
+
 void UiResultLook::LateUpdate() {
     const bool failed = replayButton && replayButton->activeSelf();
     // The stars the level-select buttons keep (LevelStars) are these: all for a completed

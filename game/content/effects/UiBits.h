@@ -52,6 +52,8 @@ public:
     engine::Vec2 completedPosition{0.0f, -300.0f};
     float completedScale = 0.8f;
     engine::Vec2 failedPosition{0.0f, 40.0f};
+    // Placed as the screen opens, so a press in its first frame finds the buttons where they show.
+    void OnEnable() override;
     void LateUpdate() override;
 };
 
