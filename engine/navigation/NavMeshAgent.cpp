@@ -25,6 +25,7 @@ constexpr float kTurnMinSpeed = 0.05f;  // below this the heading is noise: do n
 constexpr float kFollowMoveLimit = 1.0f;  // larger external moves re-place the agent
 constexpr float kCornerSwing = 0.3f;      // metres an agent may swing out when it turns a corner
 constexpr float kMinCornerSpeed = 0.3f;
+constexpr float kLinkMouthRadii = 2.25f;  // how near a link's start it stops steering round others
 
 float Length2(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 float Distance2(Vec3 a, Vec3 b) { return Length2(b - a); }
@@ -456,7 +457,10 @@ void NavMeshAgent::FollowPath(float dt) {
     Vec3 v = Flat(velocity_);
     const Vec3 aim = turnAhead && d0 <= std::max(Length2(v) * dt, 0.02f) ? m.Corner(1) : m.Corner(0);
     desired_ = Normalized2(aim - pos) * wanted;
-    const Vec3 desired = Avoid(desired_, maxSpeed);
+    // At the mouth of a link the mesh edge it leaves from looks like a wall to the sampler,
+    // which would hold the agent short of the hop for ever: close to it, it goes straight in.
+    const bool atLinkMouth = n == 1 && linkAhead && d0 <= radius * kLinkMouthRadii;
+    const Vec3 desired = atLinkMouth ? desired_ : Avoid(desired_, maxSpeed);
     // Its spot is taken by one it gives way to, and it stands as close as it can get.
     if (n == 1 && endAhead && system_ && avoidIndex_ >= 0 &&
         system_->avoidance().Occupied(avoidIndex_, pos, target)) {

@@ -162,8 +162,8 @@ GameObject* BuildGuard(Transform* parent) {
     agent->acceleration = 6.0f;
     agent->radius = 0.35f;
     agent->height = 1.8f;
-    // Below the father; avoidance itself stays off for now: with it on, a guard stops at the
-    // mouth of an off-mesh link and never hops it (his patrol across a gap would end there).
+    // Guards on crossing patrols keep clear of each other and give way to the father.
+    agent->obstacleAvoidanceType = engine::ObstacleAvoidanceType::GoodQualityObstacleAvoidance;
     agent->avoidancePriority = game::navigation::kGuardAvoidancePriority;
     Add<AI_Brain>(live);
     Add<AI_Offmesh>(live);

@@ -65,6 +65,22 @@ TEST_F(LinkTest, PathsUseTheLink) {
     EXPECT_NEAR(path.length(), 16.0f, 0.05f);
 }
 
+// An agent that keeps clear of a neighbour standing by the mouth of a link: the edge the
+// link leaves from must not hold it there short of the hop.
+TEST_F(LinkTest, AnAgentThatAvoidsANeighbourStillHopsTheLink) {
+    GapWithLink();
+    NavMeshAgent* a = Agent(Vec3(0, 0, -8), "a");
+    NavMeshAgent* b = Agent(Vec3(1.2f, 0, -2.0f), "b");
+    for (NavMeshAgent* agent : {a, b}) {
+        agent->obstacleAvoidanceType = ObstacleAvoidanceType::GoodQualityObstacleAvoidance;
+        agent->avoidancePriority = 30;
+    }
+    world.Advance(1);
+    ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 8)));
+    EXPECT_TRUE(RunUntil([&] { return AtRestOrDone(a); }, 30.0));
+    EXPECT_GT(Pos(a).z, 7.0f) << "it stopped before the gap";
+}
+
 TEST_F(LinkTest, AgentCrossesByItselfAtItsSpeed) {
     GapWithLink();
     NavMeshAgent* a = Agent(Vec3(0, 0, -8));
