@@ -7,27 +7,12 @@
 //     the level's template, recolouring and the navigation bake. Goal: under 100 ms.
 //   - BM_LevelBake: the bake alone, for the same levels.
 // Read the medians.
-#include "engine/animation/AnimationSystem.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/audio/Sfx.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/InternetProbe.h"
-#include "engine/platform/PlatformSystem.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/UISystem.h"
 #include "game/bot/AutoplayRunner.h"
-#include "game/content/Scenes.h"
 #include "game/content/levels/LevelLibrary.h"
-#include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
+
+#include "HeadlessGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,43 +21,8 @@
 
 namespace {
 
-constexpr double kDt = 1.0 / 60.0;
-
-// The app's world, minus the window: the same systems GameHost adds.
-struct HeadlessGame {
-    engine::World world;
-    engine::InputSystem input;
-    engine::PlatformSystem platform;
-    engine::AudioSystem audio;
-    engine::UISystem ui;
-    engine::PhysicsSystem physics;
-    engine::NavigationSystem navigation;
-    engine::TweenSystem tweens;
-    engine::AnimationSystem animation;
-
-    HeadlessGame() {
-        engine::Debug::SetEcho(false);
-        engine::Random::InitState(7);
-        engine::InternetProbe::SetOverride(true);
-        StaticChecks::ResetToLaunchValues();
-        engine::Audio::Init(true);
-        engine::Sfx::LoadLibrary(std::string(BRIMVALE_SOURCE_DIR) + "/assets/sounds");
-        for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{
-                 &input, &platform, &ui, &physics, &navigation, &tweens, &animation, &audio}) {
-            world.AddSystem(s);
-        }
-        game::RegisterScenes();
-        world.LoadScene(game::kStartupScene);
-        // The start-up scene hands over to the gameplay scene.
-        for (int i = 0; i < 120 && !GameplayManager::_instance(); ++i) world.Frame(kDt);
-    }
-    ~HeadlessGame() { engine::Audio::Shutdown(); }
-
-    void Load(int level) {
-        StaticChecks::currentLevel = level;
-        world.LoadScene(game::kGameplayScene);
-    }
-};
+using benchsupport::HeadlessGame;
+using benchsupport::kDt;
 
 // The level with the most objects in play: every template placed once, its scene counted.
 int BusiestLevel(HeadlessGame& g) {
