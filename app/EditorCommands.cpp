@@ -9,16 +9,6 @@ namespace app {
 
 namespace {
 
-bool ToNumber(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
 // Checks that the line has `count` numbers from argument `from` on.
 std::function<std::string(ScriptCommand&)> Numbers(size_t from, size_t count, size_t extraMax, std::string usage) {
     return [=](ScriptCommand& c) -> std::string {
@@ -26,7 +16,7 @@ std::function<std::string(ScriptCommand&)> Numbers(size_t from, size_t count, si
         c.numbers.clear();
         for (size_t i = from; i < from + count; ++i) {
             double d = 0;
-            if (!ToNumber(c.args[i], d)) return usage;
+            if (!ParseScriptNumber(c.args[i], d)) return usage;
             c.numbers.push_back(d);
         }
         return "";

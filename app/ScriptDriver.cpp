@@ -16,9 +16,7 @@
 
 namespace app {
 
-namespace {
-
-bool ToNumber(const std::string& s, double& out) {
+bool ParseScriptNumber(const std::string& s, double& out) {
     try {
         size_t used = 0;
         out = std::stod(s, &used);
@@ -27,6 +25,8 @@ bool ToNumber(const std::string& s, double& out) {
         return false;
     }
 }
+
+namespace {
 
 bool ValidKeyName(const std::string& k) {
     if (k.size() == 1) return std::isalnum(static_cast<unsigned char>(k[0])) != 0;
@@ -105,7 +105,7 @@ ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensi
             if (c.args.size() != count) return false;
             for (auto& a : c.args) {
                 double d;
-                if (!ToNumber(a, d)) return false;
+                if (!ParseScriptNumber(a, d)) return false;
                 c.numbers.push_back(d);
             }
             (void)usage;

@@ -58,6 +58,10 @@ struct ScriptExtension {
 };
 using ScriptExtensions = std::map<std::string, ScriptExtension, std::less<>>;
 
+// Reads a whole argument as a finite number: "1e300x", "nan" and "" are refused. Shared by
+// the driver's commands and the ones other folders add.
+bool ParseScriptNumber(const std::string& s, double& out);
+
 // A leading UTF-8 byte-order mark is skipped. Counts and times are bounded (an hour of game
 // time at most), so a script always ends.
 ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensions = nullptr);

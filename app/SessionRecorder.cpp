@@ -62,16 +62,6 @@ bool IsKeyPress(const std::vector<InputEvent>& g) {
            g[0].key == g[1].key && SimpleKey(g[0].key);
 }
 
-bool ToNumber(const std::string& s, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size() && std::isfinite(out);
-    } catch (...) {
-        return false;
-    }
-}
-
 SessionRecorder*& Current() {
     static SessionRecorder* r = nullptr;
     return r;
@@ -146,13 +136,13 @@ void AddReplayCommands(ScriptExtensions& commands) {
             const char* usage = "pointer needs down|up|move X Y (screen pixels), or wheel NOTCHES";
             if (c.args.size() == 2 && c.args[0] == "wheel") {
                 double n = 0;
-                if (!ToNumber(c.args[1], n) || std::abs(n) > 1000) return usage;
+                if (!ParseScriptNumber(c.args[1], n) || std::abs(n) > 1000) return usage;
                 c.numbers = {n};
                 return "";
             }
             if (c.args.size() != 3 || (c.args[0] != "down" && c.args[0] != "up" && c.args[0] != "move")) return usage;
             double x = 0, y = 0;
-            if (!ToNumber(c.args[1], x) || !ToNumber(c.args[2], y)) return usage;
+            if (!ParseScriptNumber(c.args[1], x) || !ParseScriptNumber(c.args[2], y)) return usage;
             c.numbers = {x, y};
             return "";
         },
@@ -189,7 +179,7 @@ void AddReplayCommands(ScriptExtensions& commands) {
     commands["screen"] = {
         [](ScriptCommand& c) -> std::string {
             double w = 0, h = 0;
-            if (c.args.size() != 2 || !ToNumber(c.args[0], w) || !ToNumber(c.args[1], h) || w < 1 || h < 1 ||
+            if (c.args.size() != 2 || !ParseScriptNumber(c.args[0], w) || !ParseScriptNumber(c.args[1], h) || w < 1 || h < 1 ||
                 w > 16384 || h > 16384 || w != std::floor(w) || h != std::floor(h))
                 return "screen needs W H (whole pixels, 1 to 16384)";
             c.numbers = {w, h};

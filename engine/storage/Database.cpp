@@ -59,14 +59,13 @@ DbStatus Database::Open(const std::string& path) { return OpenConnection(path, f
 
 DbStatus Database::OpenInMemory() { return OpenConnection(":memory:", true); }
 
-DbStatus Database::OpenConnection(const std::string& path, bool inMemory) {
+DbStatus Database::OpenHandle(const std::string& name, int flags, const std::string& path, bool inMemory) {
     Close();
     lastStatus_ = DbStatus::Ok;
     impl_->lastError.clear();
 
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
-    int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         lastStatus_ = Classify(rc);
         if (lastStatus_ == DbStatus::Ok) lastStatus_ = DbStatus::Error;
@@ -81,6 +80,13 @@ DbStatus Database::OpenConnection(const std::string& path, bool inMemory) {
     sqlite3_extended_result_codes(db, 1);
     // A damaged or hostile file must not be able to rewrite the schema behind our back.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    return DbStatus::Ok;
+}
+
+DbStatus Database::OpenConnection(const std::string& path, bool inMemory) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
+    if (OpenHandle(inMemory ? ":memory:" : path, flags, path, inMemory) != DbStatus::Ok) return lastStatus_;
+    sqlite3* db = impl_->db;
     if (inMemory) return DbStatus::Ok;
 
     auto fail = [&](DbStatus status, std::string message) {
@@ -144,26 +150,9 @@ DbStatus Database::OpenReadOnly(const std::string& path) {
 }
 
 DbStatus Database::OpenReadOnlyUri(const std::string& path, const char* options) {
-    Close();
-    lastStatus_ = DbStatus::Ok;
-    impl_->lastError.clear();
     const std::string uri = "file:" + UriPath(path) + "?" + options;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    if (rc != SQLITE_OK) {
-        lastStatus_ = Classify(rc);
-        if (lastStatus_ == DbStatus::Ok) lastStatus_ = DbStatus::Error;
-        impl_->lastError = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close_v2(db);
-        return lastStatus_;
-    }
-    impl_->db = db;
-    path_ = path;
-    inMemory_ = false;
-    ++generation_;
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_busy_timeout(db, 2000);
+    if (OpenHandle(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path, false) != DbStatus::Ok) return lastStatus_;
+    sqlite3_busy_timeout(impl_->db, 2000);
     std::optional<std::string> check = QueryText("PRAGMA quick_check");
     if (!check || *check != "ok") {
         const DbStatus status = !check ? lastStatus_ : DbStatus::Corrupt;

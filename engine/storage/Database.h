@@ -96,6 +96,8 @@ public:
 private:
     struct Impl;
     void Fail(int code);
+    // Opens the connection `name` with SQLite `flags` and sets it up as every connection is.
+    DbStatus OpenHandle(const std::string& name, int flags, const std::string& path, bool inMemory);
     DbStatus OpenConnection(const std::string& path, bool inMemory);
     DbStatus OpenReadOnlyUri(const std::string& path, const char* options);
 

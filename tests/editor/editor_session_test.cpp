@@ -94,7 +94,9 @@ TEST_F(EditorHost, EveryShippedLevelOpensAndSavesBackUnchanged) {
         EXPECT_EQ(d["editor"]["problems"].size(), 0u) << d["editor"]["problems"].dump();
         // A boss's wall closes the way on until he falls (level_checker judges the way without it).
         const bool boss = Read(e.path().string()).find("\"template\": \"boss\"") != std::string::npos;
-        if (!boss) EXPECT_EQ(d["editor"]["nav"]["status"], "complete") << d["editor"]["nav"].dump();
+        if (!boss) {
+            EXPECT_EQ(d["editor"]["nav"]["status"], "complete") << d["editor"]["nav"].dump();
+        }
         host.reset();
         ++levels;
     }
