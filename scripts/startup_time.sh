@@ -4,25 +4,46 @@
 # main-menu frame (the driver's first dump, which follows that frame) and to its exit.
 # The goal is a median under 40 ms to the first frame.
 #
-#   scripts/startup_time.sh [BINARY] [RUNS]      (default build/release/brimvale)
+#   scripts/startup_time.sh [BINARY] [RUNS]            (default build/release/brimvale)
+#   scripts/startup_time.sh --runs N BEFORE AFTER ...  (paired: the builds take turns)
+#
+# With two or more builds the launches alternate (one of each, then again), so a change in
+# the machine's load falls on all of them alike; each build's median is printed with the
+# median of the per-round differences to the first build. The load average is printed before
+# and after: figures taken on a busy machine are not comparable with quiet ones.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-bin="${1:-build/release/brimvale}"
-runs="${2:-7}"
-if [ ! -x "$bin" ]; then
-  echo "startup_time: no game at $bin; build it first (cmake --preset release && cmake --build --preset release)" >&2
-  exit 2
-fi
-exec python3 - "$bin" "$runs" <<'PY'
+runs=7
+bins=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs="$2"; shift 2 ;;
+    *)
+      if [ ${#bins[@]} -eq 1 ] && [[ "$1" =~ ^[0-9]+$ ]] && [ $# -eq 1 ]; then runs="$1"; else bins+=("$1"); fi
+      shift ;;
+  esac
+done
+[ ${#bins[@]} -eq 0 ] && bins=(build/release/brimvale)
+for bin in "${bins[@]}"; do
+  if [ ! -x "$bin" ]; then
+    echo "startup_time: no game at $bin; build it first (cmake --preset release && cmake --build --preset release)" >&2
+    exit 2
+  fi
+done
+exec python3 - "$runs" "${bins[@]}" <<'PY'
 import os, statistics, subprocess, sys, tempfile, time
 
-binary, runs = sys.argv[1], int(sys.argv[2])
+runs, binaries = int(sys.argv[1]), sys.argv[2:]
+
+def load():
+    return "load average %.2f, %.2f, %.2f" % os.getloadavg()
+
 with tempfile.TemporaryDirectory() as scratch:
     script = os.path.join(scratch, "first_frame.txt")
     with open(script, "w") as f:
         f.write("frames 1\ndump\n")
 
-    def launch(data):
+    def launch(binary, data):
         # The data folder does not exist yet: the game makes it, as on a first launch.
         start = time.perf_counter()
         p = subprocess.Popen([binary, "--headless", "--data-dir", data, "--script", script],
@@ -36,13 +57,27 @@ with tempfile.TemporaryDirectory() as scratch:
             sys.exit(f"startup_time: {binary} failed (exit {rc})")
         return (frame - start) * 1000, (done - start) * 1000
 
-    launch(os.path.join(scratch, "warm"))  # not counted: fills the page cache
-    frames, exits = [], []
+    print(f"before: {load()}")
+    for b, binary in enumerate(binaries):
+        launch(binary, os.path.join(scratch, f"warm{b}"))  # not counted: fills the page cache
+    frames = [[] for _ in binaries]
+    exits = [[] for _ in binaries]
     for i in range(runs):
-        f, e = launch(os.path.join(scratch, f"run{i}"))
-        frames.append(f)
-        exits.append(e)
-        print(f"launch {i + 1}: first frame {f:.1f} ms, exit {e:.1f} ms")
-    print(f"start-up to the first main-menu frame, median of {runs} fresh launches: {statistics.median(frames):.1f} ms "
-          f"(min {min(frames):.1f}, max {max(frames):.1f}); to exit: {statistics.median(exits):.1f} ms")
+        for b, binary in enumerate(binaries):
+            f, e = launch(binary, os.path.join(scratch, f"run{b}-{i}"))
+            frames[b].append(f)
+            exits[b].append(e)
+            name = f" {binary}:" if len(binaries) > 1 else ""
+            print(f"launch {i + 1}:{name} first frame {f:.1f} ms, exit {e:.1f} ms")
+    print(f"after: {load()}")
+    for b, binary in enumerate(binaries):
+        fr, ex = frames[b], exits[b]
+        name = f"{binary}: " if len(binaries) > 1 else ""
+        line = (f"{name}start-up to the first main-menu frame, median of {runs} fresh launches: "
+                f"{statistics.median(fr):.1f} ms (min {min(fr):.1f}, max {max(fr):.1f}); "
+                f"to exit: {statistics.median(ex):.1f} ms")
+        if b > 0:
+            diff = statistics.median(x - y for x, y in zip(fr, frames[0]))
+            line += f"; paired difference to the first build: {diff:+.1f} ms"
+        print(line)
 PY

@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "engine/storage/Database.h"
 #include "engine/storage/Prefs.h"
+#include "engine/sdl/SdlLibrary.h"
 
 #include "support/ScratchDir.h"
 
@@ -30,6 +31,20 @@ TEST(StartUp, TheStartUpWritesLandTogetherAfterTheFirstFrame) {
     // What the player does next is durable at once.
     engine::Prefs::SetInt("totalCoins", 40);
     EXPECT_EQ(other.QueryInt("SELECT value FROM prefs WHERE key = 'totalCoins'"), 40);
+}
+
+// SDL and the fifty libraries behind it cost a launch about 10 ms: a headless session that
+// draws nothing has no use for them until it opens a window.
+TEST(StartUp, AHeadlessSessionRunsWithoutLoadingSdl) {
+    if (engine::sdl::Loaded()) GTEST_SKIP() << "an earlier test in this process loaded SDL; run this one alone";
+    testsupport::ScratchDir data;
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.path();
+    app::GameHost host(o);
+    ASSERT_TRUE(host.Start());
+    host.AdvanceFrames(30);
+    EXPECT_FALSE(engine::sdl::Loaded());
 }
 
 }  // namespace
