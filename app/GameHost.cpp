@@ -202,7 +202,8 @@ bool GameHost::Start() {
     if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
     engine::Audio::Init(m.options.headless);
-    engine::Sfx::LoadLibrary(AssetsFolder() + "/sounds");
+    // Read on a worker: the first frame plays nothing, and the first sound waits for the rest.
+    engine::Sfx::LoadLibraryInBackground(AssetsFolder() + "/sounds");
 
     m.world.AddSystem(&m.input);
     m.world.AddSystem(&m.platform);

@@ -75,7 +75,7 @@ bool Audio::Init(bool headless) {
     s.device = id;
     if (got.freq > 0 && got.freq != s.mixer.sampleRate()) {
         s.mixer.SetSampleRate(got.freq);
-        s.library.ConvertTo(got.freq);
+        s.Library().ConvertTo(got.freq);
     }
     SDL_PauseAudioDevice(id, 0);
     return true;
@@ -85,7 +85,7 @@ void Audio::Shutdown() {
     auto& s = State();
     CloseDevice();
     s.mixer.StopAll();
-    s.library.Clear();
+    s.Library().Clear();
     if (s.mixer.sampleRate() != detail::AudioState::DefaultSampleRate)
         s.mixer.SetSampleRate(detail::AudioState::DefaultSampleRate);
     s.mixer.SetMuted(false);

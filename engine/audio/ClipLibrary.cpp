@@ -20,7 +20,12 @@ bool IsWavName(const fs::path& p) {
 }
 }  // namespace
 
-ClipLibrary::LoadReport ClipLibrary::LoadFolder(const std::string& folder, int sampleRate) {
+ClipLibrary::LoadReport ClipLibrary::LoadFolder(const std::string& folder, int sampleRate,
+                                                std::vector<std::string>* log) {
+    auto say = [log](std::string line) {
+        if (log) log->push_back(std::move(line));
+        else Debug::Log(line);
+    };
     LoadReport report;
     clips_.clear();
     folder_ = folder;
@@ -29,13 +34,13 @@ ClipLibrary::LoadReport ClipLibrary::LoadFolder(const std::string& folder, int s
     std::error_code ec;
     const fs::file_status status = fs::status(folder, ec);
     if (ec || !fs::exists(status)) {
-        Debug::Log("Sfx: sound folder '" + folder +
+        say("Sfx: sound folder '" + folder +
                    "' does not exist; the game runs without sound effects. Run synth_sounds to create it "
                    "or pass the folder that holds the .wav clips");
         return report;
     }
     if (!fs::is_directory(status)) {
-        Debug::Log("Sfx: sound folder '" + folder + "' is not a folder; pass the folder that holds the .wav clips");
+        say("Sfx: sound folder '" + folder + "' is not a folder; pass the folder that holds the .wav clips");
         return report;
     }
     report.folderFound = true;
@@ -46,7 +51,7 @@ ClipLibrary::LoadReport ClipLibrary::LoadFolder(const std::string& folder, int s
         if (it->is_regular_file(typeEc) && IsWavName(it->path())) files.push_back(it->path());
     }
     if (ec) {
-        Debug::Log("Sfx: cannot list sound folder '" + folder + "' (" + ec.message() +
+        say("Sfx: cannot list sound folder '" + folder + "' (" + ec.message() +
                    "); check its permissions. Clips found so far are kept");
     }
     std::sort(files.begin(), files.end());  // deterministic: the first of two same-named clips wins
@@ -55,14 +60,14 @@ ClipLibrary::LoadReport ClipLibrary::LoadFolder(const std::string& folder, int s
         const std::string path = file.string();
         WavResult r = WavReader::Read(path, sampleRate);
         if (!r.ok()) {
-            Debug::Log("Sfx: cannot load '" + path + "': " + r.error +
+            say("Sfx: cannot load '" + path + "': " + r.error +
                        "; replace it with a 16-bit PCM WAV file (synth_sounds writes them)");
             ++report.failed;
             continue;
         }
         const std::string name = r.clip->name;
         if (clips_.count(name) != 0) {
-            Debug::Log("Sfx: '" + path + "' has the same clip name as another file (\"" + name +
+            say("Sfx: '" + path + "' has the same clip name as another file (\"" + name +
                        "\"); it is skipped, rename one of them");
             ++report.failed;
             continue;
@@ -71,7 +76,7 @@ ClipLibrary::LoadReport ClipLibrary::LoadFolder(const std::string& folder, int s
         ++report.loaded;
     }
     if (files.empty()) {
-        Debug::Log("Sfx: sound folder '" + folder + "' holds no .wav files; the game runs without sound effects");
+        say("Sfx: sound folder '" + folder + "' holds no .wav files; the game runs without sound effects");
     }
     return report;
 }

@@ -1,5 +1,5 @@
 // The clips the game can play, by name. Filled from a folder of WAV files (one clip per file,
-// named after the file's stem) and converted once to the mixer's rate. Main thread only.
+// named after the file's stem) and converted once to the mixer's rate. One thread at a time.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -21,8 +21,9 @@ public:
     };
 
     // Replaces the contents with every *.wav file of `folder`, at `sampleRate`. A missing
-    // folder or a bad file is logged (one line each) and skipped; the rest still loads.
-    LoadReport LoadFolder(const std::string& folder, int sampleRate);
+    // folder or a bad file is logged (one line each) and skipped; the rest still loads. With
+    // `log` the lines go there instead of the game's log (which is the main thread's).
+    LoadReport LoadFolder(const std::string& folder, int sampleRate, std::vector<std::string>* log = nullptr);
 
     // Adds or replaces a clip (converted to the library's rate when it has one).
     void Add(AudioClip clip);

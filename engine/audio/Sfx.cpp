@@ -10,6 +10,17 @@ namespace engine {
 
 using detail::State;
 
+namespace detail {
+ClipLibrary& AudioState::Library() {
+    if (pendingClips.valid()) {
+        ReadClips read = pendingClips.get();
+        library_ = std::move(read.library);
+        for (const std::string& line : read.log) Debug::Log(line);
+    }
+    return library_;
+}
+}  // namespace detail
+
 float Sfx::DefaultVolume() { return State().defaultVolume; }
 
 void Sfx::SetDefaultVolume(float volume) {
@@ -20,19 +31,32 @@ ClipLibrary::LoadReport Sfx::LoadLibrary(const std::string& folder) {
     auto& s = State();
     s.mixer.StopAll();  // voices hold the old clips; drop them here, on this thread
     s.reportedUnknown.clear();
-    return s.library.LoadFolder(folder, s.mixer.sampleRate());
+    return s.Library().LoadFolder(folder, s.mixer.sampleRate());
+}
+
+void Sfx::LoadLibraryInBackground(const std::string& folder) {
+    auto& s = State();
+    s.Library().Clear();  // a load still running finishes first, and goes
+    s.mixer.StopAll();
+    s.reportedUnknown.clear();
+    // The worker reads into a library of its own and touches nothing else of the game's.
+    s.pendingClips = std::async(std::launch::async, [folder, rate = s.mixer.sampleRate()] {
+        detail::AudioState::ReadClips read;
+        read.library.LoadFolder(folder, rate, &read.log);
+        return read;
+    });
 }
 
 void Sfx::AddClip(AudioClip clip) {
     auto& s = State();
     if (clip.sampleRate != s.mixer.sampleRate()) clip = clip.Resampled(s.mixer.sampleRate());
     s.reportedUnknown.erase(clip.name);
-    s.library.Add(std::move(clip));
+    s.Library().Add(std::move(clip));
 }
 
 SfxHandle Sfx::Play(std::string_view clip, float volume) {
     auto& s = State();
-    std::shared_ptr<const AudioClip> found = s.library.Find(clip);
+    std::shared_ptr<const AudioClip> found = s.Library().Find(clip);
 
     SfxPlay play;
     play.number = ++s.playCount;
@@ -46,11 +70,11 @@ SfxHandle Sfx::Play(std::string_view clip, float volume) {
 
     if (!found) {
         if (s.reportedUnknown.insert(std::string(clip)).second) {
-            if (s.library.folder().empty()) {
+            if (s.Library().folder().empty()) {
                 Debug::Log("Sfx: no clip named \"" + std::string(clip) +
                            "\": no sound folder is loaded; call Sfx::LoadLibrary with the sounds folder");
             } else {
-                Debug::Log("Sfx: no clip named \"" + std::string(clip) + "\" in '" + s.library.folder() +
+                Debug::Log("Sfx: no clip named \"" + std::string(clip) + "\" in '" + s.Library().folder() +
                            "'; add " + std::string(clip) + ".wav there (synth_sounds makes the game's clips)");
             }
         }
@@ -74,10 +98,10 @@ void Sfx::SetMuted(bool muted) {
 
 bool Sfx::IsMuted() { return State().muted; }
 
-bool Sfx::HasClip(std::string_view name) { return State().library.Has(name); }
-std::shared_ptr<const AudioClip> Sfx::FindClip(std::string_view name) { return State().library.Find(name); }
-std::vector<std::string> Sfx::ClipNames() { return State().library.Names(); }
-std::string Sfx::LibraryFolder() { return State().library.folder(); }
+bool Sfx::HasClip(std::string_view name) { return State().Library().Has(name); }
+std::shared_ptr<const AudioClip> Sfx::FindClip(std::string_view name) { return State().Library().Find(name); }
+std::vector<std::string> Sfx::ClipNames() { return State().Library().Names(); }
+std::string Sfx::LibraryFolder() { return State().Library().folder(); }
 
 uint64_t Sfx::LastPlayNumber() { return State().playCount; }
 

@@ -44,6 +44,10 @@ void SetDefaultVolume(float volume);
 // "/assets/sounds", or the sounds folder next to the executable). Problems are logged and
 // the game goes on with whatever loaded.
 ClipLibrary::LoadReport LoadLibrary(const std::string& folder);
+// The same load on a worker thread, for start-up: decoding and resampling every clip takes a
+// few milliseconds the first frame does not need. The first call that needs the clips (a
+// play, a lookup, another load) waits for the rest of the load, if any, and its log lines.
+void LoadLibraryInBackground(const std::string& folder);
 // Adds one clip directly (tests, generated sounds).
 void AddClip(AudioClip clip);
 

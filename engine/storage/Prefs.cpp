@@ -117,8 +117,14 @@ DbStatus OpenAndLoad(State& s, const std::string& file, std::string& error) {
         }
     }
     // The launch counter doubles as a write probe: a folder we cannot write shows up now,
-    // once, rather than at the first coin.
+    // once, rather than at the first coin. It is start-up's own bookkeeping, so it goes to
+    // the write-ahead log unsynced (no sync of the log's header or the folder either) and
+    // reaches the disk with the next synced commit, start-up's batch once the first frame is
+    // up. A crash before then loses this launch's count: the log's checksums turn away frames
+    // that did not all reach the disk, and what was saved before stays as it was. Every later
+    // commit is synced again.
     DbStatus probe = DbStatus::Ok;
+    if (!s.db.Execute("PRAGMA synchronous=OFF")) return failed(DbStatus::CannotWrite);
     {
         Database::Transaction t(s.db);
         if (!t.Active()) {
@@ -138,6 +144,10 @@ DbStatus OpenAndLoad(State& s, const std::string& file, std::string& error) {
             DbStatus reported = s.db.LastStatus();
             if (reported == DbStatus::Corrupt || reported == DbStatus::CannotWrite) probe = reported;
         }
+    }
+    if (probe == DbStatus::Ok && !s.db.Execute("PRAGMA synchronous=FULL")) {
+        error = s.db.ErrorMessage();
+        probe = DbStatus::CannotWrite;
     }
     if (probe != DbStatus::Ok) {
         s.values.clear();

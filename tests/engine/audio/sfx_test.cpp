@@ -1,4 +1,5 @@
 #include "AudioTestClips.h"
+#include "WavBytes.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSystem.h"
@@ -147,6 +148,33 @@ TEST_F(SfxTest, MissingFolderIsReportedAndPlaysSayNothingIsThere) {
     EXPECT_FALSE(Sfx::HasClip("flat")) << "loading replaces the library";
     EXPECT_FALSE(Sfx::Play("ButtonClick"));
     EXPECT_EQ(LinesWith(mark, "\"ButtonClick\" in '" + missing + "'"), 1);
+}
+
+// Start-up reads the folder on a worker; whoever asks first gets the whole folder, with the
+// lines about its bad files in the game's log by then (and not before: the worker never logs).
+TEST_F(SfxTest, ABackgroundLoadIsWholeAtTheFirstQuestion) {
+    audiotest::TempFolder dir{"background"};
+    ASSERT_TRUE(audiotest::MonoWav(std::vector<int16_t>(2205, 1000), 22050).WriteTo(dir.path() / "BallPop.wav"));
+    ASSERT_TRUE(audiotest::WavBytes().Tag("junk").WriteTo(dir.path() / "broken.wav"));
+
+    Sfx::LoadLibraryInBackground(dir.str());
+    EXPECT_EQ(LinesWith(mark, "broken.wav"), 0);
+    SfxHandle h = Sfx::Play("BallPop");
+    EXPECT_TRUE(h);
+    ASSERT_EQ(Sfx::PlaysSince(firstPlay).size(), 1u);
+    EXPECT_TRUE(Sfx::PlaysSince(firstPlay)[0].clipFound);
+    EXPECT_EQ(Sfx::FindClip("BallPop")->frameCount(), 4410u) << "resampled to the mixer's rate";
+    EXPECT_FALSE(Sfx::HasClip("flat")) << "loading replaces the library";
+    EXPECT_EQ(Sfx::ClipNames(), std::vector<std::string>{"BallPop"});
+    EXPECT_EQ(LinesWith(mark, "broken.wav"), 1);
+
+    // A load over one still running replaces it, and a missing folder says so once.
+    Sfx::LoadLibraryInBackground(dir.str());
+    Sfx::LoadLibraryInBackground("/nonexistent/brimvale/sounds");
+    EXPECT_EQ(Sfx::LibraryFolder(), "/nonexistent/brimvale/sounds");
+    EXPECT_FALSE(Sfx::HasClip("BallPop"));
+    EXPECT_EQ(LinesWith(mark, "/nonexistent/brimvale/sounds"), 1);
+    EXPECT_EQ(LinesWith(mark, "broken.wav"), 2);
 }
 
 TEST_F(SfxTest, PlayLogKeepsOnlyRequestsAfterTheGivenNumber) {
