@@ -73,6 +73,17 @@ std::unique_ptr<btCollisionShape> MakeShape(const Collider::ShapeDesc& d) {
     }
 }
 
+// Bullet keeps contact manifolds and pair algorithms in pools it sets up front, 4096 of each
+// by default: writing their free lists takes about 2 ms of a 40 ms start-up. A level has at
+// most some 60 overlapping pairs and the busiest benchmark 400; past the pool Bullet
+// allocates each further one, so a larger scene still works, a little slower to make pairs.
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 }  // namespace
 
 // ============================================================================ the world
@@ -153,7 +164,7 @@ struct PhysicsSystem::Impl {
     };
 
     PhysicsSystem* owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
