@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "app/AssetPaths.h"
 #include "app/DebugOverlay.h"
@@ -171,6 +172,7 @@ bool GameHost::Start() {
                   << "' was read but cannot be written; progress made in this session will not be saved "
                      "(make the folder and its brimvale.db writable, or use --data-dir to pick another folder)\n";
     }
+    engine::StartupTrace::Mark("saves open");
     m.startupWrites.emplace();
     for (auto& [key, value] : m.options.prefs) engine::Prefs::SetInt(key, value);
 
@@ -266,7 +268,11 @@ void GameHost::StepFrame(double dt) {
     if (impl_->recorder) impl_->recorder->BeforeFrame();
     impl_->world.Frame(dt);
     // The first frame is on screen: from here on every save is durable when it returns.
-    if (impl_->startupWrites) impl_->startupWrites.reset();
+    if (impl_->startupWrites) {
+        engine::StartupTrace::Mark("first frame done");
+        impl_->startupWrites.reset();
+        engine::StartupTrace::Mark("start-up writes committed");
+    }
 }
 
 double GameHost::RealFrameTime(double wallSeconds) const {

@@ -1,6 +1,7 @@
 #include "app/ScriptDriver.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 
@@ -243,6 +244,7 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             if (hooks.dumpState) hooks.dumpState(j);
             out << j.dump() << "\n";
             out.flush();
+            engine::StartupTrace::Mark("dump written");
         } else if (n == "quit") {
             return 0;
         } else if (auto ext = hooks.extensions ? hooks.extensions->find(n) : ScriptExtensions::const_iterator{};

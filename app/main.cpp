@@ -1,10 +1,12 @@
 // brimvale: the game, its headless runs and its scripted driver.
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "engine/core/StartupTrace.h"
 
 #include <iostream>
 
 int main(int argc, char** argv) {
+    engine::StartupTrace::Mark("main");
     app::ParseResult parsed = app::ParseCommandLine(argc, argv);
     if (!parsed.error.empty()) {
         std::cerr << "brimvale: " << parsed.error << "\n\n" << app::Usage();
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     app::GameHost host(parsed.options);
+    engine::StartupTrace::Mark("engine systems made");
     if (!host.Start()) return 1;
+    engine::StartupTrace::Mark("started: saves open, scene asked for");
     return host.Run();
 }

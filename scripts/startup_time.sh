@@ -6,18 +6,25 @@
 #
 #   scripts/startup_time.sh [BINARY] [RUNS]            (default build/release/brimvale)
 #   scripts/startup_time.sh --runs N BEFORE AFTER ...  (paired: the builds take turns)
+#   scripts/startup_time.sh --phases [BINARY ...]      (also: where the time goes)
 #
 # With two or more builds the launches alternate (one of each, then again), so a change in
 # the machine's load falls on all of them alike; each build's median is printed with the
 # median of the per-round differences to the first build. The load average is printed before
 # and after: figures taken on a busy machine are not comparable with quiet ones.
+#
+# --phases adds RUNS more launches of each build with BRIMVALE_STARTUP_TRACE set and prints the
+# median time since the launch of each of start-up's milestones (engine/core/StartupTrace.h);
+# a milestone passed more than once (a scene load) is numbered.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 runs=7
+phases=0
 bins=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs="$2"; shift 2 ;;
+    --phases) phases=1; shift ;;
     *)
       if [ ${#bins[@]} -eq 1 ] && [[ "$1" =~ ^[0-9]+$ ]] && [ $# -eq 1 ]; then runs="$1"; else bins+=("$1"); fi
       shift ;;
@@ -30,10 +37,10 @@ for bin in "${bins[@]}"; do
     exit 2
   fi
 done
-exec python3 - "$runs" "${bins[@]}" <<'PY'
+exec python3 - "$runs" "$phases" "${bins[@]}" <<'PY'
 import os, statistics, subprocess, sys, tempfile, time
 
-runs, binaries = int(sys.argv[1]), sys.argv[2:]
+runs, phases, binaries = int(sys.argv[1]), sys.argv[2] == "1", sys.argv[3:]
 
 def load():
     return "load average %.2f, %.2f, %.2f" % os.getloadavg()
@@ -80,4 +87,28 @@ with tempfile.TemporaryDirectory() as scratch:
             diff = statistics.median(x - y for x, y in zip(fr, frames[0]))
             line += f"; paired difference to the first build: {diff:+.1f} ms"
         print(line)
+
+    if phases:
+        env = dict(os.environ, BRIMVALE_STARTUP_TRACE="1")
+        marks = [{} for _ in binaries]  # milestone -> times since launch, in the order first seen
+        for i in range(runs):
+            for b, binary in enumerate(binaries):
+                data = os.path.join(scratch, f"phases{b}-{i}")
+                start = time.clock_gettime(time.CLOCK_MONOTONIC) * 1000
+                p = subprocess.run([binary, "--headless", "--data-dir", data, "--script", script],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env)
+                seen = {}
+                for line in p.stderr.decode(errors="replace").splitlines():
+                    parts = line.split(" ", 2)
+                    if len(parts) != 3 or parts[0] != "startup-trace":
+                        continue
+                    seen[parts[2]] = seen.get(parts[2], 0) + 1
+                    name = parts[2] if seen[parts[2]] == 1 else f"{parts[2]} ({seen[parts[2]]})"
+                    marks[b].setdefault(name, []).append(float(parts[1]) - start)
+        print(f"phases ({load()}): median ms since the launch, {runs} launches each")
+        for b, binary in enumerate(binaries):
+            if len(binaries) > 1:
+                print(f"{binary}:")
+            for name, times in marks[b].items():
+                print(f"  {statistics.median(times):6.1f}  {name}")
 PY

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/Transform.h"
 
 #include <algorithm>
@@ -91,7 +92,9 @@ void World::Frame(double unscaledDeltaSeconds) {
     if (pendingScene_ >= 0 && frameCount_ > pendingSceneFrame_) {
         int index = pendingScene_;
         pendingScene_ = -1;
+        StartupTrace::Mark("scene loads");
         PerformSceneLoad(index);
+        StartupTrace::Mark("scene loaded");
         for (auto& op : pendingOps_) {
             op->progress = 1.0f;
             op->isDone = true;

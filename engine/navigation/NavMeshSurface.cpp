@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/OffMeshLink.h"
@@ -63,6 +64,7 @@ void NavMeshSurface::Clear() {
 
 NavMeshBakeResult NavMeshSurface::Bake() {
     const auto started = std::chrono::steady_clock::now();
+    StartupTrace::Mark("navigation mesh bake begins");
     const std::string who = "NavMeshSurface '" + gameObject()->name + "': ";
 
     detail::NavBuildSettings settings;
@@ -107,6 +109,7 @@ NavMeshBakeResult NavMeshSurface::Bake() {
 
     result.status = built.status;
     result.message = built.message;
+    StartupTrace::Mark("navigation mesh baked");
     result.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     if (!result.ok()) {

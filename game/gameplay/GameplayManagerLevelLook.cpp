@@ -3,6 +3,7 @@
 #include "game/gameplay/GameplayManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
 #include "game/core/StaticChecks.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
@@ -38,6 +39,7 @@ void GameplayManager::LoadLevelsGraphicsFunc() {
     }
 
     GraphicsColorSetterFunc();
+    engine::StartupTrace::Mark("level placed");
 
     if (RuntimeNavmeshBaker* baker = RuntimeNavmeshBaker::_instance()) baker->BakeNavmeshSurfaceFunc();
 }
