@@ -188,7 +188,7 @@ void BM_LevelFrame(benchmark::State& state) {
     }
     const int level = LevelOf(*g, state.range(0));
     game::bot::AutoplayRunner bot = g->Play(level, 3.0);
-    double cpu = 0.0;
+    double cpu = 0.0, redraws = 0, tiles = 0;
     FrameStats worst;
     for (auto _ : state) {
         state.PauseTiming();
@@ -201,6 +201,8 @@ void BM_LevelFrame(benchmark::State& state) {
         cpu += ProcessCpuMs() - c0;
         const FrameStats& s = g->render.stats();
         if (s.drawCalls > worst.drawCalls) worst = s;
+        redraws += s.shadowStaticRedrawn;
+        tiles += s.shadowTilesCopied;
     }
     const FrameStats& s = g->render.stats();
     state.counters["drawCalls"] = s.drawCalls;
@@ -210,6 +212,8 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["objects"] = s.objectsDrawn;
     state.counters["triangles"] = double(s.triangles);
     state.counters["processCpuMs"] = cpu / double(state.iterations());
+    state.counters["staticRedraws"] = redraws / double(state.iterations());
+    state.counters["tilesCopied"] = tiles / double(state.iterations());
     state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(g->world.objectCount()) + " objects");
 }
 

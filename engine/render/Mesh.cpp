@@ -131,13 +131,18 @@ MeshRef WithShadowMesh(MeshRef visible, MeshRef coarse) {
     return visible;
 }
 
-MeshRef MakeDisc() {
+// Coarser stand-ins for when the mesh spans few pixels, finest first.
+MeshRef WithLods(MeshRef visible, std::vector<Mesh::Lod> lods) {
+    visible->lods = std::move(lods);
+    return visible;
+}
+
+MeshRef MakeDisc(int seg) {
     // A coin: a short cylinder with bevelled edges and a raised inner face, so it catches the
     // light as it spins; built along Y, then turned to face along Z.
     auto m = std::make_shared<Mesh>();
     m->name = "Disc";
     const float r = 0.5f, h = 0.04f, bevel = 0.025f, inner = 0.37f, step = 0.04f, raise = 0.01f;
-    const int seg = 40;
     Vec3 bevelN = glm::normalize(Vec3(1, 1, 0));
     Vec3 stepN = glm::normalize(Vec3(raise, step, 0));
     // Bottom to top along the outside: each band separate, so its normals stay crisp.
@@ -180,14 +185,14 @@ MeshRef MakeCone() {
     return Finish(m);
 }
 
-MeshRef MakeTorus() {
+MeshRef MakeTorus(int segments, int tubeSteps) {
     auto m = std::make_shared<Mesh>();
     m->name = "Torus";
     const float ring = 0.4f, tube = 0.1f;
     std::vector<ProfilePoint> profile;
     // Counter-clockwise around the tube's section: up along the outside, down the inside.
-    for (ProfilePoint p : Arc(ring, 0, tube, -90.0f, 270.0f, 16)) profile.push_back(p);
-    Lathe(*m, profile, 36);
+    for (ProfilePoint p : Arc(ring, 0, tube, -90.0f, 270.0f, tubeSteps)) profile.push_back(p);
+    Lathe(*m, profile, segments);
     return Finish(m);
 }
 
@@ -281,27 +286,59 @@ void Mesh::MarkChanged() {
     RecalculateBounds();
 }
 
+const MeshRef& Mesh::ForPixels(const MeshRef& self, float pixelRadius) {
+    const MeshRef* out = &self;
+    for (const Lod& l : self->lods)
+        if (pixelRadius < l.belowPixels && l.mesh) out = &l.mesh;
+    return *out;
+}
+
 MeshRef Mesh::Box() { static MeshRef m = MakeBox(); return m; }
-MeshRef Mesh::Sphere() { static MeshRef m = WithShadowMesh(MakeSphere(12, 24), MakeSphere(5, 10)); return m; }
-MeshRef Mesh::Capsule() { static MeshRef m = WithShadowMesh(MakeCapsule(6, 24), MakeCapsule(2, 10)); return m; }
+// The round primitives step down as they shrink on screen. Radii are of the bounding sphere
+// (which overstates a round shape's by up to 1.7x): at each step the outline moves by under
+// half a pixel, so the change cannot be seen. Segment counts stay multiples of four and ring
+// counts even, so a stand-in spans the same box as the mesh it stands in for.
+constexpr float kNearLod = 40.0f, kFarLod = 14.0f;
+
+MeshRef Mesh::Sphere() {
+    static MeshRef m = [] {
+        return WithLods(WithShadowMesh(MakeSphere(12, 24), MakeSphere(5, 10)),
+                        {{MakeSphere(8, 16), kNearLod}, {MakeSphere(6, 12), kFarLod}});
+    }();
+    return m;
+}
+MeshRef Mesh::Capsule() {
+    static MeshRef m = [] {
+        return WithLods(WithShadowMesh(MakeCapsule(6, 24), MakeCapsule(2, 10)),
+                        {{MakeCapsule(4, 16), kNearLod}, {MakeCapsule(2, 12), kFarLod}});
+    }();
+    return m;
+}
 MeshRef Mesh::Cylinder() {
-    static MeshRef m = WithShadowMesh(MakeCylinder("Cylinder", 0.5f, 1.0f, 36), MakeCylinder("Cylinder", 0.5f, 1.0f, 12));
+    static MeshRef m = [] {
+        MeshRef coarse = MakeCylinder("Cylinder", 0.5f, 1.0f, 12);
+        return WithLods(WithShadowMesh(MakeCylinder("Cylinder", 0.5f, 1.0f, 36), coarse),
+                        {{MakeCylinder("Cylinder", 0.5f, 1.0f, 20), kNearLod}, {coarse, kFarLod}});
+    }();
     return m;
 }
 MeshRef Mesh::Disc() {
-    static MeshRef m = WithShadowMesh(MakeDisc(), [] {
-        MeshRef c = MakeCylinder("Disc", 0.5f, 0.05f, 12);
-        for (Vec3& p : c->positions) p = {p.x, -p.z, p.y};
-        for (Vec3& n : c->normals) n = {n.x, -n.z, n.y};
-        c->RecalculateBounds();
-        return c;
-    }());
+    static MeshRef m = [] {
+        MeshRef plain = MakeCylinder("Disc", 0.5f, 0.05f, 12);
+        for (Vec3& p : plain->positions) p = {p.x, -p.z, p.y};
+        for (Vec3& n : plain->normals) n = {n.x, -n.z, n.y};
+        plain->RecalculateBounds();
+        return WithLods(WithShadowMesh(MakeDisc(40), plain), {{MakeDisc(16), kNearLod}, {plain, kFarLod}});
+    }();
     return m;
 }
 MeshRef Mesh::Plane() { static MeshRef m = MakePlane(); return m; }
 MeshRef Mesh::Quad() { static MeshRef m = MakeQuad(); return m; }
 MeshRef Mesh::Cone() { static MeshRef m = MakeCone(); return m; }
-MeshRef Mesh::Torus() { static MeshRef m = MakeTorus(); return m; }
+MeshRef Mesh::Torus() {
+    static MeshRef m = WithLods(MakeTorus(36, 16), {{MakeTorus(20, 8), kNearLod}, {MakeTorus(12, 8), kFarLod}});
+    return m;
+}
 MeshRef Mesh::Icosphere() { static MeshRef m = MakeIcosphere(); return m; }
 
 }  // namespace engine

@@ -59,6 +59,17 @@ public:
     // primitives carry one. Null: the mesh itself casts.
     MeshRef shadowMesh;
 
+    // Coarser stand-ins for when the mesh spans few pixels, finest first: `mesh` is drawn
+    // while the object's bounding sphere is under `belowPixels` in radius on screen (the
+    // coarsest that applies). The round primitives carry them.
+    struct Lod {
+        MeshRef mesh;
+        float belowPixels = 0.0f;
+    };
+    std::vector<Lod> lods;
+    // What to draw for an object of `pixelRadius` on screen: `self` or one of its stand-ins.
+    static const MeshRef& ForPixels(const MeshRef& self, float pixelRadius);
+
     int vertexCount() const { return int(positions.size()); }
     int triangleCount() const { return int(indices.size() / 3); }
     const Bounds& bounds() const { return bounds_; }

@@ -36,12 +36,21 @@ using detail::GlProgram;
 
 RenderSystem* gCurrent = nullptr;
 
-// Per-instance data: the model matrix and a colour multiplier (white for mesh renderers).
+// How one instance looks: its material's colours (linear, times the instance's tint) and its
+// response to light. Carried per instance, so one mesh in many materials is one draw.
+struct InstanceLook {
+    Vec4 albedo{1.0f};    // linear rgb, alpha
+    Vec4 albedo2{1.0f};   // the colour toward the mesh's bottom ("_Color2"); albedo without one
+    Vec4 emission{0.0f};  // linear rgb times strength; w: specular
+    Vec4 response{0.0f};  // x: rim, y: unlit (0 or 1)
+};
+
+// Per-instance data: the model matrix and the look.
 struct InstanceData {
     float m[16];
-    float color[4];
+    InstanceLook look;
 };
-static_assert(sizeof(InstanceData) == 80);
+static_assert(sizeof(InstanceData) == 128);
 
 struct BillboardInstance {
     float centerSize[4];
@@ -56,31 +65,41 @@ struct GpuMesh {
     std::weak_ptr<Mesh> owner;
 };
 
-// One instanced draw: `count` instances from `first` in the frame's instance array.
+// One instanced draw: `count` instances from `first` in the frame's instance array. What
+// differs between materials travels with each instance; only what changes the pipeline
+// state or the mesh splits batches.
 struct Batch {
     const Mesh* mesh = nullptr;
-    Material* material = nullptr;
+    bool doubleSided = false;
     bool receiveShadows = true;
     uint32_t first = 0, count = 0;
 };
 
 struct DrawItem {
     MeshRenderer* renderer;
-    uint64_t meshUid, materialUid;
-    float depth;  // distance along the view, for transparent sorting
+    const MeshRef* mesh;  // the renderer's mesh or one of its coarser stand-ins
+    Material* material;
+    float depth;  // distance along the view: near to far within a batch, far to near for blending
 };
 
 // Gamma 2, matching the shaders' curve.
 Vec3 Linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
 Vec4 Linear4(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b, c.a}; }
 
-void PutInstance(std::vector<InstanceData>& out, const Mat4& m, Color c) {
+InstanceLook LookOf(const Material& m, Color tint = Color::White()) {
+    InstanceLook l;
+    const Vec4 t = Linear4(tint);
+    l.albedo = Linear4(m.GetColor("_Color")) * t;
+    l.albedo2 = m.HasColor("_Color2") ? Linear4(m.GetColor("_Color2")) * t : l.albedo;
+    l.emission = Vec4(Linear(m.GetColor("_EmissionColor")) * m.emissionStrength, m.specular);
+    l.response = Vec4(m.rimStrength, m.unlit ? 1.0f : 0.0f, 0.0f, 0.0f);
+    return l;
+}
+
+void PutInstance(std::vector<InstanceData>& out, const Mat4& m, const InstanceLook& look = {}) {
     InstanceData d;
     std::memcpy(d.m, &m[0][0], sizeof(d.m));
-    d.color[0] = c.r;
-    d.color[1] = c.g;
-    d.color[2] = c.b;
-    d.color[3] = c.a;
+    d.look = look;
     out.push_back(d);
 }
 
@@ -144,6 +163,11 @@ struct RenderSystem::Impl {
         uint64_t movedFrame = 0, seenFrame = 0;
     };
     std::unordered_map<const MeshRenderer*, CasterTrack> casterTracks;
+    struct LookCache {
+        InstanceLook look;
+        uint64_t version = 0, frame = 0;
+    };
+    std::unordered_map<uint64_t, LookCache> looks;  // by material uid
     static constexpr uint64_t kStillFrames = 20;  // a caster this long unmoved joins the static layer
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int fbWidth = 0, fbHeight = 0, fbSamples = 0;
@@ -184,7 +208,9 @@ struct RenderSystem::Impl {
     void EnsureInstanceCapacity(size_t count);
     void BindInstances(uint32_t first);
     void DrawBatch(const Batch& b, bool shadowPass);
-    void SetMaterialUniforms(const Material& m, bool receive, const Mesh* mesh);
+    void SetBatchUniforms(bool receive, const Mesh* mesh);
+    // A material's look, worked out once per change (materials are read for every instance).
+    const InstanceLook& LookFor(const Material& m);
     void SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam);
     void RenderScene(const RenderSettings& s);
     void DrawPreview(const detail::PreviewView& v);
@@ -293,7 +319,7 @@ GpuMesh* RenderSystem::Impl::Upload(const MeshRef& mesh) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, (void*)12);
-    for (GLuint a = 3; a <= 7; ++a) {
+    for (GLuint a = 3; a <= 10; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -321,7 +347,8 @@ void RenderSystem::Impl::BindInstances(uint32_t first) {
     size_t base = size_t(first) * sizeof(InstanceData);
     for (GLuint i = 0; i < 4; ++i)
         glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + i * 16));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + 64));
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(7 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + 64 + i * 16));
 }
 
 void RenderSystem::Impl::EnsureTargets(const RenderSettings& s, int w, int h) {
@@ -393,21 +420,20 @@ void RenderSystem::Impl::SetCommonUniforms(GlProgram& p, const RenderSettings& s
     p.Set("u_fogParams", Vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
 }
 
-void RenderSystem::Impl::SetMaterialUniforms(const Material& m, bool receive, const Mesh* mesh) {
-    Color c = m.GetColor("_Color");
-    bool grad = m.HasColor("_Color2");
-    lit.Set("u_albedo", Linear4(c));
-    lit.Set("u_albedo2", grad ? Linear4(m.GetColor("_Color2")) : Linear4(c));
-    lit.Set("u_useGradient", grad ? 1.0f : 0.0f);
-    Color e = m.GetColor("_EmissionColor");
-    lit.Set("u_emission", Linear(e) * m.emissionStrength);
-    lit.Set("u_rim", m.rimStrength);
-    lit.Set("u_specular", m.specular);
-    lit.Set("u_unlit", m.unlit ? 1.0f : 0.0f);
+void RenderSystem::Impl::SetBatchUniforms(bool receive, const Mesh* mesh) {
     lit.Set("u_receiveShadows", receive ? 1.0f : 0.0f);
-    lit.Set("u_doubleSided", m.doubleSided ? 1.0f : 0.0f);
     const Bounds& b = mesh->bounds();
     lit.Set("u_gradientY", Vec2(b.min().y, b.max().y));
+}
+
+const InstanceLook& RenderSystem::Impl::LookFor(const Material& m) {
+    LookCache& c = looks[m.uid()];
+    if (c.version != m.version()) {
+        c.look = LookOf(m);
+        c.version = m.version();
+    }
+    c.frame = frame;
+    return c.look;
 }
 
 void RenderSystem::Impl::DrawBatch(const Batch& b, bool shadowPass) {
@@ -445,6 +471,10 @@ void RenderSystem::Impl::MarkShadowTiles(const Bounds& b) {
 }
 
 void RenderSystem::Impl::CollectGarbage() {
+    for (auto it = looks.begin(); it != looks.end();) {
+        if (frame - it->second.frame > 120) it = looks.erase(it);
+        else ++it;
+    }
     for (auto it = casterTracks.begin(); it != casterTracks.end();) {
         if (frame - it->second.seenFrame > 120) it = casterTracks.erase(it);
         else ++it;
@@ -537,6 +567,8 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     movingShadowItems.clear();
     transparentItems.clear();
     uint64_t signature = 0;
+    // Pixels per metre of radius at clip w = 1, for choosing how fine a mesh to draw.
+    const float pixelScale = proj[1][1] * 0.5f * float(h);
     for (MeshRenderer* r : MeshRenderer::active()) {
         if (!r->mesh || r->mesh->indices.empty()) continue;
         Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
@@ -545,7 +577,9 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
         float radius = glm::length(b.size()) * 0.5f;
         bool seen = frustum.Sphere(c, radius);
         if (seen) {
-            DrawItem it{r, r->mesh->uid(), m->uid(), glm::dot(c - cameraPos, camForward)};
+            const float w = (viewProj * Vec4(c, 1.0f)).w;
+            const float pixels = w > 1e-3f ? radius * pixelScale / w : 1e9f;
+            DrawItem it{r, &Mesh::ForPixels(r->mesh, pixels), m, glm::dot(c - cameraPos, camForward)};
             if (m->blend == BlendMode::Opaque) items.push_back(it);
             else transparentItems.push_back(it);
         }
@@ -562,7 +596,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
                 t.movedFrame = frame;
             }
             t.seenFrame = frame;
-            const DrawItem it{r, caster->uid(), 0, 0.0f};
+            const DrawItem it{r, &caster, m, 0.0f};
             if (frame - t.movedFrame >= kStillFrames) {
                 shadowItems.push_back(it);
                 // Order-free, so the set is recognised however the renderers are listed.
@@ -574,12 +608,14 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             }
         }
     }
+    // By pipeline state and mesh, then near to far, so what is hidden costs only its depth test.
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.materialUid != b.materialUid) return a.materialUid < b.materialUid;
-        if (a.meshUid != b.meshUid) return a.meshUid < b.meshUid;
-        return a.renderer->receiveShadows < b.renderer->receiveShadows;
+        if (a.material->doubleSided != b.material->doubleSided) return a.material->doubleSided < b.material->doubleSided;
+        if ((*a.mesh)->uid() != (*b.mesh)->uid()) return (*a.mesh)->uid() < (*b.mesh)->uid();
+        if (a.renderer->receiveShadows != b.renderer->receiveShadows) return a.renderer->receiveShadows < b.renderer->receiveShadows;
+        return a.depth < b.depth;
     });
-    const auto byMesh = [](const DrawItem& a, const DrawItem& b) { return a.meshUid < b.meshUid; };
+    const auto byMesh = [](const DrawItem& a, const DrawItem& b) { return (*a.mesh)->uid() < (*b.mesh)->uid(); };
     signature += shadowItems.size();
     const bool redrawStatic = shadowsThisFrame && (!staticValid || signature != staticSignature ||
                                                    std::memcmp(&lightViewProj[0][0], &staticLightViewProj[0][0], sizeof(Mat4)) != 0);
@@ -592,18 +628,15 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     instances.clear();
     batches.clear();
     shadowBatches.clear();
-    auto material = [&](MeshRenderer* r) {
-        return r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
-    };
     for (const DrawItem& it : items) {
-        Material* m = material(it.renderer);
-        bool receive = it.renderer->receiveShadows;
-        if (batches.empty() || batches.back().mesh != it.renderer->mesh.get() || batches.back().material != m ||
+        const Mesh* mesh = it.mesh->get();
+        const bool receive = it.renderer->receiveShadows, doubleSided = it.material->doubleSided;
+        if (batches.empty() || batches.back().mesh != mesh || batches.back().doubleSided != doubleSided ||
             batches.back().receiveShadows != receive) {
-            Upload(it.renderer->mesh);
-            batches.push_back({it.renderer->mesh.get(), m, receive, uint32_t(instances.size()), 0});
+            Upload(*it.mesh);
+            batches.push_back({mesh, doubleSided, receive, uint32_t(instances.size()), 0});
         }
-        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), LookFor(*it.material));
         batches.back().count++;
         current.objectsDrawn++;
     }
@@ -613,16 +646,16 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             const MeshRef& caster = it.renderer->mesh->shadowMesh ? it.renderer->mesh->shadowMesh : it.renderer->mesh;
             if (out->empty() || out->back().mesh != caster.get()) {
                 Upload(caster);
-                out->push_back({caster.get(), nullptr, true, uint32_t(instances.size()), 0});
+                out->push_back({caster.get(), false, true, uint32_t(instances.size()), 0});
             }
-            PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+            PutInstance(instances, it.renderer->transform()->localToWorldMatrix());
             out->back().count++;
         }
     }
     const uint32_t transparentFirst = uint32_t(instances.size());
     for (const DrawItem& it : transparentItems) {
-        Upload(it.renderer->mesh);
-        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+        Upload(*it.mesh);
+        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), LookFor(*it.material));
         current.objectsDrawn++;
     }
 
@@ -644,14 +677,20 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             MeshRef mesh = ps->look == ParticleLook::Cube     ? Mesh::Box()
                            : ps->look == ParticleLook::Sphere ? Mesh::Sphere()
                                                               : ps->customMesh;
+            // Bits of confetti and debris are a few pixels across: the coarsest stand-in will do.
+            if (!mesh->lods.empty() && mesh->lods.back().mesh) mesh = mesh->lods.back().mesh;
             Upload(mesh);
             MeshParticles mp{mesh, ps->emissive, uint32_t(instances.size()), 0};
+            const InstanceLook& particleLook = LookFor(ps->emissive ? *particleUnlit : *particleLit);
             for (const Particle& p : ps->particles()) {
                 float size = ps->CurrentSize(p);
                 if (size <= 1e-4f) continue;
                 Mat4 m = glm::translate(Mat4(1.0f), p.position) * glm::mat4_cast(AngleAxis(p.angle, p.rotationAxis)) *
                          glm::scale(Mat4(1.0f), Vec3(size, size * 0.6f, size));
-                PutInstance(instances, m, p.color);
+                InstanceLook look = particleLook;
+                look.albedo *= Linear4(p.color);
+                look.albedo2 = look.albedo;
+                PutInstance(instances, m, look);
                 mp.count++;
             }
             if (mp.count) particleBatches.push_back(mp);
@@ -739,7 +778,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     glFrontFace(GL_CW);  // counter-clockwise in our right-handed winding shows clockwise on screen
     lit.Use();
     SetCommonUniforms(lit, s, *cam);
-    Vec3 toSun = -lightDir;
+    const Vec3 toSun = -glm::normalize(lightDir);
     Color sunColor = light ? light->color : Color::Hex(0xFFF3E3);
     float intensity = light ? light->intensity : 1.0f;
     Color top = cam->skyGradient ? cam->skyTop : cam->backgroundColor;
@@ -763,21 +802,23 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowsThisFrame ? shadowTex : 0);
     lit.Set("u_shadowMap", 0);
-    const Material* lastMat = nullptr;
+    int cull = -1;
     for (const Batch& b : batches) {
-        if (b.material != lastMat) {
-            if (b.material->doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
-            lastMat = b.material;
+        if (int(!b.doubleSided) != cull) {
+            cull = int(!b.doubleSided);
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
         }
-        SetMaterialUniforms(*b.material, b.receiveShadows, b.mesh);
+        lit.Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
+        SetBatchUniforms(b.receiveShadows, b.mesh);
         DrawBatch(b, false);
         current.batches++;
     }
+    glEnable(GL_CULL_FACE);
+    lit.Set("u_doubleSided", 0.0f);
     for (const MeshParticles& mp : particleBatches) {
-        SetMaterialUniforms(mp.emissive ? *particleUnlit : *particleLit, false, mp.mesh.get());
-        glEnable(GL_CULL_FACE);
-        DrawBatch({mp.mesh.get(), nullptr, false, mp.first, mp.count}, false);
+        SetBatchUniforms(false, mp.mesh.get());
+        DrawBatch({mp.mesh.get(), false, false, mp.first, mp.count}, false);
     }
 
     // --- sky, behind everything drawn so far ---
@@ -837,14 +878,15 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
         lit.Use();
         glDepthMask(GL_FALSE);
         for (size_t i = 0; i < transparentItems.size(); ++i) {
-            MeshRenderer* r = transparentItems[i].renderer;
-            Material* m = material(r);
+            const DrawItem& it = transparentItems[i];
+            const Material* m = it.material;
             if (m->blend == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (m->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            SetMaterialUniforms(*m, r->receiveShadows, r->mesh.get());
-            DrawBatch({r->mesh.get(), m, r->receiveShadows, transparentFirst + uint32_t(i), 1}, false);
+            lit.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
+            SetBatchUniforms(it.renderer->receiveShadows, it.mesh->get());
+            DrawBatch({it.mesh->get(), m->doubleSided, it.renderer->receiveShadows, transparentFirst + uint32_t(i), 1}, false);
         }
     }
 
@@ -882,33 +924,31 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
     transparentItems.clear();
     for (MeshRenderer* r : v.renderers) {
         Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
-        DrawItem it{r, r->mesh->uid(), m->uid(), glm::dot(r->worldBounds().center - v.cameraPosition, v.cameraForward)};
+        DrawItem it{r, &r->mesh, m, glm::dot(r->worldBounds().center - v.cameraPosition, v.cameraForward)};
         if (m->blend == BlendMode::Opaque) items.push_back(it);
         else transparentItems.push_back(it);
     }
     std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-        return a.materialUid != b.materialUid ? a.materialUid < b.materialUid : a.meshUid < b.meshUid;
+        if (a.material->doubleSided != b.material->doubleSided) return a.material->doubleSided < b.material->doubleSided;
+        return (*a.mesh)->uid() < (*b.mesh)->uid();
     });
     std::sort(transparentItems.begin(), transparentItems.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-    auto materialOf = [&](MeshRenderer* r) {
-        return r->sharedMaterial() ? r->sharedMaterial().get() : defaultMaterial.get();
-    };
     instances.clear();
     batches.clear();
     for (const DrawItem& it : items) {
-        Material* m = materialOf(it.renderer);
-        if (batches.empty() || batches.back().mesh != it.renderer->mesh.get() || batches.back().material != m) {
-            Upload(it.renderer->mesh);
-            batches.push_back({it.renderer->mesh.get(), m, false, uint32_t(instances.size()), 0});
+        const Mesh* mesh = it.mesh->get();
+        if (batches.empty() || batches.back().mesh != mesh || batches.back().doubleSided != it.material->doubleSided) {
+            Upload(*it.mesh);
+            batches.push_back({mesh, it.material->doubleSided, false, uint32_t(instances.size()), 0});
         }
-        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), LookFor(*it.material));
         batches.back().count++;
     }
     const uint32_t transparentFirst = uint32_t(instances.size());
     for (const DrawItem& it : transparentItems) {
-        Upload(it.renderer->mesh);
-        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), Color::White());
+        Upload(*it.mesh);
+        PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), LookFor(*it.material));
     }
     EnsureInstanceCapacity(instances.size());
 
@@ -934,26 +974,29 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
     lit.Set("u_shadowStrength", 0.0f);
     lit.Set("u_shadowsOn", 0.0f);
     lit.Set("u_normalOffset", 0.0f);
+    lit.Set("u_shadowRange", 1.0f);
     lit.Set("u_exposure", s.exposure);
     lit.Set("u_shadowMap", 0);
     for (const Batch& b : batches) {
-        if (b.material->doubleSided) glDisable(GL_CULL_FACE);
+        if (b.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        SetMaterialUniforms(*b.material, false, b.mesh);
+        lit.Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
+        SetBatchUniforms(false, b.mesh);
         DrawBatch(b, false);
     }
     if (!transparentItems.empty()) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         for (size_t i = 0; i < transparentItems.size(); ++i) {
-            MeshRenderer* r = transparentItems[i].renderer;
-            Material* m = materialOf(r);
+            const DrawItem& it = transparentItems[i];
+            const Material* m = it.material;
             if (m->blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (m->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            SetMaterialUniforms(*m, false, r->mesh.get());
-            DrawBatch({r->mesh.get(), m, false, transparentFirst + uint32_t(i), 1}, false);
+            lit.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
+            SetBatchUniforms(false, it.mesh->get());
+            DrawBatch({it.mesh->get(), m->doubleSided, false, transparentFirst + uint32_t(i), 1}, false);
         }
         glDepthMask(GL_TRUE);
     }

@@ -25,17 +25,24 @@ layout(location = 3) in vec4 i_m0;
 layout(location = 4) in vec4 i_m1;
 layout(location = 5) in vec4 i_m2;
 layout(location = 6) in vec4 i_m3;
-layout(location = 7) in vec4 i_color;
+layout(location = 7) in vec4 i_albedo;    // linear
+layout(location = 8) in vec4 i_albedo2;   // linear, toward the mesh's bottom
+layout(location = 9) in vec4 i_emission;  // linear rgb; w: specular
+layout(location = 10) in vec4 i_response; // x: rim, y: unlit
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
-uniform vec2 u_gradientY;   // the mesh's lowest and highest y, for "_Color2"
+uniform vec2 u_gradientY;   // the mesh's lowest and highest y
 uniform float u_normalOffset;
 uniform vec3 u_lightDir;
+uniform float u_shadowTexelWorld;
+uniform float u_shadowRange;
+uniform float u_shadowSoftness;
 out vec3 v_worldPos;
 out vec3 v_normal;
-out vec4 v_color;
-out vec4 v_lightPos;
-out float v_grad;
+out vec4 v_albedo;
+out vec3 v_shadowPos;   // in the shadow map: uv and the depth to compare, biased
+flat out vec4 v_emission;
+flat out vec2 v_response;
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     mat3 m3 = mat3(m);
@@ -45,11 +52,22 @@ void main() {
     vec4 wp = m * vec4(a_position, 1.0);
     v_worldPos = wp.xyz;
     v_normal = n;
-    v_color = vec4(i_color.rgb * i_color.rgb, i_color.a);  // to linear, once per vertex
-    // Offsetting the lookup along the normal keeps lit faces free of shadow acne.
-    float slope = 1.0 - abs(dot(n, u_lightDir));
-    v_lightPos = u_lightViewProj * vec4(wp.xyz + n * u_normalOffset * (0.3 + slope), 1.0);
-    v_grad = clamp((a_position.y - u_gradientY.x) / max(u_gradientY.y - u_gradientY.x, 1e-4), 0.0, 1.0);
+    // The gradient is linear in the mesh's height, so per vertex it is exact.
+    float grad = clamp((a_position.y - u_gradientY.x) / max(u_gradientY.y - u_gradientY.x, 1e-4), 0.0, 1.0);
+    v_albedo = mix(i_albedo2, i_albedo, grad);
+    v_emission = i_emission;
+    v_response = i_response.xy;
+    // Offsetting the lookup along the normal keeps lit faces free of shadow acne; faces tilted
+    // from the sun need more depth bias, as the filter reaches further along their slope. Both
+    // vary smoothly over a face, so they are worked out here rather than for every pixel.
+    float ndl = dot(n, u_lightDir);
+    float slope = 1.0 - abs(ndl);
+    vec4 lp = u_lightViewProj * vec4(wp.xyz + n * u_normalOffset * (0.3 + slope), 1.0);  // orthographic: w is 1
+    float c = clamp(ndl, 0.05, 1.0);
+    float tanT = min(sqrt(1.0 - c * c) / c, 3.0);
+    float spread = 1.0 + 1.5 * u_shadowSoftness;
+    v_shadowPos = lp.xyz * 0.5 + 0.5;
+    v_shadowPos.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
     gl_Position = u_viewProj * wp;
 }
 )";
@@ -57,43 +75,29 @@ void main() {
 const char* const kLitFragment = BV_COMMON_GLSL R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
-in vec4 v_color;
-in vec4 v_lightPos;
-in float v_grad;
-uniform vec4 u_albedo;
-uniform vec4 u_albedo2;
-uniform float u_useGradient;
-uniform vec3 u_emission;
-uniform vec3 u_lightDir;        // toward the sun
+in vec4 v_albedo;
+in vec3 v_shadowPos;
+flat in vec4 v_emission;
+flat in vec2 v_response;
+uniform vec3 u_lightDir;        // toward the sun, unit length
 uniform vec3 u_lightColor;      // linear, times intensity
 uniform vec3 u_skyTop;          // linear
 uniform vec3 u_skyHorizon;      // linear
 uniform vec3 u_groundAmbient;   // linear
 uniform float u_ambient;
-uniform float u_rim;
-uniform float u_specular;
-uniform float u_unlit;
 uniform float u_receiveShadows;
 uniform float u_shadowStrength;
 uniform float u_shadowTexel;
 uniform float u_shadowSoftness;
-uniform float u_shadowTexelWorld;
-uniform float u_shadowRange;
 uniform float u_shadowsOn;
 uniform float u_exposure;
 uniform float u_doubleSided;
 uniform sampler2DShadow u_shadowMap;
 layout(location = 0) out vec4 o_color;
 
-float shadowFactor(float ndl) {
-    vec3 p = v_lightPos.xyz / v_lightPos.w * 0.5 + 0.5;
+float shadowFactor() {
+    vec3 p = v_shadowPos;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Receivers tilted from the sun need more bias, since the filter reaches further along
-    // their slope in depth; without it lit faces show acne stripes.
-    float c = clamp(ndl, 0.05, 1.0);
-    float tanT = min(sqrt(1.0 - c * c) / c, 3.0);
-    float spread = 1.0 + 1.5 * u_shadowSoftness;
-    p.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
     // A 3 x 3 grid of hardware 2 x 2 comparisons: a smooth tent-like penumbra without noise.
     // Its four corners first: where they agree (wholly lit or wholly shaded, most of the
     // screen) the inner five would too, and are skipped.
@@ -112,34 +116,35 @@ float shadowFactor(float ndl) {
 }
 
 void main() {
-    vec3 n = normalize(v_normal);
-    if (u_doubleSided > 0.5 && !gl_FrontFacing) n = -n;
-    vec4 albedo = mix(u_albedo2, u_albedo, mix(1.0, v_grad, u_useGradient)) * v_color;
+    vec4 albedo = v_albedo;
     vec3 color;
-    if (u_unlit > 0.5) {
-        color = albedo.rgb + u_emission;
+    if (v_response.y > 0.5) {
+        color = albedo.rgb + v_emission.rgb;
     } else {
-        vec3 l = normalize(u_lightDir);
-        vec3 v = normalize(u_cameraPos - v_worldPos);
+        vec3 n = normalize(v_normal);
+        if (u_doubleSided > 0.5 && !gl_FrontFacing) n = -n;
+        vec3 l = u_lightDir;
+        vec3 toEye = u_cameraPos - v_worldPos;
+        vec3 v = toEye * inversesqrt(dot(toEye, toEye));
         float ndl = dot(n, l);
         // Wrapped diffuse: light reaches a little past the terminator, so shapes stay soft.
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         float sh = 1.0;
-        if (u_shadowsOn > 0.5 && u_receiveShadows > 0.5 && ndl > -0.25) sh = shadowFactor(ndl);
+        if (u_shadowsOn > 0.5 && u_receiveShadows > 0.5 && ndl > -0.25) sh = shadowFactor();
         // Faces turned from the sun are in their own shade already.
         sh = min(sh, smoothstep(-0.25, 0.15, ndl));
         float lit = diffuse * mix(1.0, sh, u_shadowStrength);
         vec3 hemi = mix(u_groundAmbient, u_skyTop, n.y * 0.5 + 0.5) * u_ambient;
         float spec = 0.0;
-        if (u_specular > 0.0) {
+        if (v_emission.w > 0.0) {
             // x^40 by squaring: pow() is an exp2 and a log2 per pixel on a software rasteriser.
             float x = max(dot(n, normalize(l + v)), 0.0);
             float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x32 = x8 * x8 * x8 * x8;
-            spec = x32 * x8 * u_specular * sh;
+            spec = x32 * x8 * v_emission.w * sh;
         }
         float rimBase = 1.0 - max(dot(n, v), 0.0);
-        float rim = rimBase * rimBase * rimBase * u_rim;
-        color = albedo.rgb * (hemi + u_lightColor * lit) + u_lightColor * spec + u_skyHorizon * rim + u_emission;
+        float rim = rimBase * rimBase * rimBase * v_response.x;
+        color = albedo.rgb * (hemi + u_lightColor * lit) + u_lightColor * spec + u_skyHorizon * rim + v_emission.rgb;
     }
     color = applyFog(color * u_exposure, v_worldPos);
     o_color = vec4(toDisplay(color), albedo.a);

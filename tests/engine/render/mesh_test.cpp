@@ -72,6 +72,41 @@ TEST_P(Primitive, FacesAgreeWithNormalsAndLookOutward) {
 INSTANTIATE_TEST_SUITE_P(All, Primitive, ::testing::ValuesIn(kPrimitives),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Far away, a round primitive is drawn from coarser stand-ins: each keeps the shape's size and
+// outward faces, and has fewer triangles than the one before it.
+TEST_P(Primitive, StandInsKeepTheShapeWithFewerTriangles) {
+    MeshRef m = GetParam().make();
+    int triangles = m->triangleCount();
+    float threshold = 1e30f;
+    for (const Mesh::Lod& lod : m->lods) {
+        ASSERT_TRUE(lod.mesh);
+        EXPECT_EQ(lod.mesh->name, m->name);
+        EXPECT_LT(lod.mesh->triangleCount(), triangles);
+        EXPECT_LT(lod.belowPixels, threshold) << "stand-ins run finest first";
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(lod.mesh->bounds().size()[k], m->bounds().size()[k], 0.02f);
+        for (size_t t = 0; t < lod.mesh->indices.size(); t += 3) {
+            const Vec3 a = lod.mesh->positions[lod.mesh->indices[t]], b = lod.mesh->positions[lod.mesh->indices[t + 1]],
+                       c = lod.mesh->positions[lod.mesh->indices[t + 2]];
+            const Vec3 face = glm::cross(b - a, c - a);
+            if (GetParam().convex) {
+                ASSERT_GT(glm::dot(face, (a + b + c) / 3.0f - m->bounds().center), -1e-5f);
+            }
+        }
+        triangles = lod.mesh->triangleCount();
+        threshold = lod.belowPixels;
+    }
+}
+
+TEST(Mesh, TheStandInDrawnFollowsTheSizeOnScreen) {
+    const MeshRef sphere = Mesh::Sphere();
+    ASSERT_EQ(sphere->lods.size(), 2u);
+    EXPECT_EQ(Mesh::ForPixels(sphere, 500.0f), sphere);
+    EXPECT_EQ(Mesh::ForPixels(sphere, sphere->lods[0].belowPixels - 1.0f), sphere->lods[0].mesh);
+    EXPECT_EQ(Mesh::ForPixels(sphere, sphere->lods[1].belowPixels - 1.0f), sphere->lods[1].mesh);
+    EXPECT_EQ(Mesh::ForPixels(sphere, 0.0f), sphere->lods[1].mesh);
+    EXPECT_EQ(Mesh::ForPixels(Mesh::Box(), 0.0f), Mesh::Box()) << "a mesh without stand-ins is always itself";
+}
+
 TEST(Mesh, PrimitivesAreCachedSharedAssets) {
     EXPECT_EQ(Mesh::Box(), Mesh::Box());
     EXPECT_NE(Mesh::Box()->uid(), Mesh::Sphere()->uid());

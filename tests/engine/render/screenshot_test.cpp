@@ -225,6 +225,28 @@ TEST_F(OffscreenRender, SameMeshAndMaterialDrawAsOneInstancedCall) {
     EXPECT_EQ(s.triangles >= 200 * 12, true);
 }
 
+// Colours and light response travel with each instance: one mesh in several materials is one
+// draw, and each object still shows its own material.
+TEST_F(OffscreenRender, OneMeshInManyMaterialsIsOneDrawWithEachObjectsOwnColours) {
+    auto unlitYellow = Material::Create("sign", Color::Hex(0xFFD020));
+    unlitYellow->unlit = true;
+    struct Case {
+        float x;
+        MaterialRef material;
+        Color want;
+    } cases[] = {{-1.5f, Emissive(Color::Red()), Color::Red()},
+                 {-0.5f, Emissive(Color::Green()), Color::Green()},
+                 {0.5f, Emissive(Color::Blue()), Color::Blue()},
+                 {1.5f, unlitYellow, Color::Hex(0xFFD020)}};
+    for (const Case& c : cases) Box({c.x, 0, 6}, c.material)->transform()->SetLocalScale(Vec3(0.8f));
+    const FrameCapture& f = Frame();
+    EXPECT_EQ(render_->stats().batches, 1);
+    for (const Case& c : cases) {
+        const Vec3 p = camera_->WorldToScreenPoint(Vec3(c.x, 0, 5.6f));
+        ExpectColor(f.Pixel(int(p.x), int(p.y)), c.want, 0.08f, c.material->name.c_str());
+    }
+}
+
 TEST_F(OffscreenRender, LineRibbonAndParticlesShowUp) {
     camera_->transform()->SetPosition({0, 5, -3});
     camera_->transform()->LookAt(Vec3(0, 0, 3));
