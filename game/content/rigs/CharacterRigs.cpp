@@ -55,6 +55,7 @@ GameObject* BuildFather(Transform* parent, MaterialRef bodyMaterial) {
     BuildHumanoid(father, look);
     AddAnimator(father, Controllers::Father());
     ApplyFatherSkin(father, 0);
+    KeepSmallPartsOutOfShadows(father);
     return father;
 }
 
@@ -118,6 +119,7 @@ GameObject* BuildKid(Transform* parent, int lookIndex) {
         break;
     }
     AddAnimator(kid, Controllers::Father());
+    KeepSmallPartsOutOfShadows(kid);
     return kid;
 }
 
@@ -182,6 +184,7 @@ GameObject* BuildGuard(Transform* parent, bool ragdoll) {
     } else {
         AddAnimator(guard, Controllers::Guard());
     }
+    KeepSmallPartsOutOfShadows(guard);
     return guard;
 }
 
@@ -214,6 +217,7 @@ GameObject* BuildMeleeEnemy(Transform* parent) {
     h.rig->Bind(Bone::HandL, h.bone(Bone::HandL));
     h.rig->Bind(Bone::HandR, h.bone(Bone::HandR));
     AddAnimator(enemy, Controllers::MeleeEnemy());
+    KeepSmallPartsOutOfShadows(enemy);
     return enemy;
 }
 
@@ -267,6 +271,7 @@ GameObject* BuildCrowd(Transform* parent, bool dancing, int lookIndex) {
     Animator* a = AddAnimator(person, dancing ? Controllers::CrowdDancing() : Controllers::CrowdPacing());
     // Pacing characters walk between their markers on the strength of their walk.
     a->applyRootMotion = !dancing;
+    KeepSmallPartsOutOfShadows(person);
     return person;
 }
 

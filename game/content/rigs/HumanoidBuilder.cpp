@@ -123,6 +123,31 @@ MeshRenderer* AddPart(Transform* parent, const char* name, const MeshRef& mesh, 
     return go->AddComponent<MeshRenderer>(mesh, material);
 }
 
+void KeepSmallPartsOutOfShadows(GameObject* character) {
+    if (!character) return;
+    const std::vector<MeshRenderer*> parts = character->GetComponentsInChildren<MeshRenderer>(true);
+    std::vector<Bounds> boxes;
+    boxes.reserve(parts.size());
+    for (MeshRenderer* r : parts) boxes.push_back(r->worldBounds());
+    // A part inside a bigger part's box (a centimetre of slack) sits on that part's surface.
+    constexpr float kSlack = 0.01f;
+    auto inside = [](const Bounds& small, const Bounds& big) {
+        return glm::all(glm::greaterThanEqual(small.min(), big.min() - Vec3(kSlack))) &&
+               glm::all(glm::lessThanEqual(small.max(), big.max() + Vec3(kSlack)));
+    };
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const float volume = boxes[i].size().x * boxes[i].size().y * boxes[i].size().z;
+        for (size_t j = 0; j < parts.size(); ++j) {
+            if (i == j || !parts[j]->castShadows) continue;
+            const Vec3 big = boxes[j].size();
+            if (big.x * big.y * big.z > volume && inside(boxes[i], boxes[j])) {
+                parts[i]->castShadows = false;
+                break;
+            }
+        }
+    }
+}
+
 Humanoid BuildHumanoid(GameObject* character, const HumanoidLook& look, const char* rootName) {
     Humanoid h;
     h.character = character;

@@ -60,4 +60,9 @@ engine::MeshRenderer* AddPart(engine::Transform* parent, const char* name, const
                               const engine::MaterialRef& material, engine::Vec3 position, engine::Vec3 scale,
                               engine::Vec3 eulerDegrees = engine::Vec3(0.0f));
 
+// Leaves a finished figure's small parts (eyes, brows, buttons, a badge) out of the sun's
+// shadow map: their shadows fall within the head's or the body's, and a figure that moves is
+// drawn into the map every frame, part by part.
+void KeepSmallPartsOutOfShadows(engine::GameObject* character);
+
 }  // namespace game::rigs

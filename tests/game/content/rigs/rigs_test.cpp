@@ -110,6 +110,26 @@ TEST_F(RigTemplates, EachControllerHasExactlyTheParametersItsDriverSets) {
     EXPECT_FALSE(Make(rigs::kGuardRagdoll)->GetComponent<Animator>());
 }
 
+// A figure's facial details sit on its head and add nothing to its shadow, so they stay out
+// of the shadow map; what shapes the shadow (head, hands, shoes, ears) still casts.
+TEST_F(RigTemplates, FacialDetailsCastNoShadowWhileTheFigureDoes) {
+    for (const char* name : {rigs::kFather, rigs::kGuard, rigs::kKid[0]}) {
+        SCOPED_TRACE(name);
+        GameObject* figure = Make(name);
+        ASSERT_TRUE(figure);
+        auto casts = [&](const char* part) {
+            GameObject* p = Find(figure, part);
+            EXPECT_TRUE(p) << part;
+            return p && p->GetComponent<MeshRenderer>()->castShadows;
+        };
+        for (const char* part : {"mesh.eyeL", "mesh.eyeR", "mesh.eyeShine", "mesh.mouth"}) EXPECT_FALSE(casts(part)) << part;
+        for (const char* part : {"mesh.head", "mesh.hand", "mesh.shoe"}) EXPECT_TRUE(casts(part)) << part;
+        int casting = 0;
+        for (MeshRenderer* r : figure->GetComponentsInChildren<MeshRenderer>()) casting += r->castShadows;
+        EXPECT_GE(casting, 10) << "the body, arms and legs cast";
+    }
+}
+
 TEST_F(RigTemplates, TheFatherIsTallestAndTheKidsAreSmall) {
     float father = Top(Make(rigs::kFather, {0, 0, 0}));
     for (const char* other : {rigs::kGuard, rigs::kMeleeEnemy, rigs::kCrowd, rigs::kCrowdDancing}) {
