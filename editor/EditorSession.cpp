@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/Light.h"
 #include "engine/render/LineRenderer.h"
@@ -15,6 +16,7 @@
 #include "game/content/Scenes.h"
 #include "game/content/levels/LevelLibrary.h"
 #include "game/content/levels/LevelLoader.h"
+#include "game/characters/Boss.h"
 #include "game/content/levels/LevelRules.h"
 #include "game/content/scene/SceneHooks.h"
 #include "game/core/StaticChecks.h"
@@ -312,7 +314,20 @@ void EditorSession::BakeAndMeasure() {
     auto* surface = levelWorld_ ? levelWorld_->GetComponent<engine::NavMeshSurface>() : nullptr;
     std::string bakeMessage;
     if (surface) {
+        // A boss's wall closes the way on only until he falls, so the way is judged without it
+        // (as the level checker judges it); the wall's ground is put back after the bake.
+        std::vector<engine::NavMeshSource*> wallGround;
+        for (Boss* boss : level_ ? level_->GetComponentsInChildren<Boss>() : std::vector<Boss*>{}) {
+            if (!boss->pathBlockerWall) continue;
+            for (engine::NavMeshSource* src : boss->pathBlockerWall->GetComponentsInChildren<engine::NavMeshSource>()) {
+                if (!src->enabled()) continue;
+                src->SetEnabled(false);
+                wallGround.push_back(src);
+            }
+            nav_.bossWallDown = true;
+        }
         const engine::NavMeshBakeResult b = surface->Bake();
+        for (engine::NavMeshSource* src : wallGround) src->SetEnabled(true);
         nav_.hasMesh = b.ok();
         nav_.polygons = b.polygonCount;
         bakeMessage = b.message;
@@ -549,6 +564,7 @@ nlohmann::json EditorSession::Dump() const {
     nav["status"] = nav_.status;
     nav["why"] = nav_.why;
     nav["corners"] = nav_.path.size();
+    nav["bossWallDown"] = nav_.bossWallDown;
     j["nav"] = nav;
     j["status"] = status;
     return j;

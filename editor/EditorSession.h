@@ -36,6 +36,7 @@ struct NavReport {
     std::vector<engine::Vec3> path;  // corners, start to finish
     std::string status;              // "complete", "partial", "none"
     std::string why;                 // in words, when the finish cannot be reached
+    bool bossWallDown = false;       // judged with a boss's wall taken away, as it is once he falls
 };
 
 class EditorSession {

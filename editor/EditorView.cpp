@@ -343,7 +343,8 @@ void EditorView::DrawProblems(EditorSession& s) {
     ImGui::Begin("Problems");
     const NavReport& nav = s.nav();
     if (nav.status == "complete") {
-        ImGui::TextColored(ImVec4(0.3f, 0.9f, 0.4f, 1), "path to the finish: %zu corners (N shows it)", nav.path.size());
+        ImGui::TextColored(ImVec4(0.3f, 0.9f, 0.4f, 1), "path to the finish: %zu corners (N shows it)%s", nav.path.size(),
+                           nav.bossWallDown ? ", once the boss's wall is down" : "");
     } else {
         ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1, 0.6f, 0.2f, 1));
         ImGui::TextWrapped("no path to the finish: %s", nav.why.c_str());

@@ -53,7 +53,11 @@ void LevelSurvey::Visit(engine::GameObject* go, int gate) {
     } else if (tag == "obstacle") {
         for (engine::Collider* c : go->GetComponents<engine::Collider>()) {
             if (gate >= 0) gates_[size_t(gate)].hazards.push_back(int(hazards_.size()));
-            hazards_.push_back({c, gate >= 0, gate});
+            Hazard h;
+            h.collider = c;
+            h.moving = gate >= 0;
+            h.gate = gate;
+            hazards_.push_back(h);
         }
     } else if (tag == "Enemy") {
         foes_.push_back({go, FoeKind::Guard});
@@ -83,7 +87,8 @@ void LevelSurvey::Visit(engine::GameObject* go, int gate) {
             const engine::Vec3 reach = (parent ? parent->TransformDirection(len) : len) * (sweep->distance * 0.5f);
             engine::Bounds b = c->bounds();
             engine::Bounds zone = engine::Bounds::FromMinMax(b.min() - glm::abs(reach), b.max() + glm::abs(reach));
-            Hazard h{c, false, -1};
+            Hazard h;
+            h.collider = c;
             h.zoned = true;
             h.zone = zone;
             h.sweeper = go;
@@ -92,7 +97,8 @@ void LevelSurvey::Visit(engine::GameObject* go, int gate) {
     }
     if (go->GetComponent<EnemyController>()) {
         if (auto* c = go->GetComponent<engine::Collider>()) {
-            Hazard h{c, false, -1};
+            Hazard h;
+            h.collider = c;
             h.zoned = true;
             const engine::Bounds b = c->bounds();
             h.zone = engine::Bounds(b.center, b.size() + engine::Vec3(2.4f, 0.0f, 2.4f));

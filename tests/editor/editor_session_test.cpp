@@ -92,11 +92,10 @@ TEST_F(EditorHost, EveryShippedLevelOpensAndSavesBackUnchanged) {
         EXPECT_EQ(d["editor"]["modified"], false);
         EXPECT_GT(d["editor"]["built"].get<int>(), 0) << "the level was built in the view";
         EXPECT_EQ(d["editor"]["problems"].size(), 0u) << d["editor"]["problems"].dump();
-        // A boss's wall closes the way on until he falls (level_checker judges the way without it).
+        // A boss's wall closes the way on until he falls: the way is judged without it.
         const bool boss = Read(e.path().string()).find("\"template\": \"boss\"") != std::string::npos;
-        if (!boss) {
-            EXPECT_EQ(d["editor"]["nav"]["status"], "complete") << d["editor"]["nav"].dump();
-        }
+        EXPECT_EQ(d["editor"]["nav"]["status"], "complete") << d["editor"]["nav"].dump();
+        EXPECT_EQ(d["editor"]["nav"]["bossWallDown"], boss);
         host.reset();
         ++levels;
     }

@@ -138,11 +138,10 @@ void RegisterMotionTypes() {
                                  {"zigzag", T::zigzag}});
         const int start = a.Int("startPoint", 0);
         if (start < 0) a.Error("startPoint", "\"startPoint\" must be 0 or more (a corner of the path)");
-        std::string axis = a.String("rotationDirection", "z");
-        if (axis != "x" && axis != "y" && axis != "z") {
-            a.Error("rotationDirection", "\"rotationDirection\" must be \"x\", \"y\" or \"z\"");
-            axis = "z";
-        }
+        const std::string given = a.String("rotationDirection", "z");
+        const bool knownAxis = given == "x" || given == "y" || given == "z";
+        if (!knownAxis) a.Error("rotationDirection", "\"rotationDirection\" must be \"x\", \"y\" or \"z\"");
+        const std::string axis = knownAxis ? given : std::string(1, 'z');
         const float moveTime = a.Float("moveTime", 1.0f);
         if (usePath && type == T::none) a.Error("currentPathType", "\"usePathTween\" needs a \"currentPathType\" other than \"none\"");
         return [=](GameObject* o, const BuildContext&) {
