@@ -121,6 +121,14 @@ struct Frustum {
         }
         return true;
     }
+    // The sphere swept from `c` to `c + d` (a caster's shadow volume, roughly).
+    bool SweptSphere(Vec3 c, float r, Vec3 d) const {
+        for (const Vec4& p : planes) {
+            const float near = glm::dot(Vec3(p), c) + p.w;
+            if (near < -r && near + glm::dot(Vec3(p), d) < -r) return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace
@@ -153,14 +161,17 @@ struct RenderSystem::Impl {
     GLuint staticFbo = 0, staticTex = 0;
     int shadowSize = 0;
     static constexpr int kShadowTiles = 16;  // per side
-    std::bitset<kShadowTiles * kShadowTiles> dirtyTiles;  // where shadowTex differs from staticTex
+    using ShadowTiles = std::bitset<kShadowTiles * kShadowTiles>;
+    ShadowTiles dirtyTiles;  // where shadowTex differs from staticTex
     bool staticValid = false;
-    uint64_t staticSignature = 0;
+    size_t staticCount = 0;  // casters drawn into the static layer
     Mat4 staticLightViewProj{0.0f};
     struct CasterTrack {
         Mat4 m;
         uint64_t meshUid = 0, meshVersion = 0;
         uint64_t movedFrame = 0, seenFrame = 0;
+        uint64_t restFrames = 0;  // unmoved this long, it joins the static layer
+        bool inStatic = false;    // drawn into the static layer as it stands
     };
     std::unordered_map<const MeshRenderer*, CasterTrack> casterTracks;
     struct LookCache {
@@ -168,7 +179,14 @@ struct RenderSystem::Impl {
         uint64_t version = 0, frame = 0;
     };
     std::unordered_map<uint64_t, LookCache> looks;  // by material uid
-    static constexpr uint64_t kStillFrames = 20;  // a caster this long unmoved joins the static layer
+    // A caster this long unmoved joins the static layer: soon after it appears (a level's
+    // props settle), later once it has moved (a guard pausing on its round would otherwise
+    // join and leave again, each time costing a redraw of the layer).
+    static constexpr uint64_t kStillFrames = 20, kRestFrames = 120;
+    // Casters come to rest all the time in play (a guard between patrols); each joining on its
+    // own would cost a whole redraw of the layer. They are drawn with the moving ones until the
+    // layer is redrawn anyway, unless nothing else moves or this many are waiting.
+    static constexpr size_t kJoinersForRedraw = 64;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int fbWidth = 0, fbHeight = 0, fbSamples = 0;
     int maxSamples = 0;
@@ -184,7 +202,7 @@ struct RenderSystem::Impl {
     bool guiFrameOpen = false;
 
     // Per-frame scratch.
-    std::vector<DrawItem> items, shadowItems, movingShadowItems, transparentItems;
+    std::vector<DrawItem> items, shadowItems, movingShadowItems, joiningShadowItems, transparentItems;
     std::vector<InstanceData> instances;
     std::vector<Batch> batches, shadowBatches, movingShadowBatches;
     std::vector<BillboardInstance> billboards;
@@ -214,7 +232,9 @@ struct RenderSystem::Impl {
     void SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam);
     void RenderScene(const RenderSettings& s);
     void DrawPreview(const detail::PreviewView& v);
-    void MarkShadowTiles(const Bounds& worldBounds);
+    void MarkShadowTiles(const Bounds& worldBounds, ShadowTiles& tiles) const;
+    void CopyShadowTiles(const ShadowTiles& tiles);
+    void DrawShadowMap(bool redrawStatic);
     void CollectGarbage();
 };
 
@@ -388,7 +408,7 @@ void RenderSystem::Impl::EnsureTargets(const RenderSettings& s, int w, int h) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
         }
     }
-    int size = std::max(256, s.shadowMapSize);
+    const int size = std::max(256, s.shadowMapSize);
     if (s.shadows && size != shadowSize) {
         shadowSize = size;
         staticValid = false;
@@ -450,7 +470,7 @@ void RenderSystem::Impl::DrawBatch(const Batch& b, bool shadowPass) {
 }
 
 // The tiles of the shadow map a moving caster may draw into: its bounds seen from the sun.
-void RenderSystem::Impl::MarkShadowTiles(const Bounds& b) {
+void RenderSystem::Impl::MarkShadowTiles(const Bounds& b, ShadowTiles& tiles) const {
     Vec2 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i) {
         const Vec3 corner(i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z);
@@ -467,7 +487,35 @@ void RenderSystem::Impl::MarkShadowTiles(const Bounds& b) {
     const int y1 = std::clamp(int(std::floor((hi.y + pad) * kShadowTiles)), 0, kShadowTiles - 1);
     if (hi.x < 0.0f || hi.y < 0.0f || lo.x > 1.0f || lo.y > 1.0f) return;
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) dirtyTiles.set(size_t(y * kShadowTiles + x));
+        for (int x = x0; x <= x1; ++x) tiles.set(size_t(y * kShadowTiles + x));
+}
+
+// Puts the static layer back into `shadowTex` over `tiles`, a row's run of them at a time.
+void RenderSystem::Impl::CopyShadowTiles(const ShadowTiles& tiles) {
+    if (tiles.none()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+    if (tiles.all()) {
+        glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        current.shadowTilesCopied += kShadowTiles * kShadowTiles;
+        return;
+    }
+    const int tile = shadowSize / kShadowTiles;
+    for (int ty = 0; ty < kShadowTiles; ++ty) {
+        for (int tx = 0; tx < kShadowTiles;) {
+            if (!tiles[size_t(ty * kShadowTiles + tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx;
+            while (end < kShadowTiles && tiles[size_t(ty * kShadowTiles + end)]) ++end;
+            const int x0 = tx * tile, x1 = end == kShadowTiles ? shadowSize : end * tile;
+            const int y0 = ty * tile, y1 = ty == kShadowTiles - 1 ? shadowSize : (ty + 1) * tile;
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            current.shadowTilesCopied += end - tx;
+            tx = end;
+        }
+    }
 }
 
 void RenderSystem::Impl::CollectGarbage() {
@@ -489,6 +537,46 @@ void RenderSystem::Impl::CollectGarbage() {
             ++it;
         }
     }
+}
+
+// The map the lit pass samples: the static layer (drawn again first if `redrawStatic`) with this
+// frame's moving casters over it.
+void RenderSystem::Impl::DrawShadowMap(bool redrawStatic) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);  // blits are clipped by it too
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    shadow.Use();
+    shadow.Set("u_lightViewProj", lightViewProj);
+    if (redrawStatic) {
+        glBindFramebuffer(GL_FRAMEBUFFER, staticFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const Batch& b : shadowBatches) DrawBatch(b, true);
+        staticValid = true;
+        staticLightViewProj = lightViewProj;
+        dirtyTiles.set();
+        current.shadowStaticRedrawn = true;
+    }
+
+    // Put back the static layer where last frame's moving casters were, then draw this
+    // frame's over it.
+    CopyShadowTiles(dirtyTiles);
+    dirtyTiles.reset();
+    for (const DrawItem& it : movingShadowItems) {
+        const Bounds b = it.renderer->worldBounds();
+        MarkShadowTiles(Bounds(b.center, b.size() * 1.1f), dirtyTiles);  // coarse shadow meshes may stand out a little
+    }
+    if (!movingShadowBatches.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, shadowSize, shadowSize);
+        for (const Batch& b : movingShadowBatches) DrawBatch(b, true);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
@@ -565,8 +653,12 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     items.clear();
     shadowItems.clear();
     movingShadowItems.clear();
+    joiningShadowItems.clear();
     transparentItems.clear();
-    uint64_t signature = 0;
+    size_t keptStatic = 0;    // casters of the static layer still there and unmoved
+    size_t joinersSeen = 0;   // of the joining casters, those whose shadow can reach the view
+    // How far a shadow reaches from its caster: through the sun's whole box.
+    const Vec3 shadowReach = lightDir * shadowRange;
     // Pixels per metre of radius at clip w = 1, for choosing how fine a mesh to draw.
     const float pixelScale = proj[1][1] * 0.5f * float(h);
     for (MeshRenderer* r : MeshRenderer::active()) {
@@ -590,6 +682,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             CasterTrack& t = track->second;
             if (fresh || t.meshUid != caster->uid() || t.meshVersion != caster->version() ||
                 std::memcmp(&t.m[0][0], &world[0][0], sizeof(Mat4)) != 0) {
+                t.restFrames = fresh ? kStillFrames : kRestFrames;
                 t.m = world;
                 t.meshUid = caster->uid();
                 t.meshVersion = caster->version();
@@ -597,13 +690,19 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             }
             t.seenFrame = frame;
             const DrawItem it{r, &caster, m, 0.0f};
-            if (frame - t.movedFrame >= kStillFrames) {
+            const bool still = frame - t.movedFrame >= t.restFrames;
+            // A caster drawn each frame is drawn only where its shadow can fall on what the
+            // camera sees; the static layer keeps every caster in the sun's window, so that
+            // turning the camera costs nothing.
+            const bool reachesView = frustum.SweptSphere(c, radius, shadowReach);
+            if (still && t.inStatic) {
                 shadowItems.push_back(it);
-                // Order-free, so the set is recognised however the renderers are listed.
-                uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(r)) * 0x9E3779B97F4A7C15ull ^ caster->uid();
-                h ^= h >> 29;
-                signature += h * 0xBF58476D1CE4E5B9ull + caster->version();
-            } else {
+                keptStatic++;
+            } else if (still) {
+                joiningShadowItems.push_back(it);
+                joinersSeen += reachesView;
+                if (!reachesView) joiningShadowItems.back().depth = -1.0f;  // not drawn until it joins
+            } else if (reachesView) {
                 movingShadowItems.push_back(it);
             }
         }
@@ -616,10 +715,23 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
         return a.depth < b.depth;
     });
     const auto byMesh = [](const DrawItem& a, const DrawItem& b) { return (*a.mesh)->uid() < (*b.mesh)->uid(); };
-    signature += shadowItems.size();
-    const bool redrawStatic = shadowsThisFrame && (!staticValid || signature != staticSignature ||
-                                                   std::memcmp(&lightViewProj[0][0], &staticLightViewProj[0][0], sizeof(Mat4)) != 0);
-    if (!redrawStatic) shadowItems.clear();  // the static layer already holds them
+    // The static layer is drawn again when the sun's window moved, when one of its casters
+    // moved or went (fewer of them are left as they were), or to take in the casters come to
+    // rest (see kJoinersForRedraw).
+    const bool windowMoved = std::memcmp(&lightViewProj[0][0], &staticLightViewProj[0][0], sizeof(Mat4)) != 0;
+    const bool redrawStatic =
+        shadowsThisFrame && (!staticValid || windowMoved || keptStatic != staticCount ||
+                             (joinersSeen > 0 && movingShadowItems.empty()) || joiningShadowItems.size() >= kJoinersForRedraw);
+    if (redrawStatic) {
+        shadowItems.insert(shadowItems.end(), joiningShadowItems.begin(), joiningShadowItems.end());
+        for (auto& [renderer, track] : casterTracks) track.inStatic = false;
+        for (const DrawItem& it : shadowItems) casterTracks[it.renderer].inStatic = true;
+        staticCount = shadowItems.size();
+    } else {
+        shadowItems.clear();  // the static layer already holds them
+        for (const DrawItem& it : joiningShadowItems)
+            if (it.depth >= 0.0f) movingShadowItems.push_back(it);
+    }
     std::sort(shadowItems.begin(), shadowItems.end(), byMesh);
     std::sort(movingShadowItems.begin(), movingShadowItems.end(), byMesh);
     std::sort(transparentItems.begin(), transparentItems.end(),
@@ -709,60 +821,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
 
     // --- shadow pass ---
     if (shadowsThisFrame) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_BLEND);
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 3.0f);
-        shadow.Use();
-        shadow.Set("u_lightViewProj", lightViewProj);
-        glViewport(0, 0, shadowSize, shadowSize);
-        if (redrawStatic) {
-            glBindFramebuffer(GL_FRAMEBUFFER, staticFbo);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            for (const Batch& b : shadowBatches) DrawBatch(b, true);
-            staticValid = true;
-            staticSignature = signature;
-            staticLightViewProj = lightViewProj;
-            dirtyTiles.set();
-            current.shadowStaticRedrawn = true;
-        }
-        // Put back the static layer where last frame's moving casters were, then draw this
-        // frame's over it.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, staticFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-        const int tile = shadowSize / kShadowTiles;
-        if (dirtyTiles.all()) {
-            glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            current.shadowTilesCopied += kShadowTiles * kShadowTiles;
-        } else if (dirtyTiles.any()) {
-            for (int ty = 0; ty < kShadowTiles; ++ty) {
-                for (int tx = 0; tx < kShadowTiles;) {
-                    if (!dirtyTiles[size_t(ty * kShadowTiles + tx)]) {
-                        ++tx;
-                        continue;
-                    }
-                    int end = tx;
-                    while (end < kShadowTiles && dirtyTiles[size_t(ty * kShadowTiles + end)]) ++end;
-                    const int x0 = tx * tile, x1 = end == kShadowTiles ? shadowSize : end * tile;
-                    const int y0 = ty * tile, y1 = ty == kShadowTiles - 1 ? shadowSize : (ty + 1) * tile;
-                    glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-                    current.shadowTilesCopied += end - tx;
-                    tx = end;
-                }
-            }
-        }
-        dirtyTiles.reset();
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        for (const DrawItem& it : movingShadowItems) {
-            const Bounds b = it.renderer->worldBounds();
-            MarkShadowTiles(Bounds(b.center, b.size() * 1.1f));  // coarse shadow meshes may stand out a little
-        }
-        for (const Batch& b : movingShadowBatches) DrawBatch(b, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        DrawShadowMap(redrawStatic);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, w, h);
     }

@@ -3,10 +3,11 @@
 // opens the ImGui frame so the UI system (a later OnRender) and the OnGUI pass can draw on top;
 // OnPresent renders ImGui, takes a requested capture and swaps.
 //
-// The shadow map keeps what stands still: casters unmoved for a few frames are drawn into a
-// cached layer only when that set or the sun's window changes (the window follows the camera
-// in steps of a quarter of its size); the moving ones are drawn over it each frame, after
-// the tiles they covered last frame are copied back. Off-screen previews of object trees for
+// The shadow map keeps what stands still: casters at rest are drawn into a cached layer, drawn
+// again only when the sun's window moves (it follows the camera in steps of a quarter of its
+// size), when one of them moves or goes, or to take in casters come to rest; the moving ones
+// are drawn over it each frame where their shadows can reach the view, after the tiles they
+// covered last frame are copied back. Off-screen previews of object trees for
 // menus: PreviewRenderer.h.
 //
 // Create it only with an open Window; a headless run without a window has no RenderSystem.

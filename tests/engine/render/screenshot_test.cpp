@@ -214,6 +214,76 @@ TEST_F(OffscreenRender, ShadowsFollowMovingCastersAndGoWithThem) {
     expectShadow(f, 2.0f, false, "crate b hidden");
 }
 
+// Casters come to rest and set off again all through play, and some stand where the camera
+// does not look: none of that may lose a shadow that falls in view, and one coming to rest
+// among moving ones joins the kept layer without a redraw of its own.
+TEST_F(OffscreenRender, ShadowsOfCastersOutOfViewAndOfCastersComingToRestStay) {
+    camera_->transform()->SetPosition({0, 7, -5});
+    camera_->transform()->LookAt(Vec3(0, 0, 1.5f));
+    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
+    groundMat->rimStrength = 0.0f;
+    groundMat->specular = 0.0f;
+    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
+    ground->transform()->SetLocalScale({3, 1, 3});
+    GameObject* sun = GameObject::Create("sun");
+    Light* light = sun->AddComponent<Light>();
+    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(0, -1, 1))));  // shadows fall toward +Z
+    light->shadowStrength = 0.8f;
+    auto crate = Material::Create("crate", Color::Hex(0xF0A040));
+    const auto shadeAt = [&](const FrameCapture& f, Vec3 p) {
+        const Vec3 s = camera_->WorldToScreenPoint(p);
+        return f.Pixel(int(s.x), int(s.y)).g;
+    };
+    const float open = shadeAt(Frame(), {0, 0, 1.3f});
+
+    // A tall post wholly behind the camera throws its shadow forward into view.
+    MeshRenderer* post = Box({-2.0f, 8.0f, -13.5f}, crate);
+    post->transform()->SetLocalScale({1, 16, 1});
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner(i & 1 ? -1.5f : -2.5f, i & 2 ? 16.0f : 0.0f, i & 4 ? -13.0f : -14.0f);
+        ASSERT_LT(camera_->WorldToViewportPoint(corner).z, 0.0f) << "the post stands behind the camera";
+    }
+    const Vec3 postShadow(-2.0f, 0, 0.8f);
+    MeshRenderer* a = Box({1.5f, 0.5f, -0.5f}, crate);
+    MeshRenderer* b = Box({3.0f, 0.5f, -0.5f}, crate);
+    const Vec3 aShadow(1.5f, 0, 0.6f), bShadow(3.0f, 0, 0.6f);
+
+    struct Phase {
+        const char* what;
+        int frames;
+        bool aMoves, bMoves;
+    };
+    const Phase phases[] = {
+        {"all moving", 10, true, true},
+        {"b at rest, a moving", 140, true, false},
+        {"all at rest", 140, false, false},
+        {"post and b at rest, a moving again", 10, true, false},
+    };
+    float turn = 0.0f;
+    for (const Phase& phase : phases) {
+        bool redrawn = false;
+        for (int i = 0; i < phase.frames; ++i) {
+            turn += 3.0f;
+            if (phase.aMoves) a->transform()->SetRotation(FromEuler(0, turn, 0));
+            if (phase.bMoves) b->transform()->SetRotation(FromEuler(0, turn, 0));
+            if (phase.bMoves) post->transform()->SetRotation(FromEuler(0, turn, 0));
+            const FrameCapture& f = Frame();
+            redrawn = redrawn || render_->stats().shadowStaticRedrawn;
+            if (i % 10 != 9) continue;
+            const std::string at = std::string(phase.what) + ", frame " + std::to_string(i);
+            EXPECT_LT(shadeAt(f, postShadow), open - 0.1f) << "the post's shadow, " << at;
+            EXPECT_LT(shadeAt(f, aShadow), open - 0.1f) << "a's shadow, " << at;
+            EXPECT_LT(shadeAt(f, bShadow), open - 0.1f) << "b's shadow, " << at;
+        }
+        if (std::string(phase.what) == "b at rest, a moving")
+            EXPECT_FALSE(redrawn) << "b comes to rest while a moves: no redraw of the kept layer for it";
+        if (std::string(phase.what) == "all at rest") {
+            EXPECT_TRUE(redrawn) << "with nothing moving the kept layer takes everything in";
+            EXPECT_EQ(render_->stats().shadowDrawCalls, 0);
+        }
+    }
+}
+
 TEST_F(OffscreenRender, SameMeshAndMaterialDrawAsOneInstancedCall) {
     auto m = Material::Create("post", Color::White());
     for (int i = 0; i < 200; ++i) Box({float(i % 20) - 10.0f, float(i / 20) - 5.0f, 30.0f}, m);
