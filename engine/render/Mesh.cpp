@@ -336,7 +336,10 @@ MeshRef Mesh::Plane() { static MeshRef m = MakePlane(); return m; }
 MeshRef Mesh::Quad() { static MeshRef m = MakeQuad(); return m; }
 MeshRef Mesh::Cone() { static MeshRef m = MakeCone(); return m; }
 MeshRef Mesh::Torus() {
-    static MeshRef m = WithLods(MakeTorus(36, 16), {{MakeTorus(20, 8), kNearLod}, {MakeTorus(12, 8), kFarLod}});
+    static MeshRef m = [] {
+        MeshRef coarse = MakeTorus(12, 8);
+        return WithLods(WithShadowMesh(MakeTorus(36, 16), coarse), {{MakeTorus(20, 8), kNearLod}, {coarse, kFarLod}});
+    }();
     return m;
 }
 MeshRef Mesh::Icosphere() { static MeshRef m = MakeIcosphere(); return m; }
