@@ -2,7 +2,8 @@
 // materials, as a level's props are) drawn offscreen at 720x1280, next to a bare instanced
 // draw of the same triangles with a minimal shader in the same run (BareDraw.h). Each
 // iteration is one finished frame (the GPU - llvmpipe headless - is waited for). Medians over
-// repetitions. processCpuMs is the CPU time of all the process's threads (llvmpipe's too) per
+// repetitions. The engine draws small round objects from coarser stand-ins; the second bare
+// draw uses those too (the first keeps every object at full detail). processCpuMs is the CPU time of all the process's threads (llvmpipe's too) per
 // frame, which a loaded machine disturbs less than wall time.
 //
 //   env -u DISPLAY SDL_VIDEODRIVER=offscreen ./bench_render --benchmark_repetitions=5
@@ -148,7 +149,9 @@ void BM_EngineFrame_1000Objects(benchmark::State& state) { RunEngine(state, true
 void BM_EngineFrame_1000Objects_NoShadows(benchmark::State& state) { RunEngine(state, false); }
 void BM_EngineFrame_1000Objects_100Moving(benchmark::State& state) { RunEngine(state, true, 100); }
 
-void BM_BareInstancedDraw_SameTriangles(benchmark::State& state) {
+// `asDrawn`: each object in the mesh the engine draws for it (a coarser stand-in when it is
+// small on screen, chosen by the same rule), so the ratio compares like with like.
+void RunBare(benchmark::State& state, bool asDrawn) {
     if (!OpenWindow()) {
         state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
         return;
@@ -157,12 +160,32 @@ void BM_BareInstancedDraw_SameTriangles(benchmark::State& state) {
     GameObject* camObj = GameObject::Create("Main Camera");
     Camera* cam = camObj->AddComponent<Camera>();
     PlaceCamera(camObj);
-    const Mat4 viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    const Mat4 proj = cam->projectionMatrix();
+    const Mat4 viewProj = proj * cam->worldToCameraMatrix();
+    const float pixelScale = proj[1][1] * 0.5f * float(Window::drawableHeight());
     auto meshes = Meshes();
     std::vector<benchsupport::BareDraw::Group> groups;
-    for (size_t k = 0; k < meshes.size(); ++k) {
-        groups.push_back({meshes[k], {}});
-        for (size_t i = k; i < size_t(kObjects); i += meshes.size()) groups.back().instances.push_back(Placements()[i]);
+    auto groupOf = [&](const MeshRef& mesh) -> benchsupport::BareDraw::Group& {
+        for (auto& g : groups)
+            if (g.mesh == mesh) return g;
+        groups.push_back({mesh, {}});
+        return groups.back();
+    };
+    for (size_t i = 0; i < size_t(kObjects); ++i) {
+        const MeshRef& mesh = meshes[i % meshes.size()];
+        const Mat4& m = Placements()[i];
+        if (!asDrawn) {
+            groupOf(mesh).instances.push_back(m);
+            continue;
+        }
+        auto* r = GameObject::Create("probe")->AddComponent<MeshRenderer>(mesh, nullptr);
+        r->transform()->SetPosition(Vec3(m[3]));
+        r->transform()->SetRotation(FromEuler(0, float(i * 37 % 360), 0));
+        r->transform()->SetLocalScale(Vec3(0.8f));
+        const Bounds b = r->worldBounds();
+        const float w = (viewProj * Vec4(b.center, 1.0f)).w;
+        const float pixels = glm::length(b.size()) * 0.5f * pixelScale / std::max(w, 1e-3f);
+        groupOf(Mesh::ForPixels(mesh, pixels)).instances.push_back(m);
     }
     benchsupport::BareDraw bare(groups);
     for (int i = 0; i < 3; ++i) bare.Frame(viewProj);
@@ -177,11 +200,15 @@ void BM_BareInstancedDraw_SameTriangles(benchmark::State& state) {
     state.counters["triangles"] = double(bare.triangles());
 }
 
+void BM_BareInstancedDraw_SameTriangles(benchmark::State& state) { RunBare(state, false); }
+void BM_BareInstancedDraw_SameMeshesAsDrawn(benchmark::State& state) { RunBare(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_EngineFrame_1000Objects)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrame_1000Objects_100Moving)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrame_1000Objects_NoShadows)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareInstancedDraw_SameTriangles)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareInstancedDraw_SameMeshesAsDrawn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

@@ -98,21 +98,13 @@ layout(location = 0) out vec4 o_color;
 float shadowFactor() {
     vec3 p = v_shadowPos;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // A 3 x 3 grid of hardware 2 x 2 comparisons: a smooth tent-like penumbra without noise.
-    // Its four corners first: where they agree (wholly lit or wholly shaded, most of the
-    // screen) the inner five would too, and are skipped.
+    // Four hardware 2 x 2 comparisons at the corners of the filter's square, each filtered
+    // between texels: a smooth penumbra without noise, at the same cost wherever it falls.
     float step = u_shadowTexel * u_shadowSoftness;
-    float corners = texture(u_shadowMap, vec3(p.xy + vec2(-step, -step), p.z)) +
-                    texture(u_shadowMap, vec3(p.xy + vec2(step, -step), p.z)) +
-                    texture(u_shadowMap, vec3(p.xy + vec2(-step, step), p.z)) +
-                    texture(u_shadowMap, vec3(p.xy + vec2(step, step), p.z));
-    if (corners < 0.001 || corners > 3.999) return corners * 0.25;
-    float sum = corners + texture(u_shadowMap, p) +
-                texture(u_shadowMap, vec3(p.xy + vec2(-step, 0.0), p.z)) +
-                texture(u_shadowMap, vec3(p.xy + vec2(step, 0.0), p.z)) +
-                texture(u_shadowMap, vec3(p.xy + vec2(0.0, -step), p.z)) +
-                texture(u_shadowMap, vec3(p.xy + vec2(0.0, step), p.z));
-    return sum / 9.0;
+    return 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-step, -step), p.z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(step, -step), p.z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(-step, step), p.z)) +
+                   texture(u_shadowMap, vec3(p.xy + vec2(step, step), p.z)));
 }
 
 void main() {
