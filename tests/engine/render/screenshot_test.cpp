@@ -275,8 +275,9 @@ TEST_F(OffscreenRender, ShadowsOfCastersOutOfViewAndOfCastersComingToRestStay) {
             EXPECT_LT(shadeAt(f, aShadow), open - 0.1f) << "a's shadow, " << at;
             EXPECT_LT(shadeAt(f, bShadow), open - 0.1f) << "b's shadow, " << at;
         }
-        if (std::string(phase.what) == "b at rest, a moving")
+        if (std::string(phase.what) == "b at rest, a moving") {
             EXPECT_FALSE(redrawn) << "b comes to rest while a moves: no redraw of the kept layer for it";
+        }
         if (std::string(phase.what) == "all at rest") {
             EXPECT_TRUE(redrawn) << "with nothing moving the kept layer takes everything in";
             EXPECT_EQ(render_->stats().shadowDrawCalls, 0);
