@@ -202,7 +202,10 @@ struct RenderSystem::Impl {
     bool guiFrameOpen = false;
 
     // Per-frame scratch.
-    std::vector<DrawItem> items, shadowItems, movingShadowItems, joiningShadowItems, transparentItems;
+    std::vector<DrawItem> items, shadowItems, movingShadowItems, transparentItems;
+    // Casters come to rest and waiting to join the static layer: those whose shadow can reach
+    // the view are drawn with the moving ones meanwhile, the others not until they join.
+    std::vector<DrawItem> joiningInView, joiningOutOfView;
     std::vector<InstanceData> instances;
     std::vector<Batch> batches, shadowBatches, movingShadowBatches;
     std::vector<BillboardInstance> billboards;
@@ -653,10 +656,10 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     items.clear();
     shadowItems.clear();
     movingShadowItems.clear();
-    joiningShadowItems.clear();
+    joiningInView.clear();
+    joiningOutOfView.clear();
     transparentItems.clear();
     size_t keptStatic = 0;    // casters of the static layer still there and unmoved
-    size_t joinersSeen = 0;   // of the joining casters, those whose shadow can reach the view
     // How far a shadow reaches from its caster: through the sun's whole box.
     const Vec3 shadowReach = lightDir * shadowRange;
     // Pixels per metre of radius at clip w = 1, for choosing how fine a mesh to draw.
@@ -699,9 +702,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
                 shadowItems.push_back(it);
                 keptStatic++;
             } else if (still) {
-                joiningShadowItems.push_back(it);
-                joinersSeen += reachesView;
-                if (!reachesView) joiningShadowItems.back().depth = -1.0f;  // not drawn until it joins
+                (reachesView ? joiningInView : joiningOutOfView).push_back(it);
             } else if (reachesView) {
                 movingShadowItems.push_back(it);
             }
@@ -721,16 +722,17 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     const bool windowMoved = std::memcmp(&lightViewProj[0][0], &staticLightViewProj[0][0], sizeof(Mat4)) != 0;
     const bool redrawStatic =
         shadowsThisFrame && (!staticValid || windowMoved || keptStatic != staticCount ||
-                             (joinersSeen > 0 && movingShadowItems.empty()) || joiningShadowItems.size() >= kJoinersForRedraw);
+                             (!joiningInView.empty() && movingShadowItems.empty()) ||
+                             joiningInView.size() + joiningOutOfView.size() >= kJoinersForRedraw);
     if (redrawStatic) {
-        shadowItems.insert(shadowItems.end(), joiningShadowItems.begin(), joiningShadowItems.end());
+        shadowItems.insert(shadowItems.end(), joiningInView.begin(), joiningInView.end());
+        shadowItems.insert(shadowItems.end(), joiningOutOfView.begin(), joiningOutOfView.end());
         for (auto& [renderer, track] : casterTracks) track.inStatic = false;
         for (const DrawItem& it : shadowItems) casterTracks[it.renderer].inStatic = true;
         staticCount = shadowItems.size();
     } else {
         shadowItems.clear();  // the static layer already holds them
-        for (const DrawItem& it : joiningShadowItems)
-            if (it.depth >= 0.0f) movingShadowItems.push_back(it);
+        movingShadowItems.insert(movingShadowItems.end(), joiningInView.begin(), joiningInView.end());
     }
     std::sort(shadowItems.begin(), shadowItems.end(), byMesh);
     std::sort(movingShadowItems.begin(), movingShadowItems.end(), byMesh);
