@@ -38,9 +38,11 @@ GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }
 
-bool GlProgram::Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles) {
-    const std::string prefix = gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                                    : "#version 330 core\n";
+bool GlProgram::Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles,
+                      const std::string& defines) {
+    const std::string prefix = (gles ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+                                     : "#version 330 core\n") +
+                               defines;
     unsigned vs = Compile(name, GL_VERTEX_SHADER, prefix + vertexBody);
     unsigned fs = Compile(name, GL_FRAGMENT_SHADER, prefix + fragmentBody);
     if (!vs || !fs) {

@@ -16,8 +16,10 @@ public:
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
-    // False (and a log line naming the program) on a compile or link error.
-    bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles);
+    // False (and a log line naming the program) on a compile or link error. `defines` (lines of
+    // "#define NAME") go after the version line, for building variants of one source.
+    bool Build(const std::string& name, const char* vertexBody, const char* fragmentBody, bool gles,
+               const std::string& defines = "");
     void Use() const;
     unsigned id() const { return program_; }
 

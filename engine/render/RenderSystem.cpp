@@ -143,7 +143,9 @@ Color FrameCapture::Pixel(int x, int y) const {
 struct RenderSystem::Impl {
     bool ready = false;
     bool gles = false;
-    GlProgram lit, shadow, sky, color, billboard;
+    // `lit` looks the shadow map up; `litUnshadowed` is the same shading for what receives no
+    // shadow this frame (or when shadows are off), without the lookups' cost.
+    GlProgram lit, litUnshadowed, shadow, sky, color, billboard;
     std::unordered_map<uint64_t, GpuMesh> meshes;
 
     GLuint instanceVbo = 0;
@@ -229,7 +231,7 @@ struct RenderSystem::Impl {
     void EnsureInstanceCapacity(size_t count);
     void BindInstances(uint32_t first);
     void DrawBatch(const Batch& b, bool shadowPass);
-    void SetBatchUniforms(bool receive, const Mesh* mesh);
+    void SetBatchUniforms(GlProgram& p, const Mesh* mesh);
     // A material's look, worked out once per change (materials are read for every instance).
     const InstanceLook& LookFor(const Material& m);
     void SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam);
@@ -243,7 +245,8 @@ struct RenderSystem::Impl {
 
 bool RenderSystem::Impl::Init() {
     gles = Window::isGles();
-    bool ok = lit.Build("lit", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles) &&
+    bool ok = lit.Build("lit", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles, "#define BV_SHADOWS\n") &&
+              litUnshadowed.Build("lit (unshadowed)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles) &&
               shadow.Build("shadow", detail::shaders::kShadowVertex, detail::shaders::kShadowFragment, gles) &&
               sky.Build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment, gles) &&
               color.Build("color", detail::shaders::kColorVertex, detail::shaders::kColorFragment, gles) &&
@@ -443,10 +446,9 @@ void RenderSystem::Impl::SetCommonUniforms(GlProgram& p, const RenderSettings& s
     p.Set("u_fogParams", Vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
 }
 
-void RenderSystem::Impl::SetBatchUniforms(bool receive, const Mesh* mesh) {
-    lit.Set("u_receiveShadows", receive ? 1.0f : 0.0f);
+void RenderSystem::Impl::SetBatchUniforms(GlProgram& p, const Mesh* mesh) {
     const Bounds& b = mesh->bounds();
-    lit.Set("u_gradientY", Vec2(b.min().y, b.max().y));
+    p.Set("u_gradientY", Vec2(b.min().y, b.max().y));
 }
 
 const InstanceLook& RenderSystem::Impl::LookFor(const Material& m) {
@@ -708,11 +710,14 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             }
         }
     }
-    // By pipeline state and mesh, then near to far, so what is hidden costs only its depth test.
-    std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    // By program, pipeline state and mesh, then near to far, so what is hidden costs only its
+    // depth test.
+    const bool shadowsOn = shadowsThisFrame;
+    const auto receives = [shadowsOn](const DrawItem& it) { return shadowsOn && it.renderer->receiveShadows; };
+    std::sort(items.begin(), items.end(), [&receives](const DrawItem& a, const DrawItem& b) {
+        if (receives(a) != receives(b)) return receives(a) < receives(b);
         if (a.material->doubleSided != b.material->doubleSided) return a.material->doubleSided < b.material->doubleSided;
         if ((*a.mesh)->uid() != (*b.mesh)->uid()) return (*a.mesh)->uid() < (*b.mesh)->uid();
-        if (a.renderer->receiveShadows != b.renderer->receiveShadows) return a.renderer->receiveShadows < b.renderer->receiveShadows;
         return a.depth < b.depth;
     });
     const auto byMesh = [](const DrawItem& a, const DrawItem& b) { return (*a.mesh)->uid() < (*b.mesh)->uid(); };
@@ -744,7 +749,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     shadowBatches.clear();
     for (const DrawItem& it : items) {
         const Mesh* mesh = it.mesh->get();
-        const bool receive = it.renderer->receiveShadows, doubleSided = it.material->doubleSided;
+        const bool receive = receives(it), doubleSided = it.material->doubleSided;
         if (batches.empty() || batches.back().mesh != mesh || batches.back().doubleSided != doubleSided ||
             batches.back().receiveShadows != receive) {
             Upload(*it.mesh);
@@ -837,48 +842,59 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // counter-clockwise in our right-handed winding shows clockwise on screen
-    lit.Use();
-    SetCommonUniforms(lit, s, *cam);
     const Vec3 toSun = -glm::normalize(lightDir);
     Color sunColor = light ? light->color : Color::Hex(0xFFF3E3);
     float intensity = light ? light->intensity : 1.0f;
     Color top = cam->skyGradient ? cam->skyTop : cam->backgroundColor;
     Color horizon = cam->skyGradient ? cam->skyHorizon : cam->backgroundColor;
-    lit.Set("u_viewProj", viewProj);
+    for (GlProgram* p : {&litUnshadowed, &lit}) {
+        p->Use();
+        SetCommonUniforms(*p, s, *cam);
+        p->Set("u_viewProj", viewProj);
+        p->Set("u_lightDir", toSun);
+        p->Set("u_lightColor", Linear(sunColor) * intensity * 0.9f);
+        p->Set("u_skyTop", glm::mix(Linear(top), Vec3(1.0f), 0.25f));
+        p->Set("u_skyHorizon", Linear(horizon));
+        p->Set("u_groundAmbient", glm::mix(Linear(horizon), Linear(top), 0.35f) * 0.7f);
+        p->Set("u_ambient", 0.5f * (light ? light->ambientIntensity : 1.0f));
+        p->Set("u_shadowStrength", light ? light->shadowStrength : 0.55f);
+        p->Set("u_exposure", s.exposure);
+        p->Set("u_doubleSided", 0.0f);
+    }
+    // `lit` is the one in use from here.
     lit.Set("u_lightViewProj", lightViewProj);
-    lit.Set("u_lightDir", toSun);
-    lit.Set("u_lightColor", Linear(sunColor) * intensity * 0.9f);
-    lit.Set("u_skyTop", glm::mix(Linear(top), Vec3(1.0f), 0.25f));
-    lit.Set("u_skyHorizon", Linear(horizon));
-    lit.Set("u_groundAmbient", glm::mix(Linear(horizon), Linear(top), 0.35f) * 0.7f);
-    lit.Set("u_ambient", 0.5f * (light ? light->ambientIntensity : 1.0f));
-    lit.Set("u_shadowStrength", light ? light->shadowStrength : 0.55f);
     lit.Set("u_shadowSoftness", light ? light->shadowSoftness : 1.5f);
     lit.Set("u_shadowTexel", shadowSize ? 1.0f / float(shadowSize) : 0.0f);
-    lit.Set("u_shadowsOn", shadowsThisFrame ? 1.0f : 0.0f);
     lit.Set("u_normalOffset", shadowTexelWorld * 1.0f);
     lit.Set("u_shadowTexelWorld", shadowTexelWorld);
     lit.Set("u_shadowRange", shadowRange);
-    lit.Set("u_exposure", s.exposure);
+    lit.Set("u_shadowMap", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowsThisFrame ? shadowTex : 0);
-    lit.Set("u_shadowMap", 0);
+    // The batches that receive no shadow come first (see the sort above).
+    GlProgram* program = nullptr;
     int cull = -1;
     for (const Batch& b : batches) {
+        GlProgram* wanted = b.receiveShadows ? &lit : &litUnshadowed;
+        if (wanted != program) {
+            program = wanted;
+            program->Use();
+        }
         if (int(!b.doubleSided) != cull) {
             cull = int(!b.doubleSided);
             if (cull) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
         }
-        lit.Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
-        SetBatchUniforms(b.receiveShadows, b.mesh);
+        program->Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
+        SetBatchUniforms(*program, b.mesh);
         DrawBatch(b, false);
         current.batches++;
     }
     glEnable(GL_CULL_FACE);
-    lit.Set("u_doubleSided", 0.0f);
+    litUnshadowed.Use();
+    litUnshadowed.Set("u_doubleSided", 0.0f);
     for (const MeshParticles& mp : particleBatches) {
-        SetBatchUniforms(false, mp.mesh.get());
+        SetBatchUniforms(litUnshadowed, mp.mesh.get());
         DrawBatch({mp.mesh.get(), false, false, mp.first, mp.count}, false);
     }
 
@@ -936,7 +952,6 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
 
     // --- transparent surfaces, far to near ---
     if (!transparentItems.empty()) {
-        lit.Use();
         glDepthMask(GL_FALSE);
         for (size_t i = 0; i < transparentItems.size(); ++i) {
             const DrawItem& it = transparentItems[i];
@@ -945,9 +960,12 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (m->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            lit.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
-            SetBatchUniforms(it.renderer->receiveShadows, it.mesh->get());
-            DrawBatch({it.mesh->get(), m->doubleSided, it.renderer->receiveShadows, transparentFirst + uint32_t(i), 1}, false);
+            const bool receive = receives(it);
+            GlProgram& p = receive ? lit : litUnshadowed;
+            p.Use();
+            p.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
+            SetBatchUniforms(p, it.mesh->get());
+            DrawBatch({it.mesh->get(), m->doubleSided, receive, transparentFirst + uint32_t(i), 1}, false);
         }
     }
 
@@ -1019,30 +1037,25 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    lit.Use();
-    lit.Set("u_cameraPos", v.cameraPosition);
-    lit.Set("u_fogColor", Vec3(0.0f));
-    lit.Set("u_fogParams", Vec3(1.0f, 2.0f, 0.0f));
-    lit.Set("u_viewProj", v.viewProj);
-    lit.Set("u_lightViewProj", Mat4(1.0f));
+    litUnshadowed.Use();
+    litUnshadowed.Set("u_cameraPos", v.cameraPosition);
+    litUnshadowed.Set("u_fogColor", Vec3(0.0f));
+    litUnshadowed.Set("u_fogParams", Vec3(1.0f, 2.0f, 0.0f));
+    litUnshadowed.Set("u_viewProj", v.viewProj);
     Vec3 toSun = -glm::normalize(glm::length(s.lightDirection) > 1e-6f ? s.lightDirection : Vec3(0, -1, 0));
-    lit.Set("u_lightDir", toSun);
-    lit.Set("u_lightColor", Linear(s.lightColor) * s.lightIntensity * 0.9f);
-    lit.Set("u_skyTop", glm::mix(Linear(s.skyTop), Vec3(1.0f), 0.25f));
-    lit.Set("u_skyHorizon", Linear(s.skyHorizon));
-    lit.Set("u_groundAmbient", glm::mix(Linear(s.skyHorizon), Linear(s.skyTop), 0.35f) * 0.7f);
-    lit.Set("u_ambient", 0.5f * s.ambient);
-    lit.Set("u_shadowStrength", 0.0f);
-    lit.Set("u_shadowsOn", 0.0f);
-    lit.Set("u_normalOffset", 0.0f);
-    lit.Set("u_shadowRange", 1.0f);
-    lit.Set("u_exposure", s.exposure);
-    lit.Set("u_shadowMap", 0);
+    litUnshadowed.Set("u_lightDir", toSun);
+    litUnshadowed.Set("u_lightColor", Linear(s.lightColor) * s.lightIntensity * 0.9f);
+    litUnshadowed.Set("u_skyTop", glm::mix(Linear(s.skyTop), Vec3(1.0f), 0.25f));
+    litUnshadowed.Set("u_skyHorizon", Linear(s.skyHorizon));
+    litUnshadowed.Set("u_groundAmbient", glm::mix(Linear(s.skyHorizon), Linear(s.skyTop), 0.35f) * 0.7f);
+    litUnshadowed.Set("u_ambient", 0.5f * s.ambient);
+    litUnshadowed.Set("u_shadowStrength", 0.0f);
+    litUnshadowed.Set("u_exposure", s.exposure);
     for (const Batch& b : batches) {
         if (b.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        lit.Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
-        SetBatchUniforms(false, b.mesh);
+        litUnshadowed.Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
+        SetBatchUniforms(litUnshadowed, b.mesh);
         DrawBatch(b, false);
     }
     if (!transparentItems.empty()) {
@@ -1055,8 +1068,8 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (m->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            lit.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
-            SetBatchUniforms(false, it.mesh->get());
+            litUnshadowed.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
+            SetBatchUniforms(litUnshadowed, it.mesh->get());
             DrawBatch({it.mesh->get(), m->doubleSided, false, transparentFirst + uint32_t(i), 1}, false);
         }
         glDepthMask(GL_TRUE);

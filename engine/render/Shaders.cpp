@@ -40,7 +40,9 @@ uniform float u_shadowSoftness;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec4 v_albedo;
+#ifdef BV_SHADOWS
 out vec3 v_shadowPos;   // in the shadow map: uv and the depth to compare, biased
+#endif
 flat out vec4 v_emission;
 flat out vec2 v_response;
 void main() {
@@ -57,6 +59,7 @@ void main() {
     v_albedo = mix(i_albedo2, i_albedo, grad);
     v_emission = i_emission;
     v_response = i_response.xy;
+#ifdef BV_SHADOWS
     // Offsetting the lookup along the normal keeps lit faces free of shadow acne; faces tilted
     // from the sun need more depth bias, as the filter reaches further along their slope. Both
     // vary smoothly over a face, so they are worked out here rather than for every pixel.
@@ -68,6 +71,7 @@ void main() {
     float spread = 1.0 + 1.5 * u_shadowSoftness;
     v_shadowPos = lp.xyz * 0.5 + 0.5;
     v_shadowPos.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
+#endif
     gl_Position = u_viewProj * wp;
 }
 )";
@@ -76,7 +80,9 @@ const char* const kLitFragment = BV_COMMON_GLSL R"(
 in vec3 v_worldPos;
 in vec3 v_normal;
 in vec4 v_albedo;
+#ifdef BV_SHADOWS
 in vec3 v_shadowPos;
+#endif
 flat in vec4 v_emission;
 flat in vec2 v_response;
 uniform vec3 u_lightDir;        // toward the sun, unit length
@@ -85,15 +91,15 @@ uniform vec3 u_skyTop;          // linear
 uniform vec3 u_skyHorizon;      // linear
 uniform vec3 u_groundAmbient;   // linear
 uniform float u_ambient;
-uniform float u_receiveShadows;
 uniform float u_shadowStrength;
-uniform float u_shadowTexel;
-uniform float u_shadowSoftness;
-uniform float u_shadowsOn;
 uniform float u_exposure;
 uniform float u_doubleSided;
-uniform sampler2DShadow u_shadowMap;
 layout(location = 0) out vec4 o_color;
+
+#ifdef BV_SHADOWS
+uniform float u_shadowTexel;
+uniform float u_shadowSoftness;
+uniform sampler2DShadow u_shadowMap;
 
 float shadowFactor() {
     vec3 p = v_shadowPos;
@@ -106,6 +112,7 @@ float shadowFactor() {
                    texture(u_shadowMap, vec3(p.xy + vec2(-step, step), p.z)) +
                    texture(u_shadowMap, vec3(p.xy + vec2(step, step), p.z)));
 }
+#endif
 
 void main() {
     vec4 albedo = v_albedo;
@@ -122,7 +129,9 @@ void main() {
         // Wrapped diffuse: light reaches a little past the terminator, so shapes stay soft.
         float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
         float sh = 1.0;
-        if (u_shadowsOn > 0.5 && u_receiveShadows > 0.5 && ndl > -0.25) sh = shadowFactor();
+#ifdef BV_SHADOWS
+        if (ndl > -0.25) sh = shadowFactor();
+#endif
         // Faces turned from the sun are in their own shade already.
         sh = min(sh, smoothstep(-0.25, 0.15, ndl));
         float lit = diffuse * mix(1.0, sh, u_shadowStrength);

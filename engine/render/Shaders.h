@@ -1,5 +1,7 @@
 // Internal: the renderer's GLSL sources (bodies without the #version line; GlProgram adds
-// "#version 330 core" or "#version 300 es" with precision qualifiers).
+// "#version 330 core" or "#version 300 es" with precision qualifiers). The lit shader is built
+// twice: with "#define BV_SHADOWS" for surfaces that look the shadow map up, and without for
+// the rest (a software rasteriser runs both sides of a branch, so an unused lookup still costs).
 #pragma once
 
 namespace engine::detail::shaders {

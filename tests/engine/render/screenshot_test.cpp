@@ -151,6 +151,42 @@ TEST_F(OffscreenRender, LitBoxIsBrighterOnTheSunnySideAndCastsAShadow) {
     EXPECT_GT(boxTop.r, 0.7f);
 }
 
+// Ground that receives no shadow, or a frame with shadows off, is drawn by the shader without
+// the lookups: it must look the same as sunlit ground everywhere, the box's own shade aside.
+TEST_F(OffscreenRender, GroundWithoutShadowsIsEvenlyLitWhereTheShadowWouldFall) {
+    camera_->transform()->SetPosition({0, 6, -6});
+    camera_->transform()->LookAt(Vec3(0, 0, 2));
+    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
+    groundMat->rimStrength = 0.0f;
+    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
+    ground->transform()->SetLocalScale({3, 1, 3});
+    GameObject* sun = GameObject::Create("sun");
+    Light* light = sun->AddComponent<Light>();
+    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(1, -1, 0))));  // shadows fall toward +X
+    light->shadowStrength = 0.8f;
+    Box({0, 0.5f, 0}, Material::Create("crate", Color::Hex(0xF0A040)));
+    // Mirror images across the box, as far from the camera (the same fog).
+    const Vec3 open = camera_->WorldToScreenPoint({-1.1f, 0, 0});
+    const Vec3 shaded = camera_->WorldToScreenPoint({1.1f, 0, 0});
+
+    struct Case {
+        const char* what;
+        bool groundReceives, shadowsOn;
+        bool shadowShows;
+    };
+    for (const Case& c : {Case{"ground receives, shadows on", true, true, true},
+                          Case{"ground receives none", false, true, false},
+                          Case{"shadows off", true, false, false},
+                          Case{"receives again", true, true, true}}) {
+        ground->receiveShadows = c.groundReceives;
+        render_->settings.shadows = c.shadowsOn;
+        const FrameCapture& f = Frame();
+        const Color lit = f.Pixel(int(open.x), int(open.y)), behind = f.Pixel(int(shaded.x), int(shaded.y));
+        if (c.shadowShows) EXPECT_GT(lit.g, behind.g + 0.1f) << c.what;
+        else ExpectColor(behind, lit, 0.02f, c.what);
+    }
+}
+
 // The shadow map keeps the casters that stand still and redraws only the moving ones over
 // them: a shadow must follow its caster every frame, leave no trace where it was, and go with
 // a caster that goes, whether the caster had been still or not.
