@@ -63,6 +63,22 @@ protected:
         return r;
     }
 
+    // A unit crate on a 30 m ground seen from above and in front, the sun shining along
+    // `sunDirection`; returns the ground.
+    MeshRenderer* SunlitBoxOnGround(Vec3 sunDirection) {
+        camera_->transform()->SetPosition({0, 6, -6});
+        camera_->transform()->LookAt(Vec3(0, 0, 2));
+        auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
+        groundMat->rimStrength = 0.0f;
+        auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
+        ground->transform()->SetLocalScale({3, 1, 3});
+        GameObject* sun = GameObject::Create("sun");
+        sun->AddComponent<Light>()->shadowStrength = 0.8f;
+        sun->transform()->SetRotation(LookRotation(glm::normalize(sunDirection)));
+        Box({0, 0.5f, 0}, Material::Create("crate", Color::Hex(0xF0A040)));
+        return ground;
+    }
+
     static MaterialRef Emissive(Color c) {
         auto m = Material::Create("glow", Color::Black());
         m->SetColor("_EmissionColor", c);
@@ -126,17 +142,7 @@ TEST_F(OffscreenRender, DisabledRendererIsHidden) {
 }
 
 TEST_F(OffscreenRender, LitBoxIsBrighterOnTheSunnySideAndCastsAShadow) {
-    camera_->transform()->SetPosition({0, 6, -6});
-    camera_->transform()->LookAt(Vec3(0, 0, 2));
-    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
-    groundMat->rimStrength = 0.0f;
-    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
-    ground->transform()->SetLocalScale({3, 1, 3});
-    GameObject* sun = GameObject::Create("sun");
-    Light* light = sun->AddComponent<Light>();
-    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(0, -1, 1))));  // shadows fall toward +Z
-    light->shadowStrength = 0.8f;
-    Box({0, 0.5f, 0}, Material::Create("crate", Color::Hex(0xF0A040)))->transform()->SetLocalScale({1, 1, 1});
+    SunlitBoxOnGround(Vec3(0, -1, 1));  // shadows fall toward +Z
 
     const FrameCapture& f = Frame();
     Vec3 open = camera_->WorldToScreenPoint({2.5f, 0, 0});
@@ -154,17 +160,7 @@ TEST_F(OffscreenRender, LitBoxIsBrighterOnTheSunnySideAndCastsAShadow) {
 // Ground that receives no shadow, or a frame with shadows off, is drawn by the shader without
 // the lookups: it must look the same as sunlit ground everywhere, the box's own shade aside.
 TEST_F(OffscreenRender, GroundWithoutShadowsIsEvenlyLitWhereTheShadowWouldFall) {
-    camera_->transform()->SetPosition({0, 6, -6});
-    camera_->transform()->LookAt(Vec3(0, 0, 2));
-    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
-    groundMat->rimStrength = 0.0f;
-    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
-    ground->transform()->SetLocalScale({3, 1, 3});
-    GameObject* sun = GameObject::Create("sun");
-    Light* light = sun->AddComponent<Light>();
-    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(1, -1, 0))));  // shadows fall toward +X
-    light->shadowStrength = 0.8f;
-    Box({0, 0.5f, 0}, Material::Create("crate", Color::Hex(0xF0A040)));
+    MeshRenderer* ground = SunlitBoxOnGround(Vec3(1, -1, 0));  // shadows fall toward +X
     // Mirror images across the box, as far from the camera (the same fog).
     const Vec3 open = camera_->WorldToScreenPoint({-1.1f, 0, 0});
     const Vec3 shaded = camera_->WorldToScreenPoint({1.1f, 0, 0});
