@@ -231,10 +231,13 @@ struct RenderSystem::Impl {
     void EnsureInstanceCapacity(size_t count);
     void BindInstances(uint32_t first);
     void DrawBatch(const Batch& b, bool shadowPass);
-    void SetBatchUniforms(GlProgram& p, const Mesh* mesh);
+    void SetBatchUniforms(GlProgram& p, const Mesh* mesh, bool doubleSided);
     // A material's look, worked out once per change (materials are read for every instance).
     const InstanceLook& LookFor(const Material& m);
     void SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam);
+    // The sun and sky as the lit shader takes them (colours as picked; `toSun` unit length).
+    static void SetLightUniforms(GlProgram& p, Vec3 toSun, Color sun, float intensity, Color skyTop, Color skyHorizon,
+                                 float ambient, float shadowStrength, float exposure);
     void RenderScene(const RenderSettings& s);
     void DrawPreview(const detail::PreviewView& v);
     void MarkShadowTiles(const Bounds& worldBounds, ShadowTiles& tiles) const;
@@ -446,9 +449,22 @@ void RenderSystem::Impl::SetCommonUniforms(GlProgram& p, const RenderSettings& s
     p.Set("u_fogParams", Vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
 }
 
-void RenderSystem::Impl::SetBatchUniforms(GlProgram& p, const Mesh* mesh) {
+void RenderSystem::Impl::SetLightUniforms(GlProgram& p, Vec3 toSun, Color sun, float intensity, Color skyTop,
+                                          Color skyHorizon, float ambient, float shadowStrength, float exposure) {
+    p.Set("u_lightDir", toSun);
+    p.Set("u_lightColor", Linear(sun) * intensity * 0.9f);
+    p.Set("u_skyTop", glm::mix(Linear(skyTop), Vec3(1.0f), 0.25f));
+    p.Set("u_skyHorizon", Linear(skyHorizon));
+    p.Set("u_groundAmbient", glm::mix(Linear(skyHorizon), Linear(skyTop), 0.35f) * 0.7f);
+    p.Set("u_ambient", 0.5f * ambient);
+    p.Set("u_shadowStrength", shadowStrength);
+    p.Set("u_exposure", exposure);
+}
+
+void RenderSystem::Impl::SetBatchUniforms(GlProgram& p, const Mesh* mesh, bool doubleSided) {
     const Bounds& b = mesh->bounds();
     p.Set("u_gradientY", Vec2(b.min().y, b.max().y));
+    p.Set("u_doubleSided", doubleSided ? 1.0f : 0.0f);
 }
 
 const InstanceLook& RenderSystem::Impl::LookFor(const Material& m) {
@@ -851,15 +867,8 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
         p->Use();
         SetCommonUniforms(*p, s, *cam);
         p->Set("u_viewProj", viewProj);
-        p->Set("u_lightDir", toSun);
-        p->Set("u_lightColor", Linear(sunColor) * intensity * 0.9f);
-        p->Set("u_skyTop", glm::mix(Linear(top), Vec3(1.0f), 0.25f));
-        p->Set("u_skyHorizon", Linear(horizon));
-        p->Set("u_groundAmbient", glm::mix(Linear(horizon), Linear(top), 0.35f) * 0.7f);
-        p->Set("u_ambient", 0.5f * (light ? light->ambientIntensity : 1.0f));
-        p->Set("u_shadowStrength", light ? light->shadowStrength : 0.55f);
-        p->Set("u_exposure", s.exposure);
-        p->Set("u_doubleSided", 0.0f);
+        SetLightUniforms(*p, toSun, sunColor, intensity, top, horizon, light ? light->ambientIntensity : 1.0f,
+                         light ? light->shadowStrength : 0.55f, s.exposure);
     }
     // `lit` is the one in use from here.
     lit.Set("u_lightViewProj", lightViewProj);
@@ -885,16 +894,14 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             if (cull) glEnable(GL_CULL_FACE);
             else glDisable(GL_CULL_FACE);
         }
-        program->Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
-        SetBatchUniforms(*program, b.mesh);
+        SetBatchUniforms(*program, b.mesh, b.doubleSided);
         DrawBatch(b, false);
         current.batches++;
     }
     glEnable(GL_CULL_FACE);
     litUnshadowed.Use();
-    litUnshadowed.Set("u_doubleSided", 0.0f);
     for (const MeshParticles& mp : particleBatches) {
-        SetBatchUniforms(litUnshadowed, mp.mesh.get());
+        SetBatchUniforms(litUnshadowed, mp.mesh.get(), false);
         DrawBatch({mp.mesh.get(), false, false, mp.first, mp.count}, false);
     }
 
@@ -963,8 +970,7 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
             const bool receive = receives(it);
             GlProgram& p = receive ? lit : litUnshadowed;
             p.Use();
-            p.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
-            SetBatchUniforms(p, it.mesh->get());
+            SetBatchUniforms(p, it.mesh->get(), m->doubleSided);
             DrawBatch({it.mesh->get(), m->doubleSided, receive, transparentFirst + uint32_t(i), 1}, false);
         }
     }
@@ -1043,19 +1049,12 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
     litUnshadowed.Set("u_fogParams", Vec3(1.0f, 2.0f, 0.0f));
     litUnshadowed.Set("u_viewProj", v.viewProj);
     Vec3 toSun = -glm::normalize(glm::length(s.lightDirection) > 1e-6f ? s.lightDirection : Vec3(0, -1, 0));
-    litUnshadowed.Set("u_lightDir", toSun);
-    litUnshadowed.Set("u_lightColor", Linear(s.lightColor) * s.lightIntensity * 0.9f);
-    litUnshadowed.Set("u_skyTop", glm::mix(Linear(s.skyTop), Vec3(1.0f), 0.25f));
-    litUnshadowed.Set("u_skyHorizon", Linear(s.skyHorizon));
-    litUnshadowed.Set("u_groundAmbient", glm::mix(Linear(s.skyHorizon), Linear(s.skyTop), 0.35f) * 0.7f);
-    litUnshadowed.Set("u_ambient", 0.5f * s.ambient);
-    litUnshadowed.Set("u_shadowStrength", 0.0f);
-    litUnshadowed.Set("u_exposure", s.exposure);
+    SetLightUniforms(litUnshadowed, toSun, s.lightColor, s.lightIntensity, s.skyTop, s.skyHorizon, s.ambient, 0.0f,
+                     s.exposure);
     for (const Batch& b : batches) {
         if (b.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        litUnshadowed.Set("u_doubleSided", b.doubleSided ? 1.0f : 0.0f);
-        SetBatchUniforms(litUnshadowed, b.mesh);
+        SetBatchUniforms(litUnshadowed, b.mesh, b.doubleSided);
         DrawBatch(b, false);
     }
     if (!transparentItems.empty()) {
@@ -1068,8 +1067,7 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (m->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            litUnshadowed.Set("u_doubleSided", m->doubleSided ? 1.0f : 0.0f);
-            SetBatchUniforms(litUnshadowed, it.mesh->get());
+            SetBatchUniforms(litUnshadowed, it.mesh->get(), m->doubleSided);
             DrawBatch({it.mesh->get(), m->doubleSided, false, transparentFirst + uint32_t(i), 1}, false);
         }
         glDepthMask(GL_TRUE);

@@ -63,11 +63,8 @@ protected:
         return r;
     }
 
-    // A unit crate on a 30 m ground seen from above and in front, the sun shining along
-    // `sunDirection`; returns the ground.
-    MeshRenderer* SunlitBoxOnGround(Vec3 sunDirection) {
-        camera_->transform()->SetPosition({0, 6, -6});
-        camera_->transform()->LookAt(Vec3(0, 0, 2));
+    // A 30 m ground without rim light under a sun shining along `sunDirection`; returns it.
+    MeshRenderer* SunlitGround(Vec3 sunDirection) {
         auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
         groundMat->rimStrength = 0.0f;
         auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
@@ -75,6 +72,14 @@ protected:
         GameObject* sun = GameObject::Create("sun");
         sun->AddComponent<Light>()->shadowStrength = 0.8f;
         sun->transform()->SetRotation(LookRotation(glm::normalize(sunDirection)));
+        return ground;
+    }
+
+    // A unit crate on that ground, seen from above and in front; returns the ground.
+    MeshRenderer* SunlitBoxOnGround(Vec3 sunDirection) {
+        camera_->transform()->SetPosition({0, 6, -6});
+        camera_->transform()->LookAt(Vec3(0, 0, 2));
+        MeshRenderer* ground = SunlitGround(sunDirection);
         Box({0, 0.5f, 0}, Material::Create("crate", Color::Hex(0xF0A040)));
         return ground;
     }
@@ -189,15 +194,7 @@ TEST_F(OffscreenRender, GroundWithoutShadowsIsEvenlyLitWhereTheShadowWouldFall) 
 TEST_F(OffscreenRender, ShadowsFollowMovingCastersAndGoWithThem) {
     camera_->transform()->SetPosition({0, 7, -5});
     camera_->transform()->LookAt(Vec3(0, 0, 1.5f));
-    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
-    groundMat->rimStrength = 0.0f;
-    groundMat->specular = 0.0f;
-    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
-    ground->transform()->SetLocalScale({3, 1, 3});
-    GameObject* sun = GameObject::Create("sun");
-    Light* light = sun->AddComponent<Light>();
-    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(0, -1, 1))));  // shadows fall toward +Z
-    light->shadowStrength = 0.8f;
+    SunlitGround(Vec3(0, -1, 1))->sharedMaterial()->specular = 0.0f;  // matte; shadows fall toward +Z
     auto crate = Material::Create("crate", Color::Hex(0xF0A040));
     MeshRenderer* a = Box({-1.5f, 0.5f, 0}, crate);
     MeshRenderer* b = Box({2.0f, 0.5f, 0}, crate);
@@ -252,15 +249,7 @@ TEST_F(OffscreenRender, ShadowsFollowMovingCastersAndGoWithThem) {
 TEST_F(OffscreenRender, ShadowsOfCastersOutOfViewAndOfCastersComingToRestStay) {
     camera_->transform()->SetPosition({0, 7, -5});
     camera_->transform()->LookAt(Vec3(0, 0, 1.5f));
-    auto groundMat = Material::Create("ground", Color::Hex(0xC8E6A0));
-    groundMat->rimStrength = 0.0f;
-    groundMat->specular = 0.0f;
-    auto* ground = GameObject::Create("ground")->AddComponent<MeshRenderer>(Mesh::Plane(), groundMat);
-    ground->transform()->SetLocalScale({3, 1, 3});
-    GameObject* sun = GameObject::Create("sun");
-    Light* light = sun->AddComponent<Light>();
-    sun->transform()->SetRotation(LookRotation(glm::normalize(Vec3(0, -1, 1))));  // shadows fall toward +Z
-    light->shadowStrength = 0.8f;
+    SunlitGround(Vec3(0, -1, 1))->sharedMaterial()->specular = 0.0f;  // matte; shadows fall toward +Z
     auto crate = Material::Create("crate", Color::Hex(0xF0A040));
     const auto shadeAt = [&](const FrameCapture& f, Vec3 p) {
         const Vec3 s = camera_->WorldToScreenPoint(p);
