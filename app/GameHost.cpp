@@ -46,6 +46,7 @@
 #include "game/services/ServicesDriver.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <thread>
 #include <filesystem>
@@ -59,6 +60,8 @@ namespace app {
 namespace {
 
 void StartSessionLog(const std::string& dataDir, bool verbose) {
+    // No folder to keep it in: the log stays on the terminal.
+    if (dataDir.empty()) return;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     const std::string path = (std::filesystem::path(dataDir) / "brimvale.log").string();
@@ -150,6 +153,26 @@ void GameHost::OpenWindow() {
     m.world.AddSystem(m.render.get());
 }
 
+bool GameHost::ChooseFreshDataDir() {
+    Options& o = impl_->options;
+    // The demo and the bot play a game of their own: a player's saved game is never theirs to
+    // change, and their figures never depend on what was saved before. A folder given on the
+    // command line or in the environment is used as it is.
+    const bool ownGame = !o.demoDir.empty() || o.autoplay;
+    const char* env = std::getenv("BRIMVALE_DATA_DIR");
+    if (!ownGame || !o.dataDir.empty() || (env && *env)) return true;
+    std::string error;
+    o.dataDir = engine::DataDir::MakeFresh(o.demoDir.empty() ? "brimvale-bot" : "brimvale-demo", error);
+    if (o.dataDir.empty()) {
+        std::cerr << "brimvale: " << error << "; give the " << (o.demoDir.empty() ? "bot" : "demo")
+                  << " a data folder with --data-dir\n";
+        return false;
+    }
+    std::cout << (o.demoDir.empty() ? "autoplay" : "demo") << ": playing in a fresh data folder, " << o.dataDir
+              << " (your saved game is left alone; --data-dir picks the folder)\n";
+    return true;
+}
+
 bool GameHost::Start() {
     Impl& m = *impl_;
     // A recording names its seed, so a session without one gets one now.
@@ -158,15 +181,22 @@ bool GameHost::Start() {
     engine::Screen::SetSize(m.options.windowWidth, m.options.windowHeight);
 
     // Saved data first: everything after may read it.
+    if (!ChooseFreshDataDir()) return false;
     if (!m.options.dataDir.empty()) engine::DataDir::SetOverride(m.options.dataDir);
     std::string dataDir = engine::DataDir::Resolve();
     // The demo and the bot talk to a person at a terminal: progress lines there, the whole log
     // in a file (and on the terminal too with --verbose).
     if (!m.options.demoDir.empty() || m.options.autoplay) StartSessionLog(dataDir, m.options.verbose);
-    engine::PrefsStatus status = engine::Prefs::Open(dataDir);
-    if (status == engine::PrefsStatus::InMemory) {
+    engine::PrefsStatus status = dataDir.empty() ? engine::Prefs::OpenUnsaved() : engine::Prefs::Open(dataDir);
+    if (status == engine::PrefsStatus::InMemory && dataDir.empty()) {
+        const engine::DataDir::Failure& why = engine::DataDir::LastFailure();
+        std::cerr << "brimvale: ";
+        if (why.folder.empty()) std::cerr << "no data folder could be found (" << why.reason << ")";
+        else std::cerr << "the data folder '" << why.folder << "' cannot be made (" << why.reason << ")";
+        std::cerr << "; progress made in this session will not be saved (use --data-dir to pick a writable folder)\n";
+    } else if (status == engine::PrefsStatus::InMemory) {
         std::cerr << "brimvale: the saved game cannot be written in '" << dataDir
-                  << "'; this session is not saved (use --data-dir to pick a writable folder)\n";
+                  << "'; progress made in this session will not be saved (use --data-dir to pick a writable folder)\n";
     } else if (status == engine::PrefsStatus::ReadOnly) {
         std::cerr << "brimvale: the saved game in '" << dataDir
                   << "' was read but cannot be written; progress made in this session will not be saved "

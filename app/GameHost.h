@@ -32,6 +32,8 @@ public:
 
 private:
     int RunSession();
+    // The demo and the bot without a data folder get a fresh one; false when none can be made.
+    bool ChooseFreshDataDir();
     // The game time a windowed frame advances, given the wall time it took.
     double RealFrameTime(double wallSeconds) const;
     bool NeedsWindow() const;

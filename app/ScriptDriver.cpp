@@ -242,7 +242,9 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             j["log"] = engine::Debug::LinesSince(lastLogLine);
             lastLogLine = engine::Debug::LastLineNumber();
             if (hooks.dumpState) hooks.dumpState(j);
-            out << j.dump() << "\n";
+            // Log lines quote what came from outside (a level file's bad byte, a Latin-1 file
+            // name): bytes that are not UTF-8 are shown as U+FFFD rather than stopping the run.
+            out << j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
             out.flush();
             engine::StartupTrace::Mark("dump written");
         } else if (n == "quit") {

@@ -279,6 +279,15 @@ PrefsStatus Prefs::Open(const std::string& dataDir) {
     return result;
 }
 
+PrefsStatus Prefs::OpenUnsaved() {
+    State& s = state();
+    Close();
+    s.opened = true;
+    UseMemory(s);
+    s.savingUnavailable = true;
+    return PrefsStatus::InMemory;
+}
+
 void Prefs::Close() {
     State& s = state();
     s.db.Close();

@@ -45,6 +45,9 @@ public:
     // Opens (or creates) <dataDir>/brimvale.db; creates the folder when it is missing. An empty
     // folder name means in memory. Values set before Open are dropped: the file is the truth.
     static PrefsStatus Open(const std::string& dataDir);
+    // In memory because the data folder itself could not be had (DataDir said why): like a
+    // folder that cannot be written, the player is to be told that progress will not be kept.
+    static PrefsStatus OpenUnsaved();
     static void Close();
 
     static int GetInt(std::string_view key, int defaultValue);

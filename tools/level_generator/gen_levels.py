@@ -21,6 +21,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_kit import LOW, MEDIUM, Level, to_json, yaw_of, WALL_T  # noqa: E402
 
 WITHOUT = set()
+# The kinds of enemy --without can leave out.
+ENEMY_KINDS = ("guard", "shooter", "boss", "sweeper", "melee", "crowd", "grenade")
 # Whether the level being made had an enemy left out (its title would then promise too much).
 STOOD_IN = [False]
 # Guards who hop between islands so far, in the order the levels are made: each takes the next
@@ -578,21 +580,33 @@ def medium_params(p):
     return round(d, 2), round(width, 1)
 
 
+def parse_args(argv):
+    import argparse
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(
+        prog="gen_levels.py",
+        description="Proposes the level files low_NN.json and medium_NN.json. Rerunning overwrites the files "
+                    "it writes, hand edits included: write only the files you mean to replace with --only.")
+    parser.add_argument("out", nargs="?", metavar="OUT_DIR", default=os.path.normpath(os.path.join(here, "../../assets/levels")),
+                        help="folder to write the level files into (default: assets/levels)")
+    parser.add_argument("--only", metavar="NAMES", help="comma-separated level names to write, e.g. low_05,medium_12")
+    parser.add_argument("--without", metavar="KINDS", default="",
+                        help="comma-separated enemy kinds to leave out (" + ", ".join(ENEMY_KINDS) + "); "
+                             "an obstacle of the same place stands in")
+    args = parser.parse_args(argv)
+    if args.out.startswith("-"):
+        parser.error("OUT_DIR may not start with '-': " + args.out)
+    only = set(n for n in args.only.split(",") if n) if args.only is not None else None
+    without = set(k for k in args.without.split(",") if k)
+    unknown = sorted(without - set(ENEMY_KINDS))
+    if unknown:
+        parser.error("--without: unknown kind " + ", ".join(unknown) + " (the kinds: " + ", ".join(ENEMY_KINDS) + ")")
+    return args.out, only, without
+
+
 def main():
-    args = sys.argv[1:]
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../assets/levels")
-    only = None
-    i = 0
-    while i < len(args):
-        if args[i] == "--only":
-            only = set(args[i + 1].split(","))
-            i += 2
-        elif args[i] == "--without":
-            WITHOUT.update(args[i + 1].split(","))
-            i += 2
-        else:
-            out = args[i]
-            i += 1
+    out, only, without = parse_args(sys.argv[1:])
+    WITHOUT.update(without)
     os.makedirs(out, exist_ok=True)
     levels = []
     for k, spec in enumerate(LOW_LEVELS):
@@ -611,6 +625,10 @@ def main():
         crowd = p % 4 == 3 or pieces[-1] is p_boss
         levels.append(("medium", k, lambda desc=desc, pieces=pieces, width=width, d=d, kids=kids, crowd=crowd, k=k:
                        make("medium", k, desc, pieces, width, d, kids=kids, finish_crowd=crowd, progress=5)))
+    names = set("%s_%02d" % (band, k + 1) for band, k, _ in levels)
+    if only and only - names:
+        sys.exit("gen_levels.py: --only: no level is named " + ", ".join(sorted(only - names)) +
+                 " (the names run low_01 to low_%02d and medium_01 to medium_%02d)" % (LOW, MEDIUM))
     for band, k, fn in levels:
         name = "%s_%02d" % (band, k + 1)
         data = fn()  # every level is made, so that what one takes from a series stays put

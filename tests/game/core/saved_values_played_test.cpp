@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -163,6 +164,81 @@ TEST(SavedValuesPlayed, AReadOnlySaveIsPlayedFromAndThePlayerIsToldNothingWillBe
         } else {
             failure = ReadOnlyLaunch(dir.path());
         }
+        EXPECT_EQ(failure, "");
+    }
+}
+
+namespace {
+
+// Runs `run` with stderr going to `file` (opened before any fork, so a child that gave root
+// up may still write it); returns what was written.
+std::string StderrOf(std::FILE* file, const std::function<void()>& run) {
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(fileno(file), 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    std::rewind(file);
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) text.append(buf, n);
+    return text;
+}
+
+// A launch on a data folder that cannot be made. Returns what went wrong, or "".
+std::string UnmakeableFolderLaunch(const std::string& dataDir, const std::string& reason, std::FILE* errFile) {
+    std::string failure;
+    const std::string err = StderrOf(errFile, [&] {
+        HostSession s(dataDir);
+        if (!s.started()) {
+            failure = " the game did not start;";
+            return;
+        }
+        const Json d = RunToDump(s, "wait 2\n");
+        if (d["notifications"]["toast"] != ServiceOverlay::kProgressNotSavedText) failure += " no notice for the player;";
+        if (d["StaticChecks"]["currentLevel"] != 1) failure += " not a first launch;";
+    });
+    if (!engine::Debug::Contains("the data folder " + dataDir)) failure += " the log does not name the folder;";
+    if (!engine::Debug::Contains(reason)) failure += " the log does not say why (" + reason + ");";
+    if (engine::Debug::Contains("no data folder was given")) failure += " the log says no folder was given;";
+    if (err.find("'" + dataDir + "' cannot be made (" + reason + ")") == std::string::npos ||
+        err.find("will not be saved") == std::string::npos)
+        failure += " stderr does not name the folder, the reason and the loss: " + err.substr(0, 400);
+    return failure;
+}
+
+}  // namespace
+
+TEST(SavedValuesPlayed, ADataFolderThatCannotBeMadeIsNamedWithWhyAndThePlayerIsToldNothingWillBeSaved) {
+    testsupport::ScratchDir dir;
+    { std::ofstream(dir.file("a-file")) << "not a folder"; }
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("locked")));
+    ASSERT_EQ(chmod(dir.file("locked").c_str(), 0500), 0);
+    struct Case {
+        const char* name;
+        std::string folder;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file where the folder should be", dir.file("a-file"), "Not a directory"},
+        {"a folder below a file", dir.file("a-file/saves"), "Not a directory"},
+        {"a folder inside one we may not write", dir.file("locked/saves"), "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        std::FILE* err = std::tmpfile();
+        ASSERT_NE(err, nullptr);
+        if (std::string(c.reason) == "Permission denied" && access(dir.file("locked").c_str(), W_OK) == 0) {
+            failure = WithoutRoot(dir.file("locked"), [&] { return UnmakeableFolderLaunch(c.folder, c.reason, err); });
+        } else {
+            failure = UnmakeableFolderLaunch(c.folder, c.reason, err);
+        }
+        std::fclose(err);
+        if (failure == "SKIP") GTEST_SKIP() << "running as root, and root could not be given up";
         EXPECT_EQ(failure, "");
     }
 }
