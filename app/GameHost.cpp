@@ -271,6 +271,11 @@ bool GameHost::Start() {
         header.height = engine::Screen::height();
         if (m.windowOpen || !m.options.glVersion.empty()) header.graphics = engine::DeviceInfo::GraphicsVersion();
         m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
+        if (std::string e = m.recorder->Open(); !e.empty()) {
+            std::cerr << "brimvale: --record: " << e << "\n";
+            m.recorder.reset();
+            return false;
+        }
     }
 
     game::RegisterScenes();

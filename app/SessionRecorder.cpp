@@ -1,9 +1,16 @@
 #include "app/SessionRecorder.h"
 
+#include "engine/core/SafeFile.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/InternetProbe.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -69,65 +76,102 @@ SessionRecorder*& Current() {
 
 }  // namespace
 
-std::string FormatRecording(const RecordingHeader& header, const std::vector<RecordedInput>& events,
-                            const std::vector<RecordedLine>& unsortedLines, int64_t lastFrame) {
-    std::vector<RecordedLine> lines = unsortedLines;
-    std::stable_sort(lines.begin(), lines.end(), [](const RecordedLine& a, const RecordedLine& b) { return a.frame < b.frame; });
-    std::ostringstream out;
-    out << "# brimvale recording: window " << header.width << "x" << header.height << ", seed " << header.seed
-        << ", fps " << header.fps << " (each frame 1/" << header.fps << " s of game time)\n";
-    out << "# replay: brimvale --headless --seed " << header.seed;
-    if (header.fps != 60.0) out << " --fps " << header.fps;
-    if (!header.graphics.empty()) out << " --gl-version '" << header.graphics << "'";
-    out << " --script FILE\n";
-    out << "screen " << header.width << " " << header.height << "\n";
+RecordingFormatter::RecordingFormatter(const RecordingHeader& header) : header_(header) {}
 
-    // Frames already run by the lines written so far.
-    int64_t cursor = 0;
+std::string RecordingFormatter::Header() const {
+    std::ostringstream out;
+    out << "# brimvale recording: window " << header_.width << "x" << header_.height << ", seed " << header_.seed
+        << ", fps " << header_.fps << " (each frame 1/" << header_.fps << " s of game time)\n";
+    out << "# replay: brimvale --headless --seed " << header_.seed;
+    if (header_.fps != 60.0) out << " --fps " << header_.fps;
+    if (!header_.graphics.empty()) out << " --gl-version '" << header_.graphics << "'";
+    out << " --script FILE\n";
+    out << "screen " << header_.width << " " << header_.height << "\n";
+    return out.str();
+}
+
+void RecordingFormatter::AddEvent(const RecordedInput& e) { events_.push_back(e); }
+
+void RecordingFormatter::AddLine(const RecordedLine& line) {
+    // In frame order; lines of one frame keep the order they came in.
+    auto at = std::upper_bound(lines_.begin(), lines_.end(), line.frame,
+                               [](int64_t f, const RecordedLine& l) { return f < l.frame; });
+    lines_.insert(at, line);
+}
+
+std::string RecordingFormatter::Emit(int64_t settledThrough, bool compress, int64_t lastFrame) {
+    std::ostringstream out;
     auto runTo = [&](int64_t frame) {
-        if (frame > cursor) out << "frames " << (frame - cursor) << "\n";
-        cursor = std::max(cursor, frame);
+        if (frame > cursor_) out << "frames " << (frame - cursor_) << "\n";
+        cursor_ = std::max(cursor_, frame);
     };
-    size_t ei = 0, si = 0;
-    while (ei < events.size() || si < lines.size()) {
+    while (!events_.empty() || !lines_.empty()) {
         int64_t frame = INT64_MAX;
-        if (ei < events.size()) frame = events[ei].frame;
-        if (si < lines.size()) frame = std::min(frame, lines[si].frame);
+        if (!events_.empty()) frame = events_.front().frame;
+        if (!lines_.empty()) frame = std::min(frame, lines_.front().frame);
+        // A frame is settled once the frame after it is known too: a tap's two frames are
+        // only one line when nothing else happens in the second.
+        if (frame > settledThrough) break;
         // Everything that took effect in `frame` is queued after frame - 1 has run.
         runTo(frame - 1);
         // Lines that run frames (a driver's `ad`) go after this frame's events, which must be
         // queued before the frame runs.
-        std::vector<const RecordedLine*> running;
-        while (si < lines.size() && lines[si].frame == frame) {
-            if (lines[si].frames > 0) running.push_back(&lines[si]);
-            else out << lines[si].line << "\n";
-            ++si;
+        std::vector<RecordedLine> running;
+        while (!lines_.empty() && lines_.front().frame == frame) {
+            if (lines_.front().frames > 0) running.push_back(lines_.front());
+            else out << lines_.front().line << "\n";
+            lines_.erase(lines_.begin());
         }
         std::vector<InputEvent> group;
-        while (ei < events.size() && events[ei].frame == frame) group.push_back(events[ei++].event);
+        while (!events_.empty() && events_.front().frame == frame) {
+            group.push_back(events_.front().event);
+            events_.pop_front();
+        }
         if (!running.empty()) {
             for (const InputEvent& e : group) out << RawLine(e) << "\n";
-            for (const RecordedLine* l : running) {
-                out << l->line << "\n";
-                cursor += l->frames;
+            for (const RecordedLine& l : running) {
+                out << l.line << "\n";
+                cursor_ += l.frames;
             }
             continue;
         }
         if (group.empty()) continue;
-        const int64_t next = std::min(ei < events.size() ? events[ei].frame : INT64_MAX,
-                                      si < lines.size() ? lines[si].frame : INT64_MAX);
-        if (IsTap(group) && next >= frame + 2 && lastFrame >= frame + 1) {
+        const int64_t next = std::min(!events_.empty() ? events_.front().frame : INT64_MAX,
+                                      !lines_.empty() ? lines_.front().frame : INT64_MAX);
+        if (compress && IsTap(group) && next >= frame + 2 && lastFrame >= frame + 1) {
             out << "tap " << Num(group[0].position.x) << " " << Num(group[0].position.y) << "\n";
-            cursor = frame + 1;  // a tap runs its press frame and its release frame
-        } else if (IsKeyPress(group)) {
+            cursor_ = frame + 1;  // a tap runs its press frame and its release frame
+        } else if (compress && IsKeyPress(group)) {
             out << "key " << group[0].key << "\n";
-            cursor = frame;
+            cursor_ = frame;
         } else {
             for (const InputEvent& e : group) out << RawLine(e) << "\n";
         }
     }
-    runTo(lastFrame);
+    if (settledThrough == INT64_MAX) runTo(lastFrame);
     return out.str();
+}
+
+std::string RecordingFormatter::Settle(int64_t knownThrough) {
+    // Frames up to knownThrough have run and all they did is in: every frame before the last
+    // of them has its next frame known.
+    return Emit(knownThrough - 1, true, knownThrough);
+}
+
+std::string RecordingFormatter::Tail(int64_t ran) const {
+    // What is not settled yet, as raw lines (exact whatever comes next), then the frames run.
+    RecordingFormatter rest = *this;
+    return rest.Emit(INT64_MAX, false, ran);
+}
+
+std::string RecordingFormatter::Finish(int64_t lastFrame) { return Emit(INT64_MAX, true, lastFrame); }
+
+std::string FormatRecording(const RecordingHeader& header, const std::vector<RecordedInput>& events,
+                            const std::vector<RecordedLine>& lines, int64_t lastFrame) {
+    RecordingFormatter f(header);
+    for (const RecordedInput& e : events) f.AddEvent(e);
+    for (const RecordedLine& l : lines) f.AddLine(l);
+    return f.Header() + f.Finish(lastFrame);
 }
 
 void AddReplayCommands(ScriptExtensions& commands) {
@@ -203,9 +247,12 @@ void AddReplayCommands(ScriptExtensions& commands) {
         }};
 }
 
+std::string SessionRecorder::CheckTarget(const std::string& path) { return engine::CheckWritableFile(path); }
+
 SessionRecorder::SessionRecorder(std::string path, RecordingHeader header)
     : path_(std::move(path)),
       header_(header),
+      formatter_(header),
       lastWidth_(header.width),
       lastHeight_(header.height),
       lastAnswers_(engine::InternetProbe::AnswerCount()),
@@ -217,15 +264,65 @@ SessionRecorder::SessionRecorder(std::string path, RecordingHeader header)
 SessionRecorder::~SessionRecorder() {
     if (Current() == this) Current() = nullptr;
     engine::Input::StopRecording();
+    if (fd_ >= 0) close(fd_);
 }
 
 SessionRecorder* SessionRecorder::current() { return Current(); }
+
+std::string SessionRecorder::Open() {
+    if (std::string e = CheckTarget(path_); !e.empty()) return e;
+    // Non-blocking, so a pipe put in the file's place since the check cannot hold the game up;
+    // what was opened is checked again.
+    fd_ = open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd_ < 0) return "cannot write " + path_ + " (" + std::strerror(errno) + ")";
+    struct stat st {};
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd_);
+        fd_ = -1;
+        return path_ + " is not a regular file: give a file to write";
+    }
+    return WriteFrom(formatter_.Header(), "");
+}
+
+std::string SessionRecorder::WriteFrom(const std::string& settled, const std::string& tail) {
+    if (fd_ < 0) return "the recording is not open";
+    // The unsettled end is rewritten in place every frame. It never shrinks between two
+    // writes: a shorter one is padded with spaces (a blank line to the driver), so the file is
+    // a whole script whenever the game is stopped, even between two writes.
+    std::string text = settled + tail;
+    const size_t region = size_t(end_ - settledEnd_);
+    if (text.size() < region) {
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        text.append(region - text.size() - 1, ' ');
+        text += '\n';
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = pwrite(fd_, text.data() + done, text.size() - done, off_t(settledEnd_ + int64_t(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return "writing " + path_ + " failed (" + std::strerror(errno) + ")";
+        done += size_t(n);
+    }
+    end_ = std::max(end_, settledEnd_ + int64_t(text.size()));
+    settledEnd_ += int64_t(settled.size());
+    return "";
+}
+
+void SessionRecorder::TakeEvents() {
+    const std::vector<RecordedInput>& all = engine::Input::Recorded();
+    for (; taken_ < all.size(); ++taken_) {
+        RecordedInput e = all[taken_];
+        // Frames count from the recording's start, as the replay's do from its script's start.
+        e.frame -= firstFrame_;
+        formatter_.AddEvent(e);
+    }
+}
 
 void SessionRecorder::BeforeFrame() {
     const int64_t frame = engine::Input::frameNumber() - firstFrame_ + 1;
     const int w = engine::Screen::width(), h = engine::Screen::height();
     if (w != lastWidth_ || h != lastHeight_) {
-        lines_.push_back({frame, "screen " + std::to_string(w) + " " + std::to_string(h)});
+        formatter_.AddLine({frame, "screen " + std::to_string(w) + " " + std::to_string(h)});
         lastWidth_ = w;
         lastHeight_ = h;
     }
@@ -234,30 +331,31 @@ void SessionRecorder::BeforeFrame() {
         lastAnswers_ = answers;
         const engine::Connectivity c = engine::InternetProbe::State();
         if (c != engine::Connectivity::Unknown)
-            lines_.push_back({std::max<int64_t>(frame - 1, 1), std::string("probe ") + engine::ConnectivityName(c)});
+            formatter_.AddLine({std::max<int64_t>(frame - 1, 1), std::string("probe ") + engine::ConnectivityName(c)});
+    }
+    TakeEvents();
+    // Frames up to frame - 1 have run; lines for frame - 1 may still come (the probe's), so
+    // what is known in full ends at frame - 2. A failed write is told once, at the end.
+    if (fd_ >= 0 && writeError_.empty()) {
+        const std::string settled = formatter_.Settle(frame - 2);
+        writeError_ = WriteFrom(settled, formatter_.Tail(frame - 1));
     }
 }
 
 void SessionRecorder::Note(const std::string& line, int frames) {
-    lines_.push_back({engine::Input::frameNumber() - firstFrame_ + 1, line, frames});
+    formatter_.AddLine({engine::Input::frameNumber() - firstFrame_ + 1, line, frames});
 }
 
 std::string SessionRecorder::Write() {
+    TakeEvents();
     engine::Input::StopRecording();
-    // Frames count from the recording's start, as the replay's do from its script's start.
-    std::vector<RecordedInput> events = engine::Input::Recorded();
-    for (RecordedInput& e : events) e.frame -= firstFrame_;
-    const std::string text = FormatRecording(header_, events, lines_, engine::Input::frameNumber() - firstFrame_);
-    // Written beside the target first, so a failed write never leaves half a recording.
-    const std::string tmp = path_ + ".part";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return "cannot write " + tmp + " (is the folder there and writable?)";
-        f << text;
-        f.flush();
-        if (!f) return "writing " + tmp + " failed (disk full?)";
-    }
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return "cannot move " + tmp + " to " + path_;
+    if (!writeError_.empty()) return writeError_;
+    if (std::string e = WriteFrom(formatter_.Finish(engine::Input::frameNumber() - firstFrame_), ""); !e.empty())
+        return e;
+    if (ftruncate(fd_, off_t(settledEnd_)) != 0 || fsync(fd_) != 0)
+        return "finishing " + path_ + " failed (" + std::string(std::strerror(errno)) + ")";
+    close(fd_);
+    fd_ = -1;
     return "";
 }
 

@@ -18,6 +18,7 @@
 #include "engine/input/Input.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,35 @@ struct RecordedLine {
     int frames = 0;
 };
 
-// The script for a session of `lastFrame` frames. Events of one frame that a `tap` or a `key`
-// line reproduces exactly are written so (a readable script); everything else as raw
-// `pointer` / `keydown` / `keyup` lines.
+// Turns what a session did into script text as it goes. Events and lines are added in frame
+// order (lines may come a frame late); Settle gives the text that can no longer change,
+// Tail what the rest reads as now, so that the settled text plus the tail is always the whole
+// session so far. Events of one frame that a `tap` or a `key` line reproduces exactly are
+// written so (a readable script); everything else as raw `pointer` / `keydown` / `keyup` lines.
+class RecordingFormatter {
+public:
+    explicit RecordingFormatter(const RecordingHeader& header);
+    // The first lines: what the session was and how to replay it.
+    std::string Header() const;
+    void AddEvent(const engine::Input::RecordedInput& event);
+    void AddLine(const RecordedLine& line);
+    // Frames 1..knownThrough have run and everything they did was added: the text of every
+    // frame that can no longer read differently, taken out of what is pending.
+    std::string Settle(int64_t knownThrough);
+    // The pending frames as raw lines, then `frames` up to `ran`; changes nothing.
+    std::string Tail(int64_t ran) const;
+    // Everything pending, for a session of `lastFrame` frames that has ended.
+    std::string Finish(int64_t lastFrame);
+
+private:
+    std::string Emit(int64_t settledThrough, bool compress, int64_t lastFrame);
+    RecordingHeader header_;
+    std::deque<engine::Input::RecordedInput> events_;
+    std::vector<RecordedLine> lines_;
+    int64_t cursor_ = 0;  // frames already run by the lines given out
+};
+
+// The script for a whole session of `lastFrame` frames.
 std::string FormatRecording(const RecordingHeader& header, const std::vector<engine::Input::RecordedInput>& events,
                             const std::vector<RecordedLine>& lines, int64_t lastFrame);
 
@@ -55,31 +82,46 @@ std::string FormatRecording(const RecordingHeader& header, const std::vector<eng
 // None of them advances time: the `frames` lines between them do.
 void AddReplayCommands(ScriptExtensions& commands);
 
-// Watches a session for what the recording needs beyond the input queue.
+// Watches a session for what the recording needs beyond the input queue, and keeps the file
+// a whole script of the session so far after every frame: a crash, a kill or a closed
+// terminal leaves everything up to the last frame that ran.
 class SessionRecorder {
 public:
     SessionRecorder(std::string path, RecordingHeader header);
     ~SessionRecorder();
     SessionRecorder(const SessionRecorder&) = delete;
     SessionRecorder& operator=(const SessionRecorder&) = delete;
+    // "" when `path` can take a recording (a regular file or a new one in a writable folder),
+    // else why not; checked before the session starts.
+    static std::string CheckTarget(const std::string& path);
     // The recorder of this session, if any.
     static SessionRecorder* current();
+    // Opens the file and writes the first lines; "" on success, else what went wrong.
+    std::string Open();
     // Call before each frame, after the window's events were taken (they may resize it).
     void BeforeFrame();
     // A line of the driver's own that acted on the game outside the input queue, due before
     // the next frame; it runs `frames` frames when replayed.
     void Note(const std::string& line, int frames);
-    // Writes the script; "" on success, else what went wrong.
+    // Ends the script and closes the file; "" on success, else what went wrong.
     std::string Write();
     const std::string& path() const { return path_; }
 
 private:
+    void TakeEvents();
+    // Writes `settled` at the end of the settled text and `tail` after it.
+    std::string WriteFrom(const std::string& settled, const std::string& tail);
     std::string path_;
     RecordingHeader header_;
-    std::vector<RecordedLine> lines_;
+    RecordingFormatter formatter_;
     int lastWidth_ = 0, lastHeight_ = 0;
     uint64_t lastAnswers_ = 0;
     int64_t firstFrame_ = 0;  // the input queue's frame count when recording began
+    size_t taken_ = 0;        // input events handed to the formatter
+    int fd_ = -1;
+    int64_t settledEnd_ = 0;  // bytes of the file that are final
+    int64_t end_ = 0;         // bytes written so far
+    std::string writeError_;
 };
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // brimvale: the game, its headless runs and its scripted driver.
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/SessionRecorder.h"
 #include "engine/core/StartupTrace.h"
 
 #include <iostream>
@@ -15,6 +16,13 @@ int main(int argc, char** argv) {
     if (parsed.options.help) {
         std::cout << app::Usage();
         return 0;
+    }
+    // A recording that could not be kept is found out now, not after the whole session.
+    if (!parsed.options.record.empty()) {
+        if (std::string e = app::SessionRecorder::CheckTarget(parsed.options.record); !e.empty()) {
+            std::cerr << "brimvale: --record: " << e << "\n";
+            return 2;
+        }
     }
     app::GameHost host(parsed.options);
     engine::StartupTrace::Mark("engine systems made");

@@ -1,5 +1,7 @@
 #include "editor/LevelDocument.h"
 
+#include "engine/core/SafeFile.h"
+
 #include "game/content/levels/JsonSource.h"
 
 #include <cstdio>
@@ -94,22 +96,8 @@ std::string LevelDocument::Open(const std::string& path) {
 }
 
 std::string LevelDocument::Save(const std::string& path) {
-    const std::string text = Text().text;
-    // Write beside the file and move it over, so a failed save never leaves half a level.
-    const std::string tmp = path + ".saving";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot write " + tmp + " (is the folder there and writable?)";
-        out << text;
-        out.flush();
-        if (!out) return "writing " + tmp + " failed (disk full?); " + path + " is unchanged";
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return "cannot replace " + path + "; it is unchanged";
-    }
+    // Through a link to the level it names, all or nothing, never over a device or a pipe.
+    if (std::string e = engine::ReplaceFileContents(path, Text().text); !e.empty()) return e;
     if (path_.empty()) path_ = path;
     savedRevision_ = revision_;
     return "";

@@ -14,6 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -311,4 +318,192 @@ TEST(SessionRecorder, ARecordedScriptKeepsItsProbeAnswerAndItsAdActions) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(SavedGame(replay.dataDir), SavedGame(record.dataDir));
     EXPECT_FALSE(SavedGame(record.dataDir).empty());
+}
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Starts the game with `args`, its stdout on the returned descriptor (stderr dropped).
+pid_t StartGame(const std::vector<std::string>& args, int& stdoutFd) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 2);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> argv{const_cast<char*>(BRIMVALE_GAME_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(BRIMVALE_GAME_BINARY, argv.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    stdoutFd = fds[0];
+    return pid;
+}
+
+// Runs the game to its end; its exit code, with its stdout in `out`.
+int RunGameBinary(const std::vector<std::string>& args, std::string& out) {
+    int fd = -1;
+    const pid_t pid = StartGame(args, fd);
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, size_t(n));
+    close(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The frames each line of a recording runs when replayed.
+int64_t FramesOf(const std::string& line) {
+    std::istringstream words(line);
+    std::string name;
+    int64_t n = 0;
+    words >> name;
+    if (name == "frames") return (words >> n) ? n : 0;
+    if (name == "tap") return 2;
+    if (name == "key" || name == "ad") return 1;
+    return 0;
+}
+
+int64_t TotalFrames(const std::string& script) {
+    std::istringstream in(script);
+    int64_t total = 0;
+    for (std::string line; std::getline(in, line);) total += FramesOf(line);
+    return total;
+}
+
+// The recording's first `frames` frames.
+std::string Cut(const std::string& script, int64_t frames) {
+    std::istringstream in(script);
+    std::string out;
+    int64_t total = 0;
+    for (std::string line; total < frames && std::getline(in, line);) {
+        const int64_t n = FramesOf(line);
+        if (line.rfind("frames ", 0) == 0 && total + n > frames) {
+            out += "frames " + std::to_string(frames - total) + "\n";
+            total = frames;
+            break;
+        }
+        out += line + "\n";
+        total += n;
+    }
+    return out;
+}
+
+nlohmann::json LastDump(const std::string& out) {
+    nlohmann::json last;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '{') last = nlohmann::json::parse(line);
+    }
+    return last;
+}
+
+}  // namespace
+
+// A session killed halfway: its recording holds every frame it ran, and replays to the state
+// the game was in.
+TEST(SessionRecorder, ARecordingKilledHalfwayReplaysToTheFrameItReached) {
+    testsupport::ScratchDir dir;
+    std::string script = "wait 2\n";
+    for (int i = 0; i < 12; ++i)
+        script += "tap " + std::to_string(200 + 20 * i) + " " + std::to_string(700 + 25 * i) + "\nframes 30\ndump\n";
+    script += "wait 3600\n";  // played until it is killed
+    std::ofstream(dir.file("play.txt")) << script;
+    const std::string recording = dir.file("session.txt");
+
+    int fd = -1;
+    const pid_t pid = StartGame({"--headless", "--seed", "5", "--data-dir", dir.file("recorded"), "--record", recording,
+                                 "--script", dir.file("play.txt")},
+                                fd);
+    ASSERT_GT(pid, 0);
+    // Killed once it has shown its eighth dump: the state to reach again.
+    std::string out, pending;
+    nlohmann::json seen;
+    int dumps = 0;
+    char buf[4096];
+    ssize_t n;
+    while (dumps < 8 && (n = read(fd, buf, sizeof buf)) > 0) {
+        pending.append(buf, size_t(n));
+        for (size_t eol; (eol = pending.find('\n')) != std::string::npos; pending.erase(0, eol + 1)) {
+            const std::string line = pending.substr(0, eol);
+            if (!line.empty() && line[0] == '{' && dumps < 8) {
+                seen = nlohmann::json::parse(line);
+                ++dumps;
+            }
+        }
+    }
+    kill(pid, SIGKILL);
+    close(fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the session ended before it was killed";
+    ASSERT_EQ(dumps, 8);
+
+    const std::string recorded = ReadAll(recording);
+    const int64_t reached = TotalFrames(recorded);
+    const int64_t shown = seen["frame"].get<int64_t>();
+    ASSERT_GE(reached, shown) << recorded;
+
+    // The whole recording replays, to the last frame it holds.
+    std::ofstream(dir.file("whole.txt")) << recorded << "dump\n";
+    std::string whole;
+    ASSERT_EQ(RunGameBinary({"--headless", "--seed", "5", "--data-dir", dir.file("whole"), "--script", dir.file("whole.txt")},
+                            whole),
+              0);
+    EXPECT_EQ(LastDump(whole)["frame"], reached);
+
+    // Up to the frame of the dump the killed session showed, it is the same game.
+    std::ofstream(dir.file("cut.txt")) << Cut(recorded, shown) << "dump\n";
+    std::string cut;
+    ASSERT_EQ(RunGameBinary({"--headless", "--seed", "5", "--data-dir", dir.file("replayed"), "--script", dir.file("cut.txt")},
+                            cut),
+              0);
+    const nlohmann::json replayed = LastDump(cut);
+    EXPECT_EQ(replayed["frame"], seen["frame"]);
+    for (const char* section : {"player", "stack", "StaticChecks", "GameplayManager", "enemies"}) {
+        EXPECT_EQ(replayed[section], seen[section]) << section;
+    }
+}
+
+// Only a regular file takes a recording; anything else is refused before the session starts,
+// with exit code 2.
+TEST(SessionRecorder, ATargetThatCannotTakeARecordingIsRefusedBeforeTheSession) {
+    testsupport::ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.file("folder"));
+    struct Case {
+        const char* what;
+        std::string target;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a missing folder", dir.file("missing/session.txt"), "does not exist"},
+        {"a device", "/dev/null", "is a device"},
+        {"a pipe", dir.file("pipe"), "is a pipe"},
+        {"a folder", dir.file("folder"), "is a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(app::SessionRecorder::CheckTarget(c.target).find(c.says), std::string::npos)
+            << app::SessionRecorder::CheckTarget(c.target);
+        std::string out;
+        EXPECT_EQ(RunGameBinary({"--headless", "--frames", "3", "--data-dir", dir.file("save"), "--record", c.target}, out), 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("save"))) << "the session never started";
+    struct stat st {};
+    ASSERT_EQ(stat(dir.file("pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+    EXPECT_EQ(app::SessionRecorder::CheckTarget(dir.file("new.txt")), "");
 }
