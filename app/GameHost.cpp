@@ -158,18 +158,22 @@ bool GameHost::ChooseFreshDataDir() {
     // The demo and the bot play a game of their own: a player's saved game is never theirs to
     // change, and their figures never depend on what was saved before. A folder given on the
     // command line or in the environment is used as it is.
-    const bool ownGame = !o.demoDir.empty() || o.autoplay;
+    // So does a replay that brings the saved game it starts from.
     const char* env = std::getenv("BRIMVALE_DATA_DIR");
-    if (!ownGame || !o.dataDir.empty() || (env && *env)) return true;
+    if (!o.dataDir.empty() || (env && *env)) return true;
+    std::string text;
+    const bool replay = !o.script.empty() && ReadScriptFile(o.script, text).empty() && ScriptHasStartingSave(text);
+    const char* who = !o.demoDir.empty() ? "demo" : o.autoplay ? "autoplay" : replay ? "replay" : nullptr;
+    if (!who) return true;
     std::string error;
-    o.dataDir = engine::DataDir::MakeFresh(o.demoDir.empty() ? "brimvale-bot" : "brimvale-demo", error);
+    o.dataDir = engine::DataDir::MakeFresh(std::string("brimvale-") + who, error);
     if (o.dataDir.empty()) {
-        std::cerr << "brimvale: " << error << "; give the " << (o.demoDir.empty() ? "bot" : "demo")
-                  << " a data folder with --data-dir\n";
+        std::cerr << "brimvale: " << error << "; give the " << who << " a data folder with --data-dir\n";
         return false;
     }
-    std::cout << (o.demoDir.empty() ? "autoplay" : "demo") << ": playing in a fresh data folder, " << o.dataDir
-              << " (your saved game is left alone; --data-dir picks the folder)\n";
+    // A script's stdout is its dumps: the word goes to stderr there.
+    (replay ? std::cerr : std::cout) << who << ": playing in a fresh data folder, " << o.dataDir
+                                     << " (your saved game is left alone; --data-dir picks the folder)\n";
     return true;
 }
 
@@ -252,6 +256,12 @@ bool GameHost::Start() {
         std::string text;
         m.scriptFileError = ReadScriptFile(m.options.script, text);
         if (m.scriptFileError.empty()) m.script = ParseScript(text, &m.commands);
+        // A recording's starting save, in place before the start-up scene reads it.
+        std::vector<std::pair<std::string, int>> save;
+        if (m.script.error.empty()) m.script.error = StartingSave(m.script.commands, save);
+        if (m.script.error.empty()) {
+            for (const auto& [key, value] : save) engine::Prefs::SetInt(key, value);
+        }
     }
     if (NeedsWindow()) OpenWindow();
     if (!m.options.glVersion.empty()) engine::DeviceInfo::SetGraphicsVersion(m.options.glVersion);
@@ -270,6 +280,8 @@ bool GameHost::Start() {
         header.width = engine::Screen::width();
         header.height = engine::Screen::height();
         if (m.windowOpen || !m.options.glVersion.empty()) header.graphics = engine::DeviceInfo::GraphicsVersion();
+        header.level = m.options.level;
+        header.save = engine::Prefs::All();
         m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
         if (std::string e = m.recorder->Open(); !e.empty()) {
             std::cerr << "brimvale: --record: " << e << "\n";
@@ -302,6 +314,7 @@ void GameHost::StepFrame(double dt) {
     if (impl_->windowOpen) engine::Window::PumpEvents();
     if (impl_->recorder) impl_->recorder->BeforeFrame();
     impl_->world.Frame(dt);
+    if (impl_->recorder) impl_->recorder->AfterFrame();
     // The first frame is on screen: from here on every save is durable when it returns.
     if (impl_->startupWrites) {
         engine::StartupTrace::Mark("first frame done");
@@ -391,7 +404,8 @@ int GameHost::Run() {
             std::cerr << "brimvale: --record: " << e << "\n";
             return code == 0 ? 1 : code;
         }
-        std::cerr << "brimvale: recorded the session into " << impl_->recorder->path() << "\n";
+        std::cerr << "brimvale: recorded the session into " << impl_->recorder->path() << "; replay it with\n    "
+                  << ReplayCommand(impl_->recorder->header(), impl_->recorder->path()) << "\n";
     }
     return code;
 }

@@ -78,14 +78,41 @@ SessionRecorder*& Current() {
 
 RecordingFormatter::RecordingFormatter(const RecordingHeader& header) : header_(header) {}
 
+namespace {
+
+// `text` as one word to a POSIX shell.
+std::string ShellWord(const std::string& text) {
+    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '_' || c == '-' || c == '+';
+    });
+    if (plain) return text;
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string ReplayCommand(const RecordingHeader& header, const std::string& file) {
+    std::ostringstream out;
+    out << "brimvale --headless --seed " << header.seed;
+    if (header.fps != 60.0) out << " --fps " << header.fps;
+    if (!header.graphics.empty()) out << " --gl-version " << ShellWord(header.graphics);
+    if (header.level > 0) out << " --level " << header.level;
+    // A fresh folder: the replay starts from the recorded save, never from the player's own.
+    out << " --data-dir \"$(mktemp -d)\" --script " << ShellWord(file);
+    return out.str();
+}
+
 std::string RecordingFormatter::Header() const {
     std::ostringstream out;
     out << "# brimvale recording: window " << header_.width << "x" << header_.height << ", seed " << header_.seed
         << ", fps " << header_.fps << " (each frame 1/" << header_.fps << " s of game time)\n";
-    out << "# replay: brimvale --headless --seed " << header_.seed;
-    if (header_.fps != 60.0) out << " --fps " << header_.fps;
-    if (!header_.graphics.empty()) out << " --gl-version '" << header_.graphics << "'";
-    out << " --script FILE\n";
+    out << "# replay: " << ReplayCommand(header_, "FILE") << "\n";
+    if (!header_.save.empty()) {
+        out << "# the saved game the session started from:\n";
+        for (const auto& [key, value] : header_.save) out << "pref " << key << " " << value << "\n";
+    }
     out << "screen " << header_.width << " " << header_.height << "\n";
     return out.str();
 }
@@ -233,6 +260,19 @@ void AddReplayCommands(ScriptExtensions& commands) {
             engine::Screen::SetSize(int(c.numbers[0]), int(c.numbers[1]));
             return "";
         }};
+    commands["pref"] = {
+        [](ScriptCommand& c) -> std::string {
+            long long v = 0;
+            const char* usage = "pref needs KEY VALUE (a saved key and a whole number)";
+            if (c.args.size() != 2) return usage;
+            const std::string& value = c.args[1];
+            auto r = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (r.ec != std::errc() || r.ptr != value.data() + value.size() || v < INT32_MIN || v > INT32_MAX) return usage;
+            c.numbers = {double(v)};
+            return "";
+        },
+        // Applied before start-up (StartingSave); nothing is left to do in the session.
+        [](const ScriptCommand&) -> std::string { return ""; }};
     commands["probe"] = {
         [](ScriptCommand& c) -> std::string {
             if (c.args.size() != 1 || (c.args[0] != "online" && c.args[0] != "offline"))
@@ -248,6 +288,32 @@ void AddReplayCommands(ScriptExtensions& commands) {
 }
 
 std::string SessionRecorder::CheckTarget(const std::string& path) { return engine::CheckWritableFile(path); }
+
+std::string StartingSave(const std::vector<ScriptCommand>& commands, std::vector<std::pair<std::string, int>>& save) {
+    bool playing = false;
+    for (const ScriptCommand& c : commands) {
+        if (c.name != "pref") {
+            playing = true;
+            continue;
+        }
+        if (playing) {
+            return "script:" + std::to_string(c.line) +
+                   ": pref sets the saved game the session starts from: put it before every other line";
+        }
+        save.emplace_back(c.args[0], int(c.numbers[0]));
+    }
+    return "";
+}
+
+bool ScriptHasStartingSave(const std::string& text) {
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first;
+        if (words >> first && first == "pref") return true;
+    }
+    return false;
+}
 
 SessionRecorder::SessionRecorder(std::string path, RecordingHeader header)
     : path_(std::move(path)),
@@ -292,7 +358,9 @@ std::string SessionRecorder::WriteFrom(const std::string& settled, const std::st
     std::string text = settled + tail;
     const size_t region = size_t(end_ - settledEnd_);
     if (text.size() < region) {
-        if (!text.empty() && text.back() == '\n') text.pop_back();
+        // Spaces at the end of the tail's last line, or a blank line of their own after the
+        // settled text (which is final as it stands).
+        if (!tail.empty() && text.back() == '\n') text.pop_back();
         text.append(region - text.size() - 1, ' ');
         text += '\n';
     }
@@ -326,19 +394,23 @@ void SessionRecorder::BeforeFrame() {
         lastWidth_ = w;
         lastHeight_ = h;
     }
-    // An answer delivered during the last frame: the replay gets it before that frame.
+}
+
+void SessionRecorder::AfterFrame() {
+    const int64_t ran = engine::Input::frameNumber() - firstFrame_;
+    // An answer delivered during this frame: the replay gets it before the frame.
     if (const uint64_t answers = engine::InternetProbe::AnswerCount(); answers != lastAnswers_) {
         lastAnswers_ = answers;
         const engine::Connectivity c = engine::InternetProbe::State();
         if (c != engine::Connectivity::Unknown)
-            formatter_.AddLine({std::max<int64_t>(frame - 1, 1), std::string("probe ") + engine::ConnectivityName(c)});
+            formatter_.AddLine({std::max<int64_t>(ran, 1), std::string("probe ") + engine::ConnectivityName(c)});
     }
     TakeEvents();
-    // Frames up to frame - 1 have run; lines for frame - 1 may still come (the probe's), so
-    // what is known in full ends at frame - 2. A failed write is told once, at the end.
+    // Everything up to this frame is in; the next frame's lines may still come. A failed
+    // write is told once, at the end.
     if (fd_ >= 0 && writeError_.empty()) {
-        const std::string settled = formatter_.Settle(frame - 2);
-        writeError_ = WriteFrom(settled, formatter_.Tail(frame - 1));
+        const std::string settled = formatter_.Settle(ran);
+        writeError_ = WriteFrom(settled, formatter_.Tail(ran));
     }
 }
 

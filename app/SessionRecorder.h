@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -31,7 +32,14 @@ struct RecordingHeader {
     // The graphics device's version text when a window drew the session: the game reads it
     // once at start-up, so the replay's command line gives it (--gl-version).
     std::string graphics;
+    int level = 0;  // --level, when the session was started on a level of its choosing
+    // The saved values the session started from: the replay starts from them too (`pref`
+    // lines, applied before start-up), in a fresh data folder of its own.
+    std::vector<std::pair<std::string, int>> save;
 };
+
+// The command that replays a recording written to `file`.
+std::string ReplayCommand(const RecordingHeader& header, const std::string& file);
 
 // A line that is not input, due before `frame` runs (a resize, the probe's answer, the
 // driver's `ad` action), and the frames the line itself runs when replayed.
@@ -79,8 +87,16 @@ std::string FormatRecording(const RecordingHeader& header, const std::vector<eng
 //   keydown NAME / keyup NAME  queue a raw key event ('_' stands for a space in the name)
 //   screen W H                 the screen's size in pixels from the next frame on
 //   probe online|offline       the internet probe answers this, without the network
+//   pref KEY VALUE             the saved game starts with KEY = VALUE (applied before start-up,
+//                              so these lines come before every other command)
 // None of them advances time: the `frames` lines between them do.
 void AddReplayCommands(ScriptExtensions& commands);
+
+// The saved values a script's `pref` lines start the game from; "script:LINE: ..." when a
+// `pref` line comes after a line that plays.
+std::string StartingSave(const std::vector<ScriptCommand>& commands, std::vector<std::pair<std::string, int>>& save);
+// Whether the script text has `pref` lines (read before the script is parsed in full).
+bool ScriptHasStartingSave(const std::string& text);
 
 // Watches a session for what the recording needs beyond the input queue, and keeps the file
 // a whole script of the session so far after every frame: a crash, a kill or a closed
@@ -100,12 +116,15 @@ public:
     std::string Open();
     // Call before each frame, after the window's events were taken (they may resize it).
     void BeforeFrame();
+    // Call after each frame: what it did goes into the file.
+    void AfterFrame();
     // A line of the driver's own that acted on the game outside the input queue, due before
     // the next frame; it runs `frames` frames when replayed.
     void Note(const std::string& line, int frames);
     // Ends the script and closes the file; "" on success, else what went wrong.
     std::string Write();
     const std::string& path() const { return path_; }
+    const RecordingHeader& header() const { return header_; }
 
 private:
     void TakeEvents();

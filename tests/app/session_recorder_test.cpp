@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/storage/Prefs.h"
+#include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "support/game/GameplayFixture.h"
 
@@ -153,6 +154,57 @@ TEST(SessionRecorder, EverySessionReplaysToTheSameEventsInTheSameFrames) {
     }
 }
 
+// The file is the whole session so far after every frame (a script that parses and runs
+// every frame played), and after the end it is the script the session makes as a whole.
+TEST(SessionRecorder, TheFileIsAWholeScriptAfterEveryFrame) {
+    const std::vector<Session> sessions = {
+        {"a tap, then a drag", {{5, Move(7, 8)}, {5, Down(7, 8)}, {5, Up(7, 8)}, {9, Down(1, 1)}, {10, Move(2, 2)}, {14, Up(2, 2)}}, 30},
+        {"taps in successive frames and a key", {{3, Down(1, 2)}, {3, Up(1, 2)}, {4, Move(5, 6)}, {4, Down(5, 6)}, {4, Up(5, 6)}, {6, KeyDown("g")}, {6, KeyUp("g")}}, 12},
+        {"long raw names, then nothing for a while", {{2, KeyDown("left shift")}, {3, KeyUp("left shift")}}, 200},
+    };
+    for (const Session& s : sessions) {
+        SCOPED_TRACE(s.what);
+        testsupport::ScratchDir dir;
+        const std::string file = dir.file("session.txt");
+        InputWorld w;
+        app::ScriptExtensions commands;
+        app::AddReplayCommands(commands);
+        std::string last;
+        {
+            app::SessionRecorder recorder(file, {});
+            ASSERT_EQ(recorder.Open(), "");
+            for (int f = 1; f <= s.frames; ++f) {
+                for (const auto& [at, e] : s.pushes) {
+                    if (at == f) engine::Input::Push(e);
+                }
+                recorder.BeforeFrame();
+                w.world.Advance(1, 60);
+                recorder.AfterFrame();
+                std::ifstream in(file, std::ios::binary);
+                std::stringstream text;
+                text << in.rdbuf();
+                last = text.str();
+                const app::ScriptParse p = app::ParseScript(last, &commands);
+                ASSERT_EQ(p.error, "") << "after frame " << f << ":\n" << last;
+                // Replaying it would queue its events into this very session: count its frames.
+                int64_t frames = 0;
+                for (const app::ScriptCommand& c : p.commands) {
+                    if (c.name == "frames") frames += int64_t(c.numbers[0]);
+                    if (c.name == "tap") frames += 2;
+                    if (c.name == "key") frames += 1;
+                }
+                ASSERT_EQ(frames, f) << "after frame " << f << ":\n" << last;
+            }
+            ASSERT_EQ(recorder.Write(), "");
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<engine::Input::RecordedInput> events = engine::Input::Recorded();
+        EXPECT_EQ(text.str(), app::FormatRecording({}, events, {}, s.frames));
+    }
+}
+
 TEST(SessionRecorder, TapsAndKeysReadAsTheDriversOwnLines) {
     std::string script;
     Play({"", {{5, Move(100, 200)}, {5, Down(100, 200)}, {5, Up(100, 200)}, {9, KeyDown("r")}, {9, KeyUp("r")}}, 20},
@@ -168,7 +220,7 @@ TEST(SessionRecorder, TheFirstLinesNameTheWindowTheSeedAndTheReplayCommand) {
     const std::string script = app::FormatRecording(h, {}, {{3, "probe offline"}, {2, "screen 800 1400"}}, 5);
     EXPECT_EQ(script,
               "# brimvale recording: window 900x1600, seed 42, fps 60 (each frame 1/60 s of game time)\n"
-              "# replay: brimvale --headless --seed 42 --script FILE\n"
+              "# replay: brimvale --headless --seed 42 --data-dir \"$(mktemp -d)\" --script FILE\n"
               "screen 900 1600\n"
               "frames 1\n"
               "screen 800 1400\n"
@@ -506,4 +558,83 @@ TEST(SessionRecorder, ATargetThatCannotTakeARecordingIsRefusedBeforeTheSession) 
     ASSERT_EQ(stat(dir.file("pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
     EXPECT_EQ(app::SessionRecorder::CheckTarget(dir.file("new.txt")), "");
+}
+
+// A session started from a saved game at level 2: the recording carries that save, and its
+// replay in a fresh folder starts from it and ends where the session did. Without a folder
+// the replay makes a fresh one of its own, never touching the player's save.
+TEST(SessionRecorder, ARecordingStartedFromASaveReplaysFromItInAFreshFolder) {
+    testsupport::ScratchDir dir;
+    const std::string recorded = dir.file("recorded");
+    ASSERT_EQ(engine::Prefs::Open(recorded), engine::PrefsStatus::Opened);
+    engine::Prefs::SetInt("HighestUnlockedLevel", 2);
+    engine::Prefs::SetInt("totalCoins", 500);
+    engine::Prefs::Close();
+
+    app::Options record;
+    record.headless = true;
+    record.autoplay = true;
+    record.levelsFrom = record.levelsTo = 2;
+    record.seed = 8;
+    record.dataDir = recorded;
+    record.record = dir.file("session.txt");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(RunGame(record), 0);
+    ::testing::internal::GetCapturedStdout();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("--data-dir \"$(mktemp -d)\" --script " + record.record), std::string::npos) << told;
+    const auto after = SavedGame(recorded);
+    const std::string script = ReadAll(record.record);
+    EXPECT_NE(script.find("\npref HighestUnlockedLevel 2\npref totalCoins 500\n"), std::string::npos)
+        << script.substr(0, 400);
+
+    // In the fresh folder the replay command names.
+    app::Options replay;
+    replay.headless = true;
+    replay.seed = 8;
+    replay.dataDir = dir.file("fresh");
+    replay.script = record.record;
+    ::testing::internal::CaptureStdout();
+    ASSERT_EQ(RunGame(replay), 0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(SavedGame(replay.dataDir), after);
+    auto value = [](const std::vector<std::pair<std::string, int>>& all, const std::string& key) {
+        for (const auto& [k, v] : all) {
+            if (k == key) return v;
+        }
+        return -1;
+    };
+    EXPECT_EQ(value(after, "HighestUnlockedLevel"), 3) << "level 2 was played and won";
+    EXPECT_GT(value(after, "totalCoins"), 500);
+
+    // With no folder given: a fresh one, and the per-user save stays as the player left it.
+    testsupport::ScopedEnv noDataDir("BRIMVALE_DATA_DIR", nullptr);
+    testsupport::ScopedEnv home("XDG_DATA_HOME", dir.file("home").c_str());
+    testsupport::ScopedEnv tmp("TMPDIR", dir.file("tmp").c_str());
+    std::filesystem::create_directories(dir.file("tmp"));
+    app::Options bare = replay;
+    bare.dataDir.clear();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(RunGame(bare), 0);
+    ::testing::internal::GetCapturedStdout();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("replay: playing in a fresh data folder, " + dir.file("tmp/brimvale-replay-")), std::string::npos)
+        << said.substr(0, 400);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("home/Brimvale/Brimvale/brimvale.db")));
+}
+
+TEST(SessionRecorder, APrefLineAfterTheSessionBeganIsRefused) {
+    testsupport::ScratchDir dir;
+    std::ofstream(dir.file("late.txt")) << "pref totalCoins 5\nwait 1\npref HighestUnlockedLevel 3\n";
+    std::string out;
+    EXPECT_EQ(RunGameBinary({"--headless", "--data-dir", dir.file("save"), "--script", dir.file("late.txt")}, out), 2);
+    app::ScriptExtensions commands;
+    app::AddReplayCommands(commands);
+    for (const char* bad : {"pref totalCoins", "pref totalCoins 1.5", "pref totalCoins 99999999999"}) {
+        EXPECT_NE(app::ParseScript(std::string(bad) + "\n", &commands).error.find("script:1: pref needs KEY VALUE"),
+                  std::string::npos)
+            << bad;
+    }
 }
