@@ -38,7 +38,7 @@ std::string Usage() {
            "  --frames N              run N frames, then exit\n"
            "  --screenshot FILE       write a PNG of the last frame (needs a renderer)\n"
            "  --gallery               show the engine feature gallery\n"
-           "  --level N               start at level N\n"
+           "  --level N               start at level N (which file each number plays: below; the log names it)\n"
            "  --pref KEY=VALUE        write an integer into the saved data before start-up (repeatable)\n"
            "  --probe-url URL         address of the internet probe\n"
            "  --gl-version TEXT       pretend the graphics device reports TEXT\n"

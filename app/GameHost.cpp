@@ -42,6 +42,7 @@
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
 #include "game/content/levels/LevelLibrary.h"
+#include "game/content/levels/LevelNumbering.h"
 #include "game/debug/StateDump.h"
 #include "game/services/ServicesDriver.h"
 
@@ -306,7 +307,10 @@ bool GameHost::Start() {
     m.world.LoadScene(game::kStartupScene);
     // The start-up scene has read the saved level; a requested level replaces it before the
     // gameplay scene loads.
-    if (m.options.level > 0) StaticChecks::currentLevel = m.options.level;
+    if (m.options.level > 0) {
+        StaticChecks::currentLevel = m.options.level;
+        engine::Debug::Log("--level: " + game::content::DescribeLevel(game::content::Levels(), m.options.level));
+    }
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
 #include "engine/core/StartupTrace.h"
+#include "game/content/levels/LevelLibrary.h"
+#include "game/content/levels/LevelNumbering.h"
 
 #include <iostream>
 
@@ -14,7 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (parsed.options.help) {
-        std::cout << app::Usage();
+        std::cout << app::Usage() << "\n" << game::content::DescribeNumbering(game::content::Levels());
         return 0;
     }
     // A recording that could not be kept is found out now, not after the whole session.
