@@ -10,6 +10,6 @@ bin=build/release/brimvale
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin" "$@"
 fi
-echo "No display found: running the headless demo (screenshots in build/demo/)."
+echo "No display found: running the headless demo (screenshots in build/demo/; it plays in a fresh data folder, never your saved game)."
 mkdir -p build/demo
 exec env SDL_VIDEODRIVER=offscreen "$bin" --headless --demo build/demo "$@"

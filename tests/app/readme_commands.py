@@ -126,6 +126,10 @@ def run(cmd, files, root, build):
     if any(n in files for n in re.findall(r"--script (\S+)", cmd)) and "dump" in "".join(files.values()):
         if not any(l.startswith("{") for l in p.stdout.split("\n")):
             return "the script's dump printed nothing"
+    # An option taken for a file name (a folder called "--help").
+    stray = [n for n in os.listdir(work) if n.startswith("-")]
+    if stray:
+        return "it made " + ", ".join(stray) + " (an option taken for a file name)"
     # The bot and the demo play a game of their own, never the player's.
     if re.search(r"--(autoplay|demo)\b", cmd) and os.path.exists(os.path.join(work, "home", "Brimvale")):
         return "it wrote into the per-user save folder"
