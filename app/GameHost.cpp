@@ -282,6 +282,7 @@ bool GameHost::Start() {
         header.height = engine::Screen::height();
         if (m.windowOpen || !m.options.glVersion.empty()) header.graphics = engine::DeviceInfo::GraphicsVersion();
         header.level = m.options.level;
+        if (m.options.adNetwork) header.adNetwork = m.options.adNetwork->ToString();
         header.save = engine::Prefs::All();
         m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
         if (std::string e = m.recorder->Open(); !e.empty()) {

@@ -99,6 +99,7 @@ std::string ReplayCommand(const RecordingHeader& header, const std::string& file
     if (header.fps != 60.0) out << " --fps " << header.fps;
     if (!header.graphics.empty()) out << " --gl-version " << ShellWord(header.graphics);
     if (header.level > 0) out << " --level " << header.level;
+    if (!header.adNetwork.empty()) out << " --ad-network " << ShellWord(header.adNetwork);
     // A fresh folder: the replay starts from the recorded save, never from the player's own.
     out << " --data-dir \"$(mktemp -d)\" --script " << ShellWord(file);
     return out.str();

@@ -32,7 +32,8 @@ struct RecordingHeader {
     // The graphics device's version text when a window drew the session: the game reads it
     // once at start-up, so the replay's command line gives it (--gl-version).
     std::string graphics;
-    int level = 0;  // --level, when the session was started on a level of its choosing
+    int level = 0;          // --level, when the session was started on a level of its choosing
+    std::string adNetwork;  // --ad-network's settings (as key=value text), when given
     // The saved values the session started from: the replay starts from them too (`pref`
     // lines, applied before start-up), in a fresh data folder of its own.
     std::vector<std::pair<std::string, int>> save;

@@ -578,12 +578,15 @@ TEST(SessionRecorder, ARecordingStartedFromASaveReplaysFromItInAFreshFolder) {
     record.seed = 8;
     record.dataDir = recorded;
     record.record = dir.file("session.txt");
+    record.adNetwork.emplace();
+    record.adNetwork->loadSeconds = 0.5;
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     ASSERT_EQ(RunGame(record), 0);
     ::testing::internal::GetCapturedStdout();
     const std::string told = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(told.find("--data-dir \"$(mktemp -d)\" --script " + record.record), std::string::npos) << told;
+    EXPECT_NE(told.find("--ad-network 'loadSeconds=0.5 "), std::string::npos) << "the ad network it played with: " << told;
     const auto after = SavedGame(recorded);
     const std::string script = ReadAll(record.record);
     EXPECT_NE(script.find("\npref HighestUnlockedLevel 2\npref totalCoins 500\n"), std::string::npos)
@@ -595,6 +598,7 @@ TEST(SessionRecorder, ARecordingStartedFromASaveReplaysFromItInAFreshFolder) {
     replay.seed = 8;
     replay.dataDir = dir.file("fresh");
     replay.script = record.record;
+    replay.adNetwork = record.adNetwork;
     ::testing::internal::CaptureStdout();
     ASSERT_EQ(RunGame(replay), 0);
     ::testing::internal::GetCapturedStdout();
