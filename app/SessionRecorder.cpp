@@ -76,7 +76,8 @@ SessionRecorder*& Current() {
 
 }  // namespace
 
-RecordingFormatter::RecordingFormatter(const RecordingHeader& header) : header_(header) {}
+RecordingFormatter::RecordingFormatter(const RecordingHeader& header)
+    : header_(std::make_shared<const RecordingHeader>(header)) {}
 
 namespace {
 
@@ -106,15 +107,16 @@ std::string ReplayCommand(const RecordingHeader& header, const std::string& file
 }
 
 std::string RecordingFormatter::Header() const {
+    const RecordingHeader& h = *header_;
     std::ostringstream out;
-    out << "# brimvale recording: window " << header_.width << "x" << header_.height << ", seed " << header_.seed
-        << ", fps " << header_.fps << " (each frame 1/" << header_.fps << " s of game time)\n";
-    out << "# replay: " << ReplayCommand(header_, "FILE") << "\n";
-    if (!header_.save.empty()) {
+    out << "# brimvale recording: window " << h.width << "x" << h.height << ", seed " << h.seed
+        << ", fps " << h.fps << " (each frame 1/" << h.fps << " s of game time)\n";
+    out << "# replay: " << ReplayCommand(h, "FILE") << "\n";
+    if (!h.save.empty()) {
         out << "# the saved game the session started from:\n";
-        for (const auto& [key, value] : header_.save) out << "pref " << key << " " << value << "\n";
+        for (const auto& [key, value] : h.save) out << "pref " << key << " " << value << "\n";
     }
-    out << "screen " << header_.width << " " << header_.height << "\n";
+    out << "screen " << h.width << " " << h.height << "\n";
     return out.str();
 }
 

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,7 +73,7 @@ public:
 
 private:
     std::string Emit(int64_t settledThrough, bool compress, int64_t lastFrame);
-    RecordingHeader header_;
+    std::shared_ptr<const RecordingHeader> header_;  // shared by the copies Tail makes
     std::deque<engine::Input::RecordedInput> events_;
     std::vector<RecordedLine> lines_;
     int64_t cursor_ = 0;  // frames already run by the lines given out
