@@ -157,9 +157,9 @@ void GameHost::OpenWindow() {
 bool GameHost::ChooseFreshDataDir() {
     Options& o = impl_->options;
     // The demo and the bot play a game of their own: a player's saved game is never theirs to
-    // change, and their figures never depend on what was saved before. A folder given on the
-    // command line or in the environment is used as it is.
-    // So does a replay that brings the saved game it starts from.
+    // change, and their figures never depend on what was saved before. So does a replay that
+    // brings the saved game it starts from. A folder given on the command line or in the
+    // environment is used as it is.
     const char* env = std::getenv("BRIMVALE_DATA_DIR");
     if (!o.dataDir.empty() || (env && *env)) return true;
     std::string text;
