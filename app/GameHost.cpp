@@ -41,7 +41,7 @@
 #include "game/bot/Autoplay.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/debug/StateDump.h"
 #include "game/services/ServicesDriver.h"
 

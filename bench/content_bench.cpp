@@ -10,7 +10,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/core/StaticChecks.h"
 
 #include <benchmark/benchmark.h>

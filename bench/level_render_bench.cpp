@@ -31,7 +31,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/bot/AutoplayRunner.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 

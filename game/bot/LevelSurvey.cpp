@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "game/characters/EnemyController.h"
-#include "game/content/enemies/SweepMotion.h"
+#include "game/behaviours/hazards/SweepMotion.h"
 
 #include <algorithm>
 #include <cctype>

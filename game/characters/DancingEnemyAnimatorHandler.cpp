@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 

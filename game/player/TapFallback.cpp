@@ -4,7 +4,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
-#include "game/content/effects/UiFlyText.h"
+#include "game/behaviours/effects/UiFlyText.h"
 #include "game/gameplay/GameplayManager.h"
 
 #include <cmath>

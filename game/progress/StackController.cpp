@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/behaviours/BallStackLayout.h"
+#include "game/progress/BallStackLayout.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/content/Content.h"
-#include "game/content/levels/LevelChecker.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelChecker.h"
+#include "game/levels/LevelLibrary.h"
 
 #include <iostream>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/KidAnimController.h"
 #include "game/content/prefabs/Prefabs.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 
 namespace game::prefabs {
 
