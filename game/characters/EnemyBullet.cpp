@@ -11,7 +11,7 @@
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/ProjectileSweep.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 
@@ -68,7 +68,7 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
 
 void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough) {
     if (!other) return;
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     // The father is checked even when this shot struck something else earlier in the same
     // step (his figure, inside his volume): the hit on him must not depend on contact order.
     if (IsFather(other)) {
@@ -82,14 +82,14 @@ void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, 
             return;
         }
         if (gm) {
-            gm->GameoverCallFunc();
-            gm->CreateEfxFunc(other->transform()->position(), "bulletPop");
+            gm->GameOver();
+            gm->Effect(other->transform()->position(), "bulletPop");
         }
         engine::Destroy(projectile.gameObject());
         return;
     }
     if (projectile.gameObject()->isDestroyPending() || passingThrough) return;  // one pop per shot
-    if (gm) gm->CreateEfxFunc(other->transform()->position(), "bulletPop");
+    if (gm) gm->Effect(other->transform()->position(), "bulletPop");
     engine::Destroy(projectile.gameObject());
 }
 

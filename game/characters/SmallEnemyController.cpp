@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/core/SoundsAndSfxHandler.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
 #include "game/player/PlayerController.h"
@@ -70,8 +70,8 @@ engine::Coroutine SmallEnemyController::DelayFunc(std::string purpose) {
         if (auto* brain = GetComponent<AI_Brain>()) engine::Destroy(brain);
         if (auto* offmesh = GetComponent<AI_Offmesh>()) engine::Destroy(offmesh);
         if (auto* agent = GetComponent<engine::NavMeshAgent>()) engine::Destroy(agent);
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            gm->CreateEfxFunc(transform()->position(), "plus_50_flytext");
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+            gm->Effect(transform()->position(), "plus_50_flytext");
         }
         if (engine::Random::Range(0, 2) == 1) {
             SoundsAndSfxHandler::PunchSFXPlay();

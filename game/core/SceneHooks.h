@@ -31,6 +31,8 @@ struct GameplaySceneRefs {
     engine::GameObject* canvas = nullptr;          // the gameplay canvas
     engine::GameObject* settingsLinksSlot = nullptr;  // a 480 x 150 group in the settings card
     engine::GameObject* progressCarrier = nullptr; // LevelProgressHandler's trigger carrier
+    engine::GameObject* bulletSpawn = nullptr;     // bulletSpawnPosRef: where the father's shots leave
+    engine::GameObject* bulletDirection = nullptr; // bulletDirectionPosRef: the way they fly
 };
 
 struct StartupSceneRefs {

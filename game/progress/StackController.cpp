@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/progress/BallStackLayout.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 #include "game/player/PlayerController.h"
 
 StackController* StackController::_instance() {
@@ -41,9 +41,9 @@ void StackController::DeStackOneObjFunc() {
     }
     engine::GameObject* ball = transform()->GetChild(kFixedChildren)->gameObject();
     ball->tag = "Untagged";
-    GameplayManager* gm = GameplayManager::_instance();
-    engine::Transform* removed = gm && gm->allRemovedBallsParentObj ? gm->allRemovedBallsParentObj->transform() : nullptr;
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    engine::Transform* removed = gm && gm->RemovedBallsParent() ? gm->RemovedBallsParent()->transform() : nullptr;
     ball->transform()->SetParent(removed, true);
     game::ReleaseKnockedBall(ball, transform());
-    if (gm) gm->BallLostFeedbackFunc(transform()->position());
+    if (gm) gm->BallLost(transform()->position());
 }

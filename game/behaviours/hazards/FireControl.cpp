@@ -9,7 +9,7 @@
 #include "game/behaviours/effects/FollowPlayer.h"
 #include "game/core/SceneHooks.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 namespace {
 // How often the level is looked over for gunmen: a shooter shot down needs no instant answer.
@@ -63,9 +63,9 @@ void FireControl::ClickFunc() {
 }
 
 void FireControl::Fire() {
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     if (!gm) return;
-    gm->FireBulletFunc();
+    gm->FireBullet();
     ++shotsFired_;
 }
 
@@ -75,14 +75,13 @@ namespace ui = engine::ui;
 
 void RegisterFireControlHook() {
     content::SetGameplaySceneHook("fireControl", [](const content::GameplaySceneRefs& refs) {
-        GameplayManager* gm = refs.gameplayManager;
-        if (!refs.canvas || !gm) return;
+        if (!refs.canvas || !refs.gameplayManager) return;
 
         // The gun rides with the father: shots leave from his chest, straight down the level.
         engine::GameObject* gun = engine::GameObject::Create("PlayerGunAnchors");
         auto* follow = gun->AddComponent<FollowPlayer>();
         follow->followY = false;
-        for (const GameplayManager::ObjRef& anchor : {gm->bulletSpawnPosRef, gm->bulletDirectionPosRef}) {
+        for (engine::GameObject* anchor : {refs.bulletSpawn, refs.bulletDirection}) {
             if (!anchor) continue;
             const engine::Vec3 local = anchor->transform()->localPosition();
             anchor->transform()->SetParent(gun->transform(), false);

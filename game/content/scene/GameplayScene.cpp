@@ -281,6 +281,8 @@ void BuildGameplayScene() {
     refs.canvas = u.canvas;
     refs.settingsLinksSlot = u.settingsLinksSlot;
     refs.progressCarrier = carrier;
+    refs.bulletSpawn = gm->bulletSpawnPosRef.get();
+    refs.bulletDirection = gm->bulletDirectionPosRef.get();
     // The father goes in last, so he wakes after the level is placed and its mesh is baked.
     if (!HasGameplaySceneHook("player")) {
         if (engine::TemplateRef father = engine::Templates::Get("father")) {
