@@ -8,7 +8,7 @@
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
 #include "game/core/PlayEvents.h"
-#include "game/player/PlayerController.h"
+#include "game/core/Father.h"
 
 namespace {
 constexpr float kDyingSeconds = 3.0f;
@@ -37,10 +37,10 @@ void EnemyController::Update() {
     // One that does not advance stands and waits (its walk on the spot read as coming at the
     // father); the walk plays only while it really walks.
     if (_animator && !reacting_) _animator->SetBool("walk", walking);
-    if (PlayerController* player = PlayerController::_instance()) {
+    if (game::Father* player = game::Father::Current()) {
         // About the vertical only, so that its walk stays on the ground when the father stands
         // high on his stack.
-        engine::Vec3 at = player->transform()->position();
+        engine::Vec3 at = player->FatherTransform()->position();
         at.y = transform()->position().y;
         transform()->LookAt(at);
     }

@@ -5,7 +5,7 @@
 #include "engine/input/Input.h"
 #include "game/progress/BallStackLayout.h"
 #include "game/core/PlayEvents.h"
-#include "game/player/PlayerController.h"
+#include "game/core/Father.h"
 
 StackController* StackController::_instance() {
     if (!_mainInstance) _mainInstance = engine::FindObjectOfType<StackController>();
@@ -20,7 +20,7 @@ int StackController::ballCount() const {
 void StackController::Update() {
     if (engine::Input::GetKeyDown("g")) DeStackOneObjFunc();
     if (transform()->childCount() <= kFixedChildren) {
-        if (PlayerController* player = PlayerController::_instance()) StartCoroutine(player->DelayFunc("gameovercall"));
+        if (game::Father* player = game::Father::Current()) StartCoroutine(player->FallAndLose());
     }
 }
 

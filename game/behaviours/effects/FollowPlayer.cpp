@@ -1,14 +1,14 @@
 #include "game/behaviours/effects/FollowPlayer.h"
 
 #include "engine/core/GameObject.h"
-#include "game/player/PlayerController.h"
+#include "game/core/Father.h"
 
 void FollowPlayer::LateUpdate() { Snap(); }
 
 void FollowPlayer::Snap() {
-    PlayerController* player = PlayerController::_instance();
+    game::Father* player = game::Father::Current();
     if (!player) return;
-    const engine::Vec3 target = player->transform()->position() + offset;
+    const engine::Vec3 target = player->FatherTransform()->position() + offset;
     engine::Vec3 p = transform()->position();
     if (followX) p.x = target.x;
     if (followY) p.y = target.y;
