@@ -11,7 +11,7 @@ import sys
 # layer of its own: its sub-folders sit where what they move does (docs/ARCHITECTURE.md).
 LAYERS = [
     "core", "services", "navigation", "look", "behaviours/motion", "behaviours/texts",
-    "behaviours/effects", "behaviours", "progress", "characters", "player", "behaviours/hazards",
+    "behaviours", "progress", "behaviours/effects", "characters", "player", "behaviours/hazards",
     "camera", "gameplay", "levels", "screens", "content", "debug", "bot",
 ]
 SPLIT = {"behaviours"}

@@ -9,7 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/behaviours/effects/Spin.h"
 #include "game/levels/ComponentRegistry.h"
-#include "game/behaviours/LevelProgressLink.h"
+#include "game/progress/LevelProgressLink.h"
 #include "game/look/SharedLook.h"
 #include "game/progress/LevelProgress.h"
 #include "game/progress/LevelsVariables.h"

@@ -1,7 +1,7 @@
 #include "game/levels/LevelRules.h"
 
 #include "engine/core/World.h"
-#include "game/behaviours/LevelProgressLink.h"
+#include "game/progress/LevelProgressLink.h"
 #include "game/progress/LevelProgress.h"
 #include "game/progress/LevelsVariables.h"
 

@@ -14,7 +14,7 @@
 #include "game/levels/LevelChecker.h"
 #include "game/levels/LevelLibrary.h"
 #include "game/levels/LevelLoader.h"
-#include "game/behaviours/LevelProgressLink.h"
+#include "game/progress/LevelProgressLink.h"
 #include "game/levels/LevelRules.h"
 #include "game/look/SharedLook.h"
 #include "game/progress/LevelProgress.h"

@@ -1,4 +1,4 @@
-#include "game/behaviours/LevelProgressLink.h"
+#include "game/progress/LevelProgressLink.h"
 
 #include "game/progress/LevelProgressHandler.h"
 
