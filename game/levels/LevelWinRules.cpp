@@ -10,10 +10,9 @@
 #include "game/characters/Boss.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/Enemy_Ai_Custom_CK.h"
-#include "game/characters/Grenade.h"
 #include "game/characters/SmallEnemyController.h"
 #include "game/characters/SmartAiEnemyAnimatorHandler.h"
-#include "game/behaviours/hazards/SweepMotion.h"
+#include "game/levels/HazardKinds.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/PathBuilder_KW.h"
 
@@ -167,21 +166,11 @@ private:
                                          std::string(leftMarkers_ == 0 ? "\"left\"" : "\"right\"") +
                                          "-tagged marker for them to turn at: they would walk off the level");
         }
+        // Each kind of hazard's own requirements (its row of the hazard table).
+        const game::content::ProblemAt problem = [this](const GameObject* at, std::string message) { Problem(at, std::move(message)); };
         for (GameObject* o : all_) {
-            if (auto* s = o->GetComponent<enemies::SweepMotion>()) {
-                if (!(s->distance > 0.0f && s->distance <= 40.0f)) {
-                    Problem(o, "the sweeper \"" + o->name + "\" sweeps " + Metres(s->distance) + "; give it 0 to 40 m");
-                }
-                if (!(s->period >= 0.5f && s->period <= 60.0f)) {
-                    Problem(o, "the sweeper \"" + o->name + "\" takes " + std::to_string(s->period) +
-                                   " s there and back; give it 0.5 to 60 s (faster cannot be dodged)");
-                }
-            }
-            if (auto* g = o->GetComponent<Grenade>()) {
-                if (!(g->explosionRadius > 0.0f && g->explosionRadius <= 20.0f)) {
-                    Problem(o, "the grenade \"" + o->name + "\" has an explosion radius of " + Metres(g->explosionRadius) +
-                                   "; give it above 0 and up to 20 m");
-                }
+            for (const HazardKind& kind : HazardKinds()) {
+                if (kind.Check) kind.Check(o, problem);
             }
         }
     }
