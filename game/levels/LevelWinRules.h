@@ -13,8 +13,8 @@
 //     level to wake them; a boss its two poses and its wall; a pacing crowd "left" and "right"
 //     markers to turn at;
 //   - values a person would notice as wrong: scales above zero, objects within the level's
-//     space, the finish between 10 m and 600 m from the start, a sweeper's stroke and period,
-//     a grenade's radius, and a guard patrol that fits the level.
+//     space, the finish between 10 m and 600 m from the start, a guard patrol that fits the
+//     level, and what each kind's row of the hazard table (HazardKinds.h) requires.
 #pragma once
 
 #include "game/levels/LevelLoader.h"
