@@ -1,6 +1,7 @@
 #include "game/levels/LevelLibrary.h"
 
 #include "engine/core/Log.h"
+#include "game/core/AssetFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,19 +25,7 @@ std::optional<LevelLibrary>& Loaded() {
 
 std::string LevelsFolder() {
     if (!FolderOverride().empty()) return FolderOverride();
-    if (const char* env = std::getenv("BRIMVALE_ASSETS"); env && *env) return (fs::path(env) / "levels").string();
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path p = exe.parent_path(); !p.empty() && p != p.root_path(); p = p.parent_path()) {
-            if (fs::is_directory(p / "assets" / "levels", ec)) return (p / "assets" / "levels").string();
-        }
-    }
-#ifdef BRIMVALE_SOURCE_DIR
-    return std::string(BRIMVALE_SOURCE_DIR) + "/assets/levels";
-#else
-    return "assets/levels";
-#endif
+    return AssetFolder("levels");
 }
 
 void SetLevelsFolder(std::string folder) { FolderOverride() = std::move(folder); }
