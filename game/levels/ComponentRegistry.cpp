@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 
@@ -103,6 +104,23 @@ bool ParseHexColour(const std::string& s, engine::Color& out) {
     out = engine::Color(float(v[0]) / 255.0f, float(v[1]) / 255.0f, float(v[2]) / 255.0f, float(v[3]) / 255.0f);
     return true;
 }
+
+std::string Number(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", double(f));
+    return buf;
+}
+
+std::string ColourText(engine::Color c) {
+    const auto byte = [](float x) { return unsigned(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f)); };
+    char buf[16];
+    if (byte(c.a) == 255) {
+        std::snprintf(buf, sizeof buf, "\"#%02X%02X%02X\"", byte(c.r), byte(c.g), byte(c.b));
+    } else {
+        std::snprintf(buf, sizeof buf, "\"#%02X%02X%02X%02X\"", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    }
+    return buf;
+}
 }  // namespace
 
 // The level's values all end up as floats, and a double past the float range would turn into
@@ -124,6 +142,7 @@ ComponentArgs::ComponentArgs(const JsonSource& src, std::string file, std::strin
 }
 
 bool ComponentArgs::Has(std::string_view key) const {
+    Note(key, "value", "none");
     return value_.is_object() && value_.find(std::string(key)) != value_.end();
 }
 
@@ -139,7 +158,26 @@ const json* ComponentArgs::Get(std::string_view key) {
     return it == value_.end() ? nullptr : &*it;
 }
 
-const json* ComponentArgs::Raw(std::string_view key) { return Get(key); }
+const json* ComponentArgs::Raw(std::string_view key) {
+    Note(key, "value", "none");
+    return Get(key);
+}
+
+void ComponentArgs::Note(std::string_view key, const char* type, std::string defaultText,
+                         std::vector<std::string> choices) const {
+    if (!schema_) return;
+    for (FieldSpec& f : *schema_) {
+        if (f.name != key) continue;
+        // Asked about (or read raw) first and read typed later: the typed reading tells more.
+        if (f.type == "value" && std::string_view(type) != "value") {
+            f.type = type;
+            f.defaultText = std::move(defaultText);
+            f.choices = std::move(choices);
+        }
+        return;
+    }
+    schema_->push_back({std::string(key), type, std::move(defaultText), std::move(choices), false});
+}
 
 void ComponentArgs::Error(std::string_view key, const std::string& message) {
     problems_.push_back({file_, PosOf(key), message});
@@ -152,6 +190,12 @@ void ComponentArgs::TypeError(std::string_view key, const char* expected) {
 }
 
 void ComponentArgs::Require(std::string_view key) {
+    if (schema_) {
+        Note(key, "value", "none");
+        for (FieldSpec& f : *schema_) {
+            if (f.name == key) f.required = true;
+        }
+    }
     read_.insert(std::string(key));
     if (!Has(key)) {
         problems_.push_back({file_, src_.PositionOf(pointer_),
@@ -160,6 +204,7 @@ void ComponentArgs::Require(std::string_view key) {
 }
 
 float ComponentArgs::Float(std::string_view key, float def) {
+    Note(key, "number", Number(def));
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_number()) {
@@ -175,6 +220,7 @@ float ComponentArgs::Float(std::string_view key, float def) {
 }
 
 int ComponentArgs::Int(std::string_view key, int def) {
+    Note(key, "int", std::to_string(def));
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_number_integer()) {
@@ -190,6 +236,7 @@ int ComponentArgs::Int(std::string_view key, int def) {
 }
 
 bool ComponentArgs::Bool(std::string_view key, bool def) {
+    Note(key, "bool", def ? "true" : "false");
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_boolean()) {
@@ -200,6 +247,7 @@ bool ComponentArgs::Bool(std::string_view key, bool def) {
 }
 
 std::string ComponentArgs::String(std::string_view key, std::string def) {
+    Note(key, "string", def.empty() ? "\"\"" : "\"" + def + "\"");
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_string()) {
@@ -210,6 +258,7 @@ std::string ComponentArgs::String(std::string_view key, std::string def) {
 }
 
 std::vector<std::string> ComponentArgs::Strings(std::string_view key) {
+    Note(key, "[strings]", "[]");
     std::vector<std::string> out;
     const json* v = Get(key);
     if (!v) return out;
@@ -222,6 +271,7 @@ std::vector<std::string> ComponentArgs::Strings(std::string_view key) {
 }
 
 engine::Vec3 ComponentArgs::Vector3(std::string_view key, engine::Vec3 def) {
+    Note(key, "[x, y, z]", "[" + Number(def.x) + ", " + Number(def.y) + ", " + Number(def.z) + "]");
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_array() || v->size() != 3 || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); })) {
@@ -236,6 +286,7 @@ engine::Vec3 ComponentArgs::Vector3(std::string_view key, engine::Vec3 def) {
 }
 
 engine::Color ComponentArgs::Colour(std::string_view key, engine::Color def) {
+    Note(key, "colour", ColourText(def));
     const json* v = Get(key);
     if (!v) return def;
     engine::Color c;
@@ -266,6 +317,7 @@ void ComponentArgs::ChoiceError(std::string_view key, const std::string& got, co
 }
 
 ObjectPath ComponentArgs::Path(std::string_view key) {
+    Note(key, "object path", "none");
     const json* v = Get(key);
     if (!v) return {};
     if (!v->is_string() || v->get<std::string>().empty()) {
@@ -278,6 +330,7 @@ ObjectPath ComponentArgs::Path(std::string_view key) {
 }
 
 std::vector<ObjectPath> ComponentArgs::Paths(std::string_view key) {
+    Note(key, "[object paths]", "[]");
     std::vector<ObjectPath> out;
     const json* v = Get(key);
     if (!v) return out;
@@ -339,6 +392,36 @@ const ComponentParser* FindComponentType(std::string_view type) {
 std::vector<std::string> ComponentTypeNames() {
     std::vector<std::string> out;
     for (auto& [k, v] : Parsers()) out.push_back(k);
+    return out;
+}
+
+std::vector<FieldSpec> ComponentSchema(std::string_view type) {
+    std::vector<FieldSpec> fields;
+    const ComponentParser* parser = FindComponentType(type);
+    if (!parser) return fields;
+    const JsonSource src = JsonSource::Parse(json{{"type", std::string(type)}}.dump());
+    LevelProblems ignored;  // an empty component misses its required fields: that is expected
+    ComponentArgs args(src, "schema", "", src.root(), ignored);
+    args.RecordFieldsInto(&fields);
+    (*parser)(args);
+    return fields;
+}
+
+std::string ComponentSchemaTable() {
+    std::string out = "| type | field | type | default |\n|---|---|---|---|\n";
+    for (const std::string& type : ComponentTypeNames()) {
+        const std::vector<FieldSpec> fields = ComponentSchema(type);
+        if (fields.empty()) out += "| `" + type + "` | (no fields) | | |\n";
+        for (const FieldSpec& f : fields) {
+            std::string kind = f.type;
+            if (!f.choices.empty()) {
+                kind.clear();
+                for (const std::string& c : f.choices) kind += (kind.empty() ? "" : " / ") + ("`\"" + c + "\"`");
+            }
+            const std::string def = f.required ? "required" : "`" + f.defaultText + "`";
+            out += "| `" + type + "` | `" + f.name + "` | " + kind + " | " + def + " |\n";
+        }
+    }
     return out;
 }
 

@@ -64,6 +64,16 @@ private:
 // Adds one component (with the values read from the file) to an object being placed.
 using ComponentApplier = std::function<void(engine::GameObject* obj, const BuildContext& ctx)>;
 
+// One field of a component type, as its parser reads it: together they are the level
+// format's schema (see ComponentSchema below).
+struct FieldSpec {
+    std::string name;
+    std::string type;          // "number", "int", "bool", "string", "[x, y, z]", "colour", "choice", ...
+    std::string defaultText;   // what an absent field means
+    std::vector<std::string> choices;  // for "choice"
+    bool required = false;
+};
+
 // Reads one component's fields, recording each problem; every getter returns its default
 // when the field is absent or wrong, so a parser reads straight through.
 class ComponentArgs {
@@ -106,7 +116,12 @@ public:
     const std::string& pointer() const { return pointer_; }
     SourcePos PosOf(std::string_view key) const;
 
+    // While set, every getter notes the field it reads (its name, type and default) here.
+    void RecordFieldsInto(std::vector<FieldSpec>* fields) { schema_ = fields; }
+
 private:
+    void Note(std::string_view key, const char* type, std::string defaultText, std::vector<std::string> choices = {}) const;
+
     const nlohmann::json* Get(std::string_view key);
     void TypeError(std::string_view key, const char* expected);
     std::optional<std::string> ChoiceString(std::string_view key);
@@ -120,6 +135,7 @@ private:
     std::string type_;
     std::set<std::string, std::less<>> read_;
     std::vector<ObjectPath> paths_;
+    std::vector<FieldSpec>* schema_ = nullptr;
 };
 
 // Reads a component's fields and returns the applier; may return an empty function when the
@@ -131,6 +147,13 @@ void RegisterComponentType(std::string type, ComponentParser parser);
 // The parser of `type`, or nullptr.
 const ComponentParser* FindComponentType(std::string_view type);
 std::vector<std::string> ComponentTypeNames();  // sorted
+
+// The fields `type`'s parser reads from a component that gives none, in the order it reads
+// them: each field is declared once, where its parser reads it. Empty for an unknown type.
+std::vector<FieldSpec> ComponentSchema(std::string_view type);
+// Every registered type's fields as a Markdown table (FORMAT.md's generated part, and
+// `level_checker --schema`).
+std::string ComponentSchemaTable();
 
 // The object tags a level may use (the game's tags; more can be added).
 void RegisterTag(std::string tag);
@@ -145,6 +168,15 @@ void RegisterBuiltinComponentTypes();
 
 template <class E>
 E ComponentArgs::Choice(std::string_view key, E def, std::initializer_list<std::pair<const char*, E>> choices) {
+    if (schema_) {
+        std::vector<std::string> all;
+        std::string defName;
+        for (const auto& [name, value] : choices) {
+            all.emplace_back(name);
+            if (value == def && defName.empty()) defName = std::string("\"") + name + "\"";
+        }
+        Note(key, "choice", defName, std::move(all));
+    }
     std::optional<std::string> s = ChoiceString(key);
     if (!s) return def;
     std::vector<std::string> names;
