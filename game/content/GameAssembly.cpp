@@ -7,14 +7,22 @@
 namespace game {
 
 GameSystems::GameSystems(engine::World& world, unsigned parts) : world_(world) {
-    const std::pair<Part, engine::EngineSystem*> order[] = {
-        {Input, &input},         {Platform, &platform}, {Ads, &ads},
-        {Ui, &ui},               {Physics, &physics},   {Navigation, &navigation},
-        {Tweens, &tweens},       {Animation, &animation}, {Audio, &audio},
-    };
-    for (const auto& [part, system] : order) {
-        if (parts & part) Add(system);
-    }
+    // The game's order of adding.
+    if (parts & Input) Make(input_);
+    if (parts & Platform) Make(platform_);
+    if (parts & Ads) Make(ads_);
+    if (parts & Ui) Make(ui_);
+    if (parts & Physics) Make(physics_);
+    if (parts & Navigation) Make(navigation_);
+    if (parts & Tweens) Make(tweens_);
+    if (parts & Animation) Make(animation_);
+    if (parts & Audio) Make(audio_);
+}
+
+template <class System>
+void GameSystems::Make(std::optional<System>& slot) {
+    slot.emplace();
+    Add(&*slot);
 }
 
 GameSystems::~GameSystems() {

@@ -16,7 +16,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
 
-#include <string>
+#include <optional>
 #include <vector>
 
 namespace game {
@@ -47,18 +47,21 @@ public:
     // A system of the caller's (the renderer, once a window is open); it is taken off first.
     void Add(engine::EngineSystem* system);
 
-    engine::InputSystem input;
-    engine::PlatformSystem platform;
-    engine::AdSystem ads;
-    engine::AudioSystem audio;
-    engine::UISystem ui;
-    engine::PhysicsSystem physics;
-    engine::NavigationSystem navigation;
-    engine::TweenSystem tweens;
-    engine::AnimationSystem animation;
-
 private:
+    template <class System>
+    void Make(std::optional<System>& slot);
+
     engine::World& world_;
+    // Only the parts asked for are made: some systems take over a global role when made.
+    std::optional<engine::InputSystem> input_;
+    std::optional<engine::PlatformSystem> platform_;
+    std::optional<engine::AdSystem> ads_;
+    std::optional<engine::AudioSystem> audio_;
+    std::optional<engine::UISystem> ui_;
+    std::optional<engine::PhysicsSystem> physics_;
+    std::optional<engine::NavigationSystem> navigation_;
+    std::optional<engine::TweenSystem> tweens_;
+    std::optional<engine::AnimationSystem> animation_;
     std::vector<engine::EngineSystem*> added_;
 };
 
