@@ -19,8 +19,6 @@
 #include "game/levels/LevelLoader.h"
 #include "game/characters/Boss.h"
 #include "game/levels/LevelRules.h"
-#include "game/core/SceneHooks.h"
-#include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 
 #include <algorithm>

@@ -49,7 +49,8 @@ TEST_F(LevelSchema, EachFieldCarriesTheTypeAndDefaultItsParserReadsItWith) {
         EXPECT_EQ(f->defaultText, c.defaultText) << c.type << "." << c.field;
         EXPECT_EQ(f->required, c.required) << c.type << "." << c.field;
     }
-    const FieldSpec* kind = FieldOf(ComponentSchema("NavMeshSource"), "kind");
+    const std::vector<FieldSpec> navFields = ComponentSchema("NavMeshSource");
+    const FieldSpec* kind = FieldOf(navFields, "kind");
     ASSERT_NE(kind, nullptr);
     EXPECT_EQ(kind->choices, (std::vector<std::string>{"walkable", "obstacle"}));
     EXPECT_TRUE(ComponentSchema("NoSuchType").empty());
