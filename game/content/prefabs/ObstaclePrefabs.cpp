@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "game/content/prefabs/PrefabLook.h"
-#include "game/content/prefabs/Prefabs.h"
+#include "game/content/prefabs/PrefabNames.h"
 #include "game/look/Rigs.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "game/progress/BallStackLayout.h"
 #include "game/progress/Ball_Controller.h"
 #include "game/content/prefabs/PrefabLook.h"
-#include "game/content/prefabs/Prefabs.h"
+#include "game/content/prefabs/PrefabNames.h"
 #include "game/progress/StackController.h"
 
 namespace game::prefabs {
