@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/characters/Bullet.h"
+#include "game/characters/FatherShot.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/ProjectileSweep.h"
 #include "game/core/StaticChecks.h"
@@ -46,7 +46,7 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
                 engine::GameObject* other = m.collider->gameObject();
                 Hit(projectile, other, passingThrough);
                 // The father's bullet met on the way hears of it too, as from a contact.
-                if (auto* bullet = other->GetComponent<Bullet>()) bullet->Struck(projectile.gameObject());
+                if (auto* bullet = other->GetComponent<game::FatherShot>()) bullet->Struck(projectile.gameObject());
             }
         }
         if (projectile.gameObject()->isDestroyPending()) return;
