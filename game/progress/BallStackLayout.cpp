@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/progress/Ball_Controller.h"
-#include "game/progress/StackController.h"
 
 #include <cmath>
 
@@ -32,7 +31,7 @@ void BallStackLayout::Snap() {
 int BallStackLayout::CountBalls() const {
     int n = 0;
     engine::Transform* stack = transform();
-    for (int i = StackController::kFixedChildren; i < stack->childCount(); ++i) {
+    for (int i = game::kPileFixedChildren; i < stack->childCount(); ++i) {
         if (!stack->GetChild(i)->gameObject()->isDestroyPending()) ++n;
     }
     return n;
@@ -56,7 +55,7 @@ void BallStackLayout::Place(float maxStep, bool holdHeights) {
     engine::Transform* stack = transform();
     const float radius = ballDiameter * 0.5f;
     int balls = 0;
-    for (int i = StackController::kFixedChildren; i < stack->childCount(); ++i) {
+    for (int i = game::kPileFixedChildren; i < stack->childCount(); ++i) {
         engine::Transform* ball = stack->GetChild(i);
         if (ball->gameObject()->isDestroyPending()) continue;
         const float slotY = radius + ballDiameter * float(balls);

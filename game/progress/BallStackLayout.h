@@ -11,6 +11,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+namespace game {
+// The pile object's first children that are no balls (where a new ball appears, the base).
+inline constexpr int kPileFixedChildren = 2;
+}  // namespace game
+
 class BallStackLayout : public engine::Behaviour {
 public:
     float ballDiameter = 0.8f;

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/behaviours/CoinPickup.h"
-#include "game/progress/StackController.h"
+#include "game/progress/BallPile.h"
 
 void Ball_Controller::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
@@ -13,7 +13,7 @@ void Ball_Controller::OnTriggerEnter(engine::Collider* other) {
         return;
     }
     if (obj->CompareTag("obstacle") && onlyOnce) {
-        if (StackController* stack = StackController::_instance()) stack->DeStackOneObjFunc();
+        if (game::BallPile* pile = game::BallPile::Current()) pile->LoseOneBall();
         onlyOnce = false;
     }
 }
