@@ -3,8 +3,8 @@
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
 #include "engine/core/StartupTrace.h"
-#include "game/content/levels/LevelLibrary.h"
-#include "game/content/levels/LevelNumbering.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/levels/LevelNumbering.h"
 
 #include <iostream>
 

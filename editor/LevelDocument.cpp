@@ -2,7 +2,7 @@
 
 #include "engine/core/SafeFile.h"
 
-#include "game/content/levels/JsonSource.h"
+#include "game/levels/JsonSource.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // A dump carries the log, and the log quotes what came from outside: bytes that are not UTF-8
 // (a level file's stray byte, a Latin-1 file name) are shown replaced, never stop the run.
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "support/ScratchDir.h"
 #include "support/game/HostSession.h"
 

@@ -1,8 +1,8 @@
 // Which file a level number plays: said once in the log for --level, and in --help for the
 // whole set; the file named is the one the game places.
 #include "engine/core/Log.h"
-#include "game/content/levels/LevelLibrary.h"
-#include "game/content/levels/LevelNumbering.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/levels/LevelNumbering.h"
 #include "support/ScratchDir.h"
 #include "support/game/HostSession.h"
 
