@@ -244,7 +244,7 @@ bool GameHost::Start() {
     }
 
     game::RegisterScenes();
-    DebugOverlay::Create();
+    DebugOverlay::Create()->showBuzz = m.options.verbose;
     if (m.editor) {
         editor::EditorSession* session = m.editor.get();
         m.world.RegisterScene(editor::kEditorScene, "Editor", [session] { session->BuildScene(); });

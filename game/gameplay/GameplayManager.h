@@ -137,6 +137,7 @@ public:
     // --- effect templates ---
     engine::TemplateRef ballPopEfx;
     engine::TemplateRef bloodHitEfx;
+    engine::TemplateRef kickBurstEfx;  // "enemyPop": stars, dust and confetti where a foe is knocked out
     engine::TemplateRef ringCollectStartsEfx;
     engine::TemplateRef coinsBlastEfx;
     engine::TemplateRef fireBlastSmallEfx;

@@ -27,12 +27,19 @@ void UiPulse::Start() {
                                           .loop = engine::Loop::PingPong});
 }
 
+void UiSpeedLines::OnEnable() { age_ = 0.0f; }
+
 void UiSpeedLines::Update() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;
     const float height = own->size().y;
     if (height <= 0.0f) return;
     const float dt = engine::Time::deltaTime();
+    age_ += dt;
+    // Full strength at first, easing out to nothing.
+    const float left = seconds > 0.0f ? std::clamp(1.0f - age_ / seconds, 0.0f, 1.0f) : 0.0f;
+    const float strength = left * left;
+    size_t i = 0;
     for (engine::Transform* c : transform()->children()) {
         auto* rt = c->gameObject()->GetComponent<engine::RectTransform>();
         if (!rt) continue;
@@ -40,7 +47,26 @@ void UiSpeedLines::Update() {
         p.y -= speed * dt;
         if (p.y < -height * 0.5f - rt->sizeDelta.y) p.y += height + rt->sizeDelta.y * 2.0f;
         rt->anchoredPosition = p;
+        if (auto* img = c->gameObject()->GetComponent<engine::Image>()) {
+            if (alphas_.size() <= i) alphas_.push_back(img->color.a);
+            img->color.a = alphas_[i] * strength;
+        }
+        ++i;
     }
+}
+
+void UiLeaveAtFinish::Start() {
+    if (auto* rt = GetComponent<engine::RectTransform>()) home_ = rt->anchoredPosition;
+}
+
+void UiLeaveAtFinish::LateUpdate() {
+    auto* rt = GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    const float want = StaticChecks::isLevelFinish ? 1.0f : 0.0f;
+    const float step = seconds > 0.0f ? engine::Time::unscaledDeltaTime() / seconds : 1.0f;
+    out_ = engine::Mathf::MoveTowards(out_, want, step);
+    const float eased = out_ * out_ * (3.0f - 2.0f * out_);
+    rt->anchoredPosition = home_ + away * eased;
 }
 
 void UiResultLook::OnEnable() { LateUpdate(); }

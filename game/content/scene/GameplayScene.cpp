@@ -244,6 +244,7 @@ void BuildGameplayScene() {
     const EffectTemplates efx = Effects();
     gm->ballPopEfx = efx.ballPop;
     gm->bloodHitEfx = efx.bloodHit;
+    gm->kickBurstEfx = efx.kickBurst;
     gm->ringCollectStartsEfx = efx.ringStars;
     gm->coinsBlastEfx = efx.coinsBlast;
     gm->fireBlastSmallEfx = efx.fireBlastSmall;

@@ -477,6 +477,7 @@ void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
 void BuildHud(GameplayUi& u, Transform* root) {
     // The progress bar, top centre: current level's disc, the fill, the next level's disc.
     u.progressBar = Group(root, "LevelProgressBar", ui::Place::Top({0.0f, -kTopInset}, {470.0f, 84.0f}));
+    u.progressBar->AddComponent<UiLeaveAtFinish>();
     Transform* pb = u.progressBar->transform();
     u.progressFill = ui::MakeFillBar(pb, "Track", ui::Place::Center({0.0f, 0.0f}, {360.0f, 36.0f}), P::Pink,
                                      Color::Hex(0x000000, 0.28f), 0.0f);
@@ -579,8 +580,8 @@ void BuildHud(GameplayUi& u, Transform* root) {
         const float x = left ? 24.0f + float(i % 3) * 26.0f : -24.0f - float(i % 3) * 26.0f;
         Image* line = ui::MakePanel(u.speedLines->transform(), "Streak",
                                     ui::Place::At({left ? 0.0f : 1.0f, 0.5f}, {x, -600.0f + float(i) * 110.0f},
-                                                  {8.0f, 180.0f + float(i % 4) * 40.0f}),
-                                    Color::Hex(0xFFFFFF, 0.45f), 4.0f);
+                                                  {5.0f, 220.0f + float(i % 4) * 60.0f}),
+                                    Color::Hex(0xFFFFFF, 0.7f), 2.5f);
         line->raycastTarget = false;
     }
 }

@@ -134,7 +134,7 @@ TEST_F(GameScene, SceneOneWiresEveryFieldOfTheController) {
         for (const auto& img : gm.bgSameColorImages) EXPECT_TRUE(img);
         EXPECT_FALSE(gm.userOnboardingObjs.empty());
 
-        for (const engine::TemplateRef* t : {&gm.ballPopEfx, &gm.bloodHitEfx, &gm.ringCollectStartsEfx, &gm.coinsBlastEfx,
+        for (const engine::TemplateRef* t : {&gm.ballPopEfx, &gm.bloodHitEfx, &gm.kickBurstEfx, &gm.ringCollectStartsEfx, &gm.coinsBlastEfx,
                                              &gm.fireBlastSmallEfx, &gm.fireBlastBigEfx, &gm.plus_1_FlyTxtPrefab2D,
                                              &gm.cheerupFlyTxtPrefab2D, &gm.xRewardFlyTxtPrefab2D, &gm.coinGraphicPrefab2D,
                                              &gm.bulletPrefab}) {
@@ -288,7 +288,7 @@ TEST_F(GameScene, EffectsRemoveThemselvesWhenDone) {
                            {"coinCollect2d", "coinGraphicPrefab2D"},      {"bulletPop", "ballPopEfx"},
                            {"showstars", "ringCollectStartsEfx"},         {"coinsblast", "coinsBlastEfx"},
                            {"fireblast", "fireBlastSmallEfx"},            {"fireblastBig", "fireBlastBigEfx"},
-                           {"bullet_Hit", "bloodHitEfx"}};
+                           {"bullet_Hit", "bloodHitEfx"},                 {"enemyPop", "kickBurstEfx"}};
     for (const Efx& e : effects) {
         gm.CreateEfxFunc(at, e.purpose);
         EXPECT_NE(Named(e.root), nullptr) << e.purpose;
