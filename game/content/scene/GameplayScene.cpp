@@ -13,6 +13,7 @@
 #include "game/content/levels/LevelLibrary.h"
 #include "game/content/look/SharedLook.h"
 #include "game/content/scene/GameplayUi.h"
+#include "game/content/look/LevelThemes.h"
 #include "game/content/scene/SceneBuilders.h"
 #include "game/content/scene/SceneHooks.h"
 #include "game/gameplay/GameplayManager.h"
@@ -28,11 +29,13 @@ using engine::Vec3;
 
 namespace {
 
-// Where the follow camera sits relative to the father's start: behind, above, looking down
-// the track so the next few metres read at a glance.
-const Vec3 kCameraOffset{0.0f, 12.5f, -11.0f};
-const Vec3 kCameraLookAt{0.0f, 0.0f, 3.5f};
-constexpr float kCameraFov = 55.0f;
+// Where the follow camera sits relative to the father's start: behind and above, looking
+// down the track so shallowly (19 degrees) that the horizon lies just under the HUD. Nothing
+// on the ground, however far ahead, can hide behind the progress bar or the coin counter; the
+// HUD sits over the theme's sky, and the father stands a third of the way up the screen.
+const Vec3 kCameraOffset{0.0f, 7.6f, -13.0f};
+const Vec3 kCameraLookAt{0.0f, 0.0f, 9.07f};
+constexpr float kCameraFov = 58.0f;
 constexpr float kOrbitPitch = 62.0f;
 
 GameObject* Anchor(const char* name, Transform* parent, Vec3 local = Vec3(0.0f), Vec3 euler = Vec3(0.0f)) {
@@ -91,6 +94,8 @@ std::vector<GameplayManager::ObjRef> Refs(const std::vector<GameObject*>& objs) 
 }  // namespace
 
 void BuildGameplayScene() {
+    // Every level starts from the plain look; a level's theme paints over it when it starts.
+    content::LevelThemeLook::Apply(nullptr, nullptr);
     RegisterGameContent();
     const LevelLibrary& levels = Levels();
     SharedLook& look = Look();

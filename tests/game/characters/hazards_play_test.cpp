@@ -261,8 +261,9 @@ TEST(HazardShooter, TheGrenadeKillsTheShooterBesideItAndTheFathersShotsTheOtherO
     const int items = g.Dump()["GameplayManager"]["collectedItemAsCoin"];
     EXPECT_GE(items, 10);
 
-    // Back to the middle, then a burst of fire straight at Gunman.
-    ASSERT_TRUE(g.TapWorld(Vec3(0.0f, 0.0f, 2.0f)));
+    // Back to the middle (a step ahead: a point behind him lies under the FIRE button from the
+    // follow camera), then a burst of fire straight at Gunman.
+    ASSERT_TRUE(g.TapWorld(Vec3(0.0f, 0.0f, 4.0f)));
     g.Seconds(1.5);
     ASSERT_TRUE(g.Hold("FireBulletFunc", 0.5));
     g.Seconds(1.5);

@@ -24,7 +24,9 @@
 #include "game/core/Initialiser.h"
 #include "game/core/StaticChecks.h"
 #include "game/debug/StateDump.h"
+#include "engine/core/Camera.h"
 #include "game/gameplay/GameplayManager.h"
+#include "game/player/PlayerController.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
 #include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelsHandler.h"
@@ -514,6 +516,44 @@ TEST_F(GameScene, TheSkinPopUpFitsItsTextsAndCoversTheResultScreen) {
         ASSERT_NE(next, nullptr);
         const engine::Vec2 nextCentre = next->GetComponent<engine::RectTransform>()->ScreenRect().center();
         EXPECT_NE(engine::UISystem::ButtonAt(nextCentre), next) << where;
+    }
+    engine::Screen::SetSize(720, 1280);
+}
+
+TEST_F(GameScene, NothingOnTheTrackAheadHidesBehindTheHud) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size sz : {Size{720, 1280}, Size{420, 900}}) {
+        engine::Screen::SetSize(sz.width, sz.height);
+        const std::string where = std::to_string(sz.width) + "x" + std::to_string(sz.height);
+        Load(15);
+        Seconds(1.2);
+        ASSERT_TRUE(Press("PlayBtnFunc"));
+        Seconds(1.0);
+        engine::UISystem::Layout();
+        // The lowest edge of what the HUD shows across the top in play.
+        float hudBottom = float(sz.height);
+        for (const char* name : {"LevelProgressBar", "CollectedCoinsStatus", "CollectedItemAsCoinStatus"}) {
+            GameObject* o = Named(name);
+            if (!o || !o->activeInHierarchy()) continue;
+            hudBottom = std::min(hudBottom, o->GetComponent<engine::RectTransform>()->ScreenRect().y);
+        }
+        ASSERT_LT(hudBottom, float(sz.height)) << "the HUD is up at " << where;
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const engine::Vec3 father = PlayerController::_instance()->transform()->position();
+        // A gunman's chest (1.4 m) anywhere from near to the far end of a long level.
+        for (float ahead : {6.0f, 12.0f, 20.0f, 35.0f, 60.0f, 120.0f, 250.0f}) {
+            for (float side : {-5.0f, 0.0f, 5.0f}) {
+                const engine::Vec3 sp = cam->WorldToScreenPoint(father + engine::Vec3(side, 1.4f, ahead));
+                EXPECT_LT(sp.y, hudBottom) << ahead << " m ahead, " << side << " m aside, at " << where;
+            }
+        }
+        // The father himself stands low, with the track ahead above him.
+        const engine::Vec3 him = cam->WorldToViewportPoint(father + engine::Vec3(0.0f, 1.0f, 0.0f));
+        EXPECT_GT(him.y, 0.2f) << where;
+        EXPECT_LT(him.y, 0.45f) << where;
     }
     engine::Screen::SetSize(720, 1280);
 }
