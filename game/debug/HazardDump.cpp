@@ -1,10 +1,12 @@
 #include "game/debug/HazardDump.h"
 
+
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/behaviours/DestroyDragable.h"
 #include "game/characters/Boss.h"
+#include "game/content/effects/BossHealthBar.h"
 #include "game/characters/DancingEnemyAnimatorHandler.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/Enemy_Ai_Custom_CK.h"
@@ -88,6 +90,12 @@ nlohmann::json EnemiesSection() {
 }
 
 nlohmann::json BossHealthSection() { return Boss::bossHealth; }
+
+nlohmann::json BossBarSection() {
+    BossHealthBar* bar = engine::FindObjectOfType<BossHealthBar>();
+    if (!bar || !bar->panel) return nullptr;
+    return {{"shown", bar->panel->activeInHierarchy()}, {"fill", bar->fill ? bar->fill->fillAmount() : 0.0f}};
+}
 
 nlohmann::json LifeBarSection() {
     GameplayManager* gm = GameplayManager::_instance();

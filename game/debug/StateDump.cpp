@@ -217,6 +217,7 @@ void DumpState(nlohmann::json& out) {
     out["enemies"] = EnemiesSection();
     out["bossHealth"] = BossHealthSection();
     out["lifeBar"] = LifeBarSection();
+    out["bossBar"] = BossBarSection();
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/effects/BossHealthBar.h"
 #include "game/content/effects/UiBits.h"
 #include "game/content/effects/UiSkinLook.h"
 #include "game/content/rigs/FatherSkins.h"
@@ -536,6 +537,22 @@ void BuildHud(GameplayUi& u, Transform* root) {
     u.lifeFill = ui::MakeFillBar(u.lifeBar->transform(), "Bar", ui::Place::Right({0.0f, 0.0f}, {196.0f, 32.0f}), P::Red,
                                  Color::Hex(0x000000, 0.3f), 1.0f);
     ui::MakeIcon(u.lifeBar->transform(), "Heart", Sprite::Heart, ui::Place::Left({-6.0f, 0.0f}, {60.0f, 60.0f}), P::Red);
+
+    // The boss's own bar: his name over a bar in his purple, floating over his head.
+    GameObject* bossBar = Group(root, "BossHealthBar");
+    auto* bossView = bossBar->AddComponent<BossHealthBar>();
+    GameObject* bossPanel = Group(bossBar->transform(), "Panel", ui::Place::At({0.0f, 0.0f}, {0.0f, 0.0f}, {330.0f, 84.0f}));
+    ui::RectOf(bossPanel)->pivot = {0.5f, 0.5f};
+    ui::TextStyle bossName = Label(34.0f, P::White, Color::Hex(0x3A1470));
+    ui::MakeText(bossPanel->transform(), "Name", BossHealthBar::kBossName, ui::Place::Top({0.0f, 0.0f}, {330.0f, 40.0f}), bossName);
+    Image* bossTrack = ui::MakePanel(bossPanel->transform(), "Track", ui::Place::Bottom({0.0f, 0.0f}, {300.0f, 38.0f}),
+                                     Color::Hex(0x1A0F2E, 0.9f), 19.0f);
+    bossTrack->raycastTarget = false;
+    Image* bossFill = ui::MakeFillBar(bossTrack->transform(), "Fill", ui::Place::Fill(5.0f, 5.0f, 5.0f, 5.0f),
+                                      Color::Hex(0xB06BFF), Color::Hex(0x000000, 0.0f), 1.0f);
+    bossView->panel = bossPanel;
+    bossView->fill = bossFill;
+    bossPanel->SetActive(false);
 
     // Level 1's hint: a hand sliding across the track ahead of the father, until the first tap.
     GameObject* hint = Group(root, "TutorialHandHint");

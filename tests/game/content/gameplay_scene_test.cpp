@@ -26,6 +26,9 @@
 #include "game/debug/StateDump.h"
 #include "engine/core/Camera.h"
 #include "game/gameplay/GameplayManager.h"
+#include "engine/ui/Image.h"
+#include "game/content/effects/HitFlash.h"
+#include "game/characters/Boss.h"
 #include "game/player/PlayerController.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
 #include "game/progress/LevelProgressHandler.h"
@@ -556,6 +559,46 @@ TEST_F(GameScene, NothingOnTheTrackAheadHidesBehindTheHud) {
         EXPECT_LT(him.y, 0.45f) << where;
     }
     engine::Screen::SetSize(720, 1280);
+}
+
+TEST_F(GameScene, TheAwakeBossWearsHisOwnBarOverHisHeadAndFlashesWhenHit) {
+    Load(20);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(0.5);
+    Boss* boss = engine::FindObjectOfType<Boss>();
+    ASSERT_NE(boss, nullptr) << "level 20 has the boss";
+    GameObject* bar = Named("BossHealthBar");
+    ASSERT_NE(bar, nullptr);
+    GameObject* panel = bar->transform()->Find("Panel")->gameObject();
+    EXPECT_FALSE(panel->activeSelf()) << "asleep, he shows no bar";
+
+    boss->isActive = true;
+    Seconds(0.1);
+    EXPECT_TRUE(panel->activeSelf());
+    const float fatherFill = GameplayManager::_instance()->playerLifeStatusBarFillImage->fillAmount();
+    engine::Image* fill = nullptr;
+    for (engine::Image* img : panel->GetComponentsInChildren<engine::Image>()) {
+        if (img->type == engine::ImageType::Filled) fill = img;
+    }
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), Boss::bossHealth / Boss::kFullHealth);
+
+    Boss::bossHealth -= 25.0f;
+    Seconds(0.05);
+    EXPECT_NEAR(fill->fillAmount(), (Boss::kFullHealth - 25.0f) / Boss::kFullHealth, 1e-5f);
+    auto* flash = boss->GetComponentInChildren<HitFlash>(true);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->flashing()) << "a hit shows on him";
+    EXPECT_FLOAT_EQ(GameplayManager::_instance()->playerLifeStatusBarFillImage->fillAmount(), fatherFill);
+
+    // Over him: the bar's centre is above his feet on the screen, and inside the screen.
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Vec3 feet = cam->WorldToScreenPoint(boss->transform()->position());
+    const engine::Vec3 at = panel->transform()->position();
+    EXPECT_GT(at.y, feet.y);
+    EXPECT_GT(at.x, 0.0f);
+    EXPECT_LT(at.x, float(engine::Screen::width()));
 }
 
 TEST_F(GameScene, BuyingOrChoosingASkinIsCelebrated) {

@@ -228,20 +228,19 @@ TEST(Effects, EveryAttemptStartsWithAFullBossAndAFullFather) {
     EXPECT_FLOAT_EQ(s.gm().playerLifeStatusBarFillImage->fillAmount(), 1.0f);
 }
 
-TEST(Effects, TheBarShowsTheBossOneStepPerHitWithoutCostingTheFather) {
+TEST(Effects, HitsOnTheBossLeaveTheFathersBarToTheFather) {
     Scene s(3);
     GameplayManager& gm = s.gm();
     StaticChecks::canManualControl = true;
+    gm.PlayerLifeStatusBarRefreshFunc(false);
+    const float fatherFill = gm.playerLifeStatusBarFillImage->fillAmount();
     for (int hit = 1; hit <= 250; ++hit) {
         Boss::bossHealth -= 1.0f;
         Boss::BossLifeBarRefreshFunc();
-        ASSERT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), (250.0 - hit) / 250.0, 1e-5) << "hit " << hit;
     }
+    EXPECT_FLOAT_EQ(gm.playerLifeStatusBarFillImage->fillAmount(), fatherFill) << "the boss has a bar of his own";
     EXPECT_TRUE(StaticChecks::canManualControl);
-    EXPECT_FLOAT_EQ(gm.playerLifeAmount, 1.0f);
-    // A hit on the father afterwards shows his own life again.
-    gm.PlayerLifeStatusBarRefreshFunc(false);
-    EXPECT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), 0.97f, 1e-5f);
+    EXPECT_NEAR(fatherFill, 0.97f, 1e-5f);
 }
 
 TEST(Effects, ConfettiUsesSchemeFiveAtTheLaunchPoints) {
