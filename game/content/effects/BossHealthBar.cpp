@@ -67,8 +67,9 @@ void BossHealthBar::LateUpdate() {
         HitFlash* flash = boss->GetComponentInChildren<HitFlash>(true);
         if (!flash) {
             flash = boss->gameObject()->AddComponent<HitFlash>();
-            flash->glow = engine::Color(1.0f, 1.0f, 1.0f, 1.0f);
-            flash->seconds = 0.08f;
+            // A pale flash, short: under held fire he flickers rather than turning white.
+            flash->glow = engine::Color(0.55f, 0.55f, 0.6f, 1.0f);
+            flash->seconds = 0.05f;
         }
         flash->Flash();
     }

@@ -33,8 +33,8 @@ namespace {
 // down the track so shallowly (19 degrees) that the horizon lies just under the HUD. Nothing
 // on the ground, however far ahead, can hide behind the progress bar or the coin counter; the
 // HUD sits over the theme's sky, and the father stands a third of the way up the screen.
-const Vec3 kCameraOffset{0.0f, 7.6f, -13.0f};
-const Vec3 kCameraLookAt{0.0f, 0.0f, 9.07f};
+const Vec3 kCameraOffset{0.0f, 9.0f, -15.0f};
+const Vec3 kCameraLookAt{0.0f, 0.0f, 11.14f};
 constexpr float kCameraFov = 58.0f;
 constexpr float kOrbitPitch = 62.0f;
 
