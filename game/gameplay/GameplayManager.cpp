@@ -73,6 +73,8 @@ void GameplayManager::InitialisationFunc() {
 
     canInitCheckRandomColorSkin = true;
     StaticChecks::isLevelFinish = false;
+    // A death's slow motion cut short by a reload must not slow the next attempt.
+    if (engine::Time::timeScale() == kDeathSlowMotion) engine::Time::SetTimeScale(1.0f);
     can2xCoins = true;
     StaticChecks::canCheckForGameOver = true;
     collectedCoins = 0;

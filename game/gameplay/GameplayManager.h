@@ -260,4 +260,12 @@ private:
     std::vector<engine::CoroutineHandle> popUpAutoCloses_;
     // An exit of the result screen (Next, Replay, a granted skip) has banked and reloads.
     bool leavingResultScreen_ = false;
+    // A sudden death (a shot, a blow) shows first: this many seconds of slow motion with the
+    // father flashing and falling before the fail card. A death that has already played out
+    // (the sweeper's fall, the balls run out) goes straight to the card.
+    bool deathBeat_ = false;
+
+public:
+    static constexpr float kDeathBeatSeconds = 0.8f;  // of real time
+    static constexpr float kDeathSlowMotion = 0.3f;   // the time scale meanwhile
 };

@@ -2,13 +2,18 @@
 // with their pass and fail handlers, banking the attempt's coins, the reload, and the
 // analytics progression events.
 #include "game/gameplay/GameplayManager.h"
+#include "engine/core/Time.h"
+#include "game/content/effects/HitFlash.h"
+#include "game/characters/HumanAnimController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/Prefs.h"
+#include "game/characters/HumanAnimController.h"
 #include "game/content/Scenes.h"
+#include "game/content/effects/HitFlash.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
@@ -92,7 +97,11 @@ void GameplayManager::GameoverCallFunc() {
         engine::Debug::Log("the level is already finished; the game over is ignored");
         return;
     }
-    if (PlayerController* player = PlayerController::_instance()) player->GameOverAtPlayerSideFunc();
+    deathBeat_ = false;
+    if (PlayerController* player = PlayerController::_instance()) {
+        deathBeat_ = !player->isDying();
+        player->GameOverAtPlayerSideFunc();
+    }
     GamePlayVibrate(100);
     StartCoroutine(GameOverFunc());
 }
@@ -101,6 +110,22 @@ engine::Coroutine GameplayManager::GameOverFunc() {
     StaticChecks::canCheckForGameOver = false;
     StaticChecks::canManualControl = false;
     SendProgressionEvent(engine::ProgressionStatus::Fail);
+
+    if (deathBeat_) {
+        // The cause shows before the verdict: he flashes, the camera jolts, and the world
+        // slows while he falls.
+        deathBeat_ = false;
+        if (HumanAnimController* model = HumanAnimController::_instance()) {
+            HitFlash* flash = model->GetComponent<HitFlash>();
+            if (!flash) flash = model->gameObject()->AddComponent<HitFlash>();
+            flash->seconds = kDeathBeatSeconds * kDeathSlowMotion;
+            flash->Flash();
+        }
+        ShakeMainCameraFunc();
+        engine::Time::SetTimeScale(kDeathSlowMotion);
+        co_await engine::WaitForSeconds(kDeathBeatSeconds * kDeathSlowMotion);
+        if (engine::Time::timeScale() == kDeathSlowMotion) engine::Time::SetTimeScale(1.0f);
+    }
 
     SetTextOf(passOrFailTxt, "TRY AGAIN");
     ShowObjectOf(passOrFailTxt, true);

@@ -26,6 +26,8 @@
 #include "game/debug/StateDump.h"
 #include "engine/core/Camera.h"
 #include "game/gameplay/GameplayManager.h"
+#include "engine/core/Time.h"
+#include "game/characters/HumanAnimController.h"
 #include "engine/ui/Image.h"
 #include "game/content/effects/HitFlash.h"
 #include "game/characters/Boss.h"
@@ -273,7 +275,7 @@ TEST_F(GameScene, TheResultScreenButtonsAreBound) {
     ASSERT_TRUE(Press("PlayBtnFunc"));
     Seconds(1.2);
     next.GameoverCallFunc();
-    Seconds(0.6);
+    Seconds(GameplayManager::kDeathBeatSeconds + 0.2);  // the death shows before the card
     EXPECT_EQ(next.passOrFailTxt->text, "TRY AGAIN");
     EXPECT_NE(engine::UISystem::FindButton("skipLevelBtnFunc"), nullptr);
     ASSERT_TRUE(Press("ReplayBtnFunc"));
@@ -599,6 +601,25 @@ TEST_F(GameScene, TheAwakeBossWearsHisOwnBarOverHisHeadAndFlashesWhenHit) {
     EXPECT_GT(at.y, feet.y);
     EXPECT_GT(at.x, 0.0f);
     EXPECT_LT(at.x, float(engine::Screen::width()));
+}
+
+TEST_F(GameScene, ASuddenDeathShowsInSlowMotionBeforeTheFailCard) {
+    GameplayManager& gm = Load(3);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.2);
+    gm.GameoverCallFunc();  // a gunman's shot
+    Seconds(0.1);
+    EXPECT_FALSE(Shown(gm.levelPassFailMenuParent)) << "the card waits while he falls";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameplayManager::kDeathSlowMotion);
+    EXPECT_TRUE(PlayerController::_instance()->isDying());
+    auto* flash = HumanAnimController::_instance()->GetComponent<HitFlash>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->flashing());
+    EXPECT_FALSE(StaticChecks::canManualControl);
+    Seconds(GameplayManager::kDeathBeatSeconds);
+    EXPECT_TRUE(Shown(gm.levelPassFailMenuParent));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(GameScene, BuyingOrChoosingASkinIsCelebrated) {
