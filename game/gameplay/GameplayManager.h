@@ -267,5 +267,6 @@ private:
 
 public:
     static constexpr float kDeathBeatSeconds = 0.8f;  // of real time
+    static constexpr int kTapHintLastLevel = 3;        // the "TAP TO WALK!" hint shows up to here
     static constexpr float kDeathSlowMotion = 0.3f;   // the time scale meanwhile
 };
