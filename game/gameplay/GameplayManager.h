@@ -268,5 +268,7 @@ private:
 public:
     static constexpr float kDeathBeatSeconds = 0.8f;  // of real time
     static constexpr int kTapHintLastLevel = 3;        // the "TAP TO WALK!" hint shows up to here
+    // What the fail card says under TRY AGAIN for how far he got (the progress bar's fill).
+    static const char* FailWordsFor(float progress);
     static constexpr float kDeathSlowMotion = 0.3f;   // the time scale meanwhile
 };

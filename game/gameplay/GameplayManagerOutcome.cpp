@@ -18,6 +18,7 @@
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
 #include "game/player/PlayerController.h"
+#include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelStars.h"
 #include "game/progress/SkinsHandler.h"
 #include "game/services/AdManager.h"
@@ -89,6 +90,12 @@ void GameplayManager::LevelCompletedFunc() {
     if (SkinsHandler* skins = SkinsHandler::_instance()) skins->AutoSkinUnlockFunc();
 }
 
+const char* GameplayManager::FailWordsFor(float progress) {
+    if (progress >= 0.67f) return "SO CLOSE!";
+    if (progress >= 0.34f) return "HALFWAY THERE!";
+    return "GOOD TRY!";
+}
+
 void GameplayManager::GameoverCallFunc() {
     if (!StaticChecks::canCheckForGameOver) return;
     // One outcome per attempt: once the father has reached the finish nothing can kill him
@@ -129,6 +136,11 @@ engine::Coroutine GameplayManager::GameOverFunc() {
 
     SetTextOf(passOrFailTxt, "TRY AGAIN");
     ShowObjectOf(passOrFailTxt, true);
+    float progress = 0.0f;
+    if (LevelProgressHandler* bar = LevelProgressHandler::_instance()) {
+        if (bar->levelProgressBarFillImage) progress = bar->levelProgressBarFillImage->fillAmount();
+    }
+    SetTextOf(XPercentCompletedTxt, FailWordsFor(progress));
     Show(nextLevelBtn, false);
     Show(replayBtn, true);
     const bool newestLevel = StaticChecks::currentLevel == StaticChecks::HighestUnlockedLevel;
