@@ -105,8 +105,15 @@ void UiLevelStars::OnEnable() { Refresh(); }
 void UiLevelStars::Refresh() {
     const int earned = LevelStars::Earned(level);
     for (size_t i = 0; i < stars.size(); ++i) {
-        if (stars[i]) stars[i]->gameObject()->SetActive(int(i) < earned);
+        if (!stars[i]) continue;
+        stars[i]->gameObject()->SetActive(int(i) < earned);
+        // The earned ones centred under the number, whatever their count.
+        if (auto* rt = stars[i]->GetComponent<engine::RectTransform>()) {
+            rt->anchoredPosition.x = (float(i) - float(earned - 1) * 0.5f) * spacing;
+        }
     }
+    // Their dark pill, only behind stars that show.
+    if (auto* back = GetComponent<engine::Image>()) back->SetEnabled(earned > 0);
 }
 
 void UiTutorialHint::Update() {

@@ -85,6 +85,7 @@ class UiLevelStars : public engine::Behaviour {
 public:
     int level = 1;
     std::vector<engine::Ref<engine::Image>> stars;
+    float spacing = 34.0f;  // canvas units between star centres
     void OnEnable() override;
     void Refresh();
 };

@@ -437,7 +437,13 @@ GameObject* LevelButton(Transform* content, int level, Vec2 at, Vec2 size) {
     ui::TextStyle num = Label(56.0f, P::White, engine::Lerp(face, Color::Black(), 0.55f));
     ui::MakeText(t, "Number", std::to_string(level), ui::Place::Center({0.0f, 6.0f}, {size.x - 16.0f, 70.0f}), num)->bestFit = true;
     // 3: the stars earned on the level, under the number.
-    GameObject* row = Group(t, "Stars", ui::Place::Bottom({0.0f, 6.0f}, {108.0f, 34.0f}));
+    GameObject* row = Group(t, "Stars", ui::Place::Bottom({0.0f, 6.0f}, {112.0f, 38.0f}));
+    // A dark pill behind them: gold reads on the orange and yellow faces too.
+    Image* pillBack = row->AddComponent<Image>();
+    pillBack->color = Color::Hex(0x1A1030, 0.45f);
+    pillBack->sprite = Sprite::RoundedRect;
+    pillBack->cornerRadius = 19.0f;
+    pillBack->raycastTarget = false;
     auto* earned = row->AddComponent<UiLevelStars>();
     earned->level = level;
     for (int s = 0; s < LevelStars::kMaxStars; ++s) {
