@@ -128,7 +128,7 @@ MenuFrame Frame(Transform* parent, const char* name, const std::string& title, c
                                  Color::Hex(0xFFFFFF, 0.16f), Sprite::Circle);
         d->raycastTarget = false;
     }
-    TitleText(f.root->transform(), "Title", title, ui::Place::Top({0.0f, -kTopInset - 8.0f}, {460.0f, 100.0f}), 76.0f);
+    TitleText(f.root->transform(), "Title", title, ui::Place::Top({0.0f, -kTopInset - 8.0f}, {300.0f, 100.0f}), 76.0f);
     ui::MakeButton(f.root->transform(), "CloseBtn", "", closeHandler, std::move(close),
                    ui::Place::TopRight({-kMargin, -kTopInset}, {96.0f, 96.0f}),
                    Round(P::Red, P::RedDark, Sprite::Cross));
@@ -240,16 +240,18 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
                    ui::Place::BottomRight({-kMargin - 8.0f, kBottomInset + 70.0f}, {230.0f, 120.0f}),
                    WithIcon(ui::ButtonStyle::Purple(), Sprite::Check, 40.0f));
 
-    // The random-colours look: the lit star while on (press: off), the grey one while off.
-    GameObject* colours = Group(m, "RandomColors", ui::Place::Bottom({0.0f, kBottomInset + 70.0f}, {120.0f, 120.0f}));
-    const ui::Place face = ui::Place::Center({0.0f, 0.0f}, {120.0f, 120.0f});
-    u.randomOnBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOnBtn", "", "RandomColorSkinBtnFunc", 0,
-                                   CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face,
-                                   Round(P::Gold, P::GoldDark, Sprite::Star))
+    // The random-colours look, a pill between SKINS and LEVELS with its label on it: orange
+    // while on (press: off), blue while off (press: on); never grey, which reads as a button
+    // that cannot be pressed.
+    GameObject* colours = Group(m, "RandomColors", ui::Place::Bottom({0.0f, kBottomInset + 70.0f}, {176.0f, 120.0f}));
+    const ui::Place face = ui::Place::Center({0.0f, 0.0f}, {176.0f, 120.0f});
+    ui::ButtonStyle on = ui::ButtonStyle::Orange(), off = ui::ButtonStyle::Blue();
+    on.label.fontSize = off.label.fontSize = 40.0f;
+    u.randomOnBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOnBtn", "COLORS", "RandomColorSkinBtnFunc", 0,
+                                   CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face, on)
                         ->gameObject();
-    u.randomOffBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOffBtn", "", "RandomColorSkinBtnFunc", 1,
-                                    CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face,
-                                    Round(P::Gray, P::GrayDark, Sprite::Star))
+    u.randomOffBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOffBtn", "COLORS", "RandomColorSkinBtnFunc", 1,
+                                    CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face, off)
                          ->gameObject();
     u.randomOnBtn->SetActive(false);
     Image* adBadge = ui::MakePanel(colours->transform(), "WatchAdBlocker", ui::Place::TopRight({14.0f, 14.0f}, {64.0f, 40.0f}),
@@ -257,7 +259,6 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     adBadge->raycastTarget = false;
     ui::MakeText(adBadge->transform(), "Ad", "AD", ui::Place::Fill(), Label(24.0f));
     u.randomAdBlocker = adBadge->gameObject();
-    ui::MakeText(colours->transform(), "Caption", "COLORS", ui::Place::Bottom({0.0f, -42.0f}, {220.0f, 40.0f}), Label(32.0f));
 
     // The colourful-skin shortcut: hidden until a menu shows it.
     u.colorFullSkinBtn = ui::MakeButton(m, "ColorFullSkinBtn", "", "ColorfullSkinUnlockedFunc",
@@ -362,10 +363,11 @@ GameObject* SkinButton(Transform* content, int i, Vec2 at, Vec2 size, Image*& pi
     // 7: the coin by the price.
     ui::MakeIcon(t, "PriceCoin", Sprite::Coin, ui::Place::BottomLeft({16.0f, 16.0f}, {44.0f, 44.0f}));
     // 8, 9: the missing-coins notice.
-    Image* notice = ui::MakePanel(t, "NeedBack", ui::Place::Center({0.0f, -h * 0.12f}, {size.x - 12.0f, 62.0f}), P::Red, 31.0f);
+    // Over the price row, below the picture: it must never cover the skin's face.
+    Image* notice = ui::MakePanel(t, "NeedBack", ui::Place::Bottom({0.0f, 10.0f}, {size.x - 12.0f, 56.0f}), P::Red, 28.0f);
     notice->raycastTarget = false;
     notice->gameObject()->SetActive(false);
-    Text* needTxt = ui::MakeText(t, "NeedTxt", "Need 0", ui::Place::Center({0.0f, -h * 0.12f}, {size.x - 24.0f, 52.0f}), Label(28.0f));
+    Text* needTxt = ui::MakeText(t, "NeedTxt", "Need 0", ui::Place::Bottom({0.0f, 12.0f}, {size.x - 24.0f, 50.0f}), Label(28.0f));
     needTxt->bestFit = true;
     needTxt->gameObject()->SetActive(false);
     return b->gameObject();
@@ -375,8 +377,9 @@ void BuildSkinsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     MenuFrame f = Frame(root, "SkinsMenu", "SKINS", "SkinHideBtnFunc", Call(gm, &GameplayManager::SkinHideBtnFunc));
     u.skinsMenu = f.root;
     u.bgSame.push_back(f.background);
-    Text* coins = ui::MakeCoinCounter(f.root->transform(), "Coins", ui::Place::TopLeft({kMargin + 12.0f, -kTopInset - 4.0f}, {210.0f, 72.0f}),
-                                      "0", 40.0f);
+    // Narrow enough to leave a gap before the title.
+    Text* coins = ui::MakeCoinCounter(f.root->transform(), "Coins", ui::Place::TopLeft({kMargin + 6.0f, -kTopInset - 4.0f}, {172.0f, 72.0f}),
+                                      "0", 38.0f);
     coins->gameObject()->AddComponent<UiTextMirror>()->source = u.totalCoinsTxt;
 
     const int columns = 3;
