@@ -90,8 +90,8 @@ LevelTheme ThemeAt(const LevelTheme& t, int variant) {
         case 3:  // dawn mist: a pale lilac sky, the ground lighter, soft edges
             v.skyTop = Mix(t.skyTop, H(0xC8B4F0), 0.6f);
             v.skyHorizon = Mix(t.skyHorizon, H(0xFFE6F0), 0.6f);
-            v.track = Mix(t.track, H(0xD8A8E8), 0.25f);
-            v.walls = Mix(t.walls, H(0xB8A0F0), 0.4f);
+            v.track = Mix(t.track, H(0xC890E0), 0.4f);
+            v.walls = Mix(t.walls, H(0x9A80E0), 0.55f);
             break;
         default:
             break;
