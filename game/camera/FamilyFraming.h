@@ -17,12 +17,12 @@ struct FramingShot {
 struct FramingLens {
     float verticalFovDegrees = 55.0f;
     float aspect = 720.0f / 1280.0f;  // width over height
-    float pitchDegrees = 34.0f;       // how far the camera looks down on the family
+    float pitchDegrees = 40.0f;       // how far the camera looks down on the family
     // The fraction of the screen's height (and width) the family may fill, centred: the top
     // band stays for the coin counter, the bottom band for the result card to come.
     float bandHeight = 0.46f;
     float bandWidth = 0.88f;
-    float minDistance = 6.0f;
+    float minDistance = 7.5f;
 };
 
 // The shot of `points` (head, tower base, kids' spots, ...) seen from `horizontalFrom` (a

@@ -126,7 +126,7 @@ void Part(engine::Transform* parent, const char* name, engine::MeshRef mesh, Col
     o->AddComponent<engine::MeshRenderer>(mesh, ColourMaterial(color, glow));
 }
 
-// An arch over the finish line in the theme's style: what the father runs through.
+// The finish line's gate posts in the theme's style, and lanterns along the line.
 void BuildArch(engine::Transform* finishLine, const LevelTheme& t) {
     GameObject* arch = GameObject::Create("themeArch", finishLine);
     engine::Transform* a = arch->transform();
@@ -155,21 +155,12 @@ void BuildArch(engine::Transform* finishLine, const LevelTheme& t) {
                 break;
         }
     }
-    if (t.arch == FinishArch::Round) {
-        GameObject* bar = GameObject::Create("beam", a);
-        bar->transform()->SetLocalPosition(Vec3(0.0f, kHeight, 0.0f));
-        bar->transform()->SetLocalScale(Vec3(0.7f, x, 0.7f));
-        bar->transform()->SetLocalRotation(engine::FromEuler(0.0f, 0.0f, 90.0f));
-        bar->AddComponent<engine::MeshRenderer>(engine::Mesh::Cylinder(), ColourMaterial(t.archColor));
-        Part(a, "banner", engine::Mesh::Box(), t.archTop, Vec3(0.0f, kHeight - 0.75f, 0.0f), Vec3(2.0f * x - 3.0f, 0.9f, 0.2f));
-    } else if (t.arch != FinishArch::Crystal) {
-        Part(a, "beam", engine::Mesh::Box(), t.archColor, Vec3(0.0f, kHeight + 0.2f, 0.0f), Vec3(2.0f * x, 0.6f, 0.7f));
-        Part(a, "banner", engine::Mesh::Box(), t.archTop, Vec3(0.0f, kHeight - 0.55f, 0.0f), Vec3(2.0f * x - 3.0f, 0.9f, 0.2f));
-    } else {
-        for (int i = -2; i <= 2; ++i) {
-            Part(a, "floater", engine::Mesh::Icosphere(), i % 2 == 0 ? t.archColor : t.archTop,
-                 Vec3(float(i) * x * 0.4f, kHeight + 0.4f + 0.3f * float(i % 2), 0.0f), Vec3(0.7f, 1.1f, 0.7f), glow);
-        }
+    // No beam across: the finish camera circles the family right at this line, and a beam
+    // overhead would fill its view. A lantern in the accent colour beside each post, clear of
+    // the reward lanes.
+    for (float side : {-1.0f, 1.0f}) {
+        Part(a, "lantern", engine::Mesh::Sphere(), t.archTop, Vec3(side * (x - 1.7f), 0.45f, 0.0f), Vec3(0.8f),
+             Color(t.archTop.r * 0.35f, t.archTop.g * 0.35f, t.archTop.b * 0.35f, 1.0f));
     }
 }
 
