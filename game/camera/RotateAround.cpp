@@ -1,17 +1,17 @@
 #include "game/camera/RotateAround.h"
 
-#include <algorithm>
-
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/camera/FamilyFraming.h"
 #include "game/characters/HumanAnimController.h"
+#include "game/core/PlayEvents.h"
 #include "game/core/StaticChecks.h"
 #include "game/progress/LevelsVariables.h"
-#include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
+
+#include <algorithm>
 
 RotateAround* RotateAround::_instance() {
     if (!_mainInstance) _mainInstance = engine::FindObjectOfType<RotateAround>();
@@ -38,11 +38,11 @@ void RotateAround::Update() {
     transform()->RotateAround(target->transform()->position(), engine::Vectors::up,
                               engine::Time::deltaTime() * kDegreesPerSecond);
     if (canOffMainCam) {
-        GameplayManager* gm = GameplayManager::_instance();
-        if (gm && gm->mainCameraRef) {
-            gm->mainCameraRef->tag = "Untagged";
+        game::PlayEvents* gm = game::PlayEvents::Current();
+        if (engine::GameObject* follow = gm ? gm->MainCameraObject() : nullptr) {
+            follow->tag = "Untagged";
             gameObject()->tag = "MainCamera";
-            gm->mainCameraRef->SetActive(false);
+            follow->SetActive(false);
         } else {
             engine::Debug::Log("RotateAround: GameplayManager.mainCameraRef is not set, so the follow camera stays on; "
                                "wire the main camera into the gameplay scene");
@@ -55,9 +55,9 @@ void RotateAround::Update() {
 void RotateAround::LateUpdate() {
     if (!Orbiting() || !target) return;
     if (onlyOnce) {
-        GameplayManager* gm = GameplayManager::_instance();
-        if (gm && gm->mainCameraRef) {
-            engine::Vec3 p = gm->mainCameraRef->transform()->position();
+        game::PlayEvents* gm = game::PlayEvents::Current();
+        if (engine::GameObject* follow = gm ? gm->MainCameraObject() : nullptr) {
+            engine::Vec3 p = follow->transform()->position();
             p.y = kStartHeight;
             transform()->SetPosition(p);
         }

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 #include <string>
@@ -45,8 +45,8 @@ void Boss::BossLifeBarRefreshFunc() {}
 
 void Boss::DisablePathBlockerWallFunc() {
     if (pathBlockerWall) pathBlockerWall->SetActive(false);
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(false);
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+        if (engine::GameObject* bar = gm->LifeBar()) bar->SetActive(false);
     }
 }
 

@@ -2,18 +2,16 @@
 // with their pass and fail handlers, banking the attempt's coins, the reload, and the
 // analytics progression events.
 #include "game/gameplay/GameplayManager.h"
-#include "engine/core/Time.h"
-#include "game/content/effects/HitFlash.h"
-#include "game/characters/HumanAnimController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/Prefs.h"
+#include "game/behaviours/effects/HitFlash.h"
 #include "game/characters/HumanAnimController.h"
-#include "game/content/Scenes.h"
-#include "game/content/effects/HitFlash.h"
+#include "game/core/SceneNumbers.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
@@ -240,7 +238,4 @@ void GameplayManager::AdNotShownFunc() {
     if (StaticChecks::rewardedVideAdsWatchPurpose == "coins2x") can2xCoins = true;
 }
 
-engine::Coroutine GameplayManager::LoadSceneCustom() {
-    auto op = engine::World::Current().LoadSceneAsync(game::kGameplayScene);
-    while (!op->isDone) co_await engine::NextFrame();
-}
+engine::Coroutine GameplayManager::LoadSceneCustom() { return game::ReloadGameplayScene(); }
