@@ -36,9 +36,9 @@ for size in 720x1280 420x900; do
     [ -n "$level" ] || { echo "screens: $script: the first line must be \"# level N\"" >&2; failed=1; continue; }
     data="$work/$size-$name"
     if echo "$head" | grep -q unsaved; then
-      # A data folder under a regular file can never be created: the game plays unsaved.
-      touch "$work/blocker"
-      data="$work/blocker/save"
+      # A folder where the saved game's file should be: it cannot be opened, so the game
+      # plays unsaved and says so.
+      mkdir -p "$data/brimvale.db"
     fi
     sed "s|@OUT@|$out/$size|g" "$script" > "$work/$name.txt"
     if ! env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --headless --seed 7 --fps 30 --window "$size" \
