@@ -36,6 +36,7 @@ namespace {
 const Vec3 kCameraOffset{0.0f, 9.0f, -15.0f};
 const Vec3 kCameraLookAt{0.0f, 0.0f, 11.14f};
 constexpr float kCameraFov = 58.0f;
+constexpr float kFollowFarClip = 165.0f;  // a little past the fog's end (RenderSettings::fogEnd, 160 m)
 constexpr float kOrbitPitch = 62.0f;
 
 GameObject* Anchor(const char* name, Transform* parent, Vec3 local = Vec3(0.0f), Vec3 euler = Vec3(0.0f)) {
@@ -60,7 +61,9 @@ GameObject* MainCamera() {
     cam->transform()->LookAt(kCameraLookAt);
     if (auto* c = cam->GetComponent<engine::Camera>()) {
         c->fieldOfView = kCameraFov;
-        c->farClipPlane = 400.0f;
+        // Its shallow look reaches the horizon: past this the fog has long turned the track
+        // into sky, and drawing the rest of a long level would only cost frame time.
+        c->farClipPlane = kFollowFarClip;
     }
     return cam;
 }
