@@ -47,7 +47,7 @@ std::string Usage() {
            "  --levels A-B            levels for --autoplay\n"
            "  --demo DIR              headless demo: the bot plays and writes screenshots into DIR\n"
            "  --verbose               with --demo or --autoplay: print the full log too (it always goes to\n"
-           "                          brimvale.log in the data folder)\n"
+           "                          brimvale.log in the data folder); in play, show the vibration badge\n"
            "  --window WxH            window size in pixels (default 720x1280)\n"
            "  --record FILE           write every input of the session, and the saved game it started from,\n"
            "                          as a driver script, kept whole after every frame (its second line and\n"
