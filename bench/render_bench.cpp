@@ -143,6 +143,7 @@ void RunEngine(benchmark::State& state, bool shadows, int moving = 0) {
     state.counters["triangles"] = double(s.triangles);
     state.counters["objects"] = s.objectsDrawn;
     state.counters["cpuMs"] = s.cpuMilliseconds;
+    state.counters["resolutionScale"] = s.resolutionScale;
 }
 
 void BM_EngineFrame_1000Objects(benchmark::State& state) { RunEngine(state, true); }

@@ -14,6 +14,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -49,18 +50,37 @@ void RenderSystem::Impl::RenderScene(const RenderSettings& s) {
 
 // The camera's and the sun's view of the frame; the target bound and sized.
 bool RenderSystem::Impl::BeginFrame(const RenderSettings& s) {
-    const int w = std::max(1, Window::drawableWidth());
-    const int h = std::max(1, Window::drawableHeight());
-    if (Screen::width() != w || Screen::height() != h) Screen::SetSize(w, h);
-    EnsureTargets(s, w, h);
+    const int windowW = std::max(1, Window::drawableWidth());
+    const int windowH = std::max(1, Window::drawableHeight());
+    if (Screen::width() != windowW || Screen::height() != windowH) Screen::SetSize(windowW, windowH);
+    const bool capturing = captureRequested || !screenshotPaths.empty();
+    const float scale = s.fixedResolutionScale > 0.0f ? std::clamp(s.fixedResolutionScale, 0.25f, 1.0f)
+                        : s.dynamicResolution && !capturing ? scaler.scale()
+                                                            : 1.0f;
+    int w = windowW, h = windowH;
+    bool scaled = false;
+    if (scale < 1.0f) {
+        w = std::max(1, int(std::lround(float(windowW) * scale)));
+        h = std::max(1, int(std::lround(float(windowH) * scale)));
+        scaled = EnsureScaledTarget(w, h);
+        if (!scaled) w = windowW, h = windowH;
+    }
+    if (!scaled && scaledFbo && scale >= 1.0f) ReleaseScaledTarget();  // back at full resolution
+    EnsureTargets(s, windowW, windowH, scaled);
+    current.resolutionScale = scaled ? float(h) / float(windowH) : 1.0f;
 
     Camera* cam = Camera::main();
-    GLuint target = msaaFbo ? msaaFbo : 0;
+    GLuint target = scaled ? scaledFbo : msaaFbo ? msaaFbo : 0;
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    view.width = w;
+    view.height = h;
+    view.windowWidth = windowW;
+    view.windowHeight = windowH;
+    view.target = target;
     if (!cam) {
         // No camera: the same soft default sky, so a scene being built never flashes black.
         Color c = Color::Hex(0x9ED8F5);
@@ -79,9 +99,6 @@ bool RenderSystem::Impl::BeginFrame(const RenderSettings& s) {
     shadowsThisFrame = s.shadows && (!light || light->shadows) && shadowTex;
     view.cam = cam;
     view.light = light;
-    view.width = w;
-    view.height = h;
-    view.target = target;
     view.proj = proj;
     view.forward = cam->transform()->forward();
     view.right = cam->transform()->right();
@@ -153,6 +170,10 @@ void RenderSystem::OnPresent() {
         im.current.frameMilliseconds = std::chrono::duration<double, std::milli>(now - im.lastPresent).count();
     im.lastPresent = now;
     im.stats = im.current;
+    im.scaler.settings.budgetMilliseconds = settings.frameBudgetMilliseconds;
+    im.scaler.settings.minScale = std::clamp(settings.minResolutionScale, 0.25f, 1.0f);
+    if (!settings.dynamicResolution) im.scaler.Reset();
+    else if (im.current.frameMilliseconds > 0.0) im.scaler.Update(im.current.frameMilliseconds);
     if (++im.frame % 300 == 0) im.CollectGarbage();
 }
 

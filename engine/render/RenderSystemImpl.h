@@ -10,6 +10,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ResolutionScaler.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -202,6 +203,10 @@ struct RenderSystem::Impl {
     // own would cost a whole redraw of the layer. They are drawn with the moving ones until the
     // layer is redrawn anyway, unless nothing else moves or this many are waiting.
     static constexpr size_t kJoinersForRedraw = 64;
+    // The scene drawn at a lower resolution (see ResolutionScaler.h), then scaled to the window.
+    ResolutionScaler scaler;
+    GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
+    int scaledWidth = 0, scaledHeight = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int fbWidth = 0, fbHeight = 0, fbSamples = 0;
     int maxSamples = 0;
@@ -240,8 +245,9 @@ struct RenderSystem::Impl {
     struct FrameView {
         Camera* cam = nullptr;
         Light* light = nullptr;
-        int width = 1, height = 1;
-        GLuint target = 0;  // the multisampled target or the window
+        int width = 1, height = 1;        // of the scene's target
+        int windowWidth = 1, windowHeight = 1;
+        GLuint target = 0;  // the lower-resolution or the multisampled target, or the window
         Mat4 proj{1.0f};
         Vec3 forward{0.0f, 0.0f, 1.0f}, right{1.0f, 0.0f, 0.0f}, up{0.0f, 1.0f, 0.0f};
         Frustum frustum, lightFrustum;
@@ -253,7 +259,10 @@ struct RenderSystem::Impl {
     bool Init();
     void Shutdown();
     GpuMesh* Upload(const MeshRef& mesh);
-    void EnsureTargets(const RenderSettings& s, int w, int h);
+    void EnsureTargets(const RenderSettings& s, int w, int h, bool scaled);
+    // The lower-resolution target (w x h); false, and none, if the driver cannot make it.
+    bool EnsureScaledTarget(int w, int h);
+    void ReleaseScaledTarget();
     void EnsureInstanceCapacity(size_t count);
     void BindInstances(uint32_t first);
     void DrawBatch(const Batch& b, bool shadowPass);

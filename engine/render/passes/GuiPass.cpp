@@ -10,10 +10,15 @@
 
 namespace engine {
 
-// Resolve the multisampled scene into the window; the UI then draws on top, unblended by MSAA.
+// Resolve the multisampled scene into the window, or scale the smaller one up to it; the UI
+// then draws on top, at the window's resolution and unblended by MSAA.
 void RenderSystem::Impl::ResolveToWindow() {
     const int w = std::max(1, Window::drawableWidth()), h = std::max(1, Window::drawableHeight());
-    if (msaaFbo) {
+    if (scaledFbo && view.target == scaledFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    } else if (msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);

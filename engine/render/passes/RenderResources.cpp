@@ -83,6 +83,7 @@ void RenderSystem::Impl::Shutdown() {
     if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
     if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
     if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    ReleaseScaledTarget();
     ready = false;
 }
 
@@ -145,10 +146,12 @@ void RenderSystem::Impl::BindInstances(uint32_t first) {
         glVertexAttribPointer(7 + i, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData), (void*)(base + 64 + i * 16));
 }
 
-void RenderSystem::Impl::EnsureTargets(const RenderSettings& s, int w, int h) {
+void RenderSystem::Impl::EnsureTargets(const RenderSettings& s, int w, int h, bool scaled) {
     bool capturing = captureRequested || !screenshotPaths.empty();
     int samples = std::min(s.msaaSamples, maxSamples);
     if (software && !s.msaaOnSoftwareRenderer && !capturing) samples = 0;
+    // A frame late enough to be drawn smaller has no time for multisampling either.
+    if (scaled) samples = 0;
     if (samples <= 1) samples = 0;
     if (w != fbWidth || h != fbHeight || samples != fbSamples) {
         if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
@@ -205,6 +208,39 @@ void RenderSystem::Impl::EnsureTargets(const RenderSettings& s, int w, int h) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
+}
+
+bool RenderSystem::Impl::EnsureScaledTarget(int w, int h) {
+    if (scaledFbo && w == scaledWidth && h == scaledHeight) return true;
+    ReleaseScaledTarget();
+    glGenFramebuffers(1, &scaledFbo);
+    glGenRenderbuffers(1, &scaledColor);
+    glGenRenderbuffers(1, &scaledDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Debug::Log("Render: the lower-resolution target is incomplete; drawing at full resolution");
+        ReleaseScaledTarget();
+        return false;
+    }
+    scaledWidth = w;
+    scaledHeight = h;
+    return true;
+}
+
+void RenderSystem::Impl::ReleaseScaledTarget() {
+    if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
+    if (scaledColor) glDeleteRenderbuffers(1, &scaledColor);
+    if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
+    scaledFbo = scaledColor = scaledDepth = 0;
+    scaledWidth = scaledHeight = 0;
 }
 
 void RenderSystem::Impl::SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam) {

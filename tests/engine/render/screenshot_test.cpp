@@ -120,6 +120,24 @@ TEST_F(OffscreenRender, RedEmissiveBoxInFrontOfTheCameraOnABlueSky) {
     ExpectColor(f.Pixel(int(edge.x), int(edge.y)), kSky, 0.05f, "just right of the box");
 }
 
+TEST_F(OffscreenRender, SceneDrawnAtALowerResolutionFillsTheWholeWindow) {
+    render_->settings.fixedResolutionScale = 0.5f;
+    Box({0, 0, 4}, Emissive(Color::Red()));
+    const FrameCapture& f = Frame();
+    EXPECT_FLOAT_EQ(render_->stats().resolutionScale, 0.5f);
+    ASSERT_EQ(f.width, Screen::width()) << "the frame (and the UI over it) keeps the window's size";
+    ASSERT_EQ(f.height, Screen::height());
+    ExpectColor(f.Pixel(f.width / 2, f.height / 2), Color::Red(), 0.08f, "centre: the box");
+    ExpectColor(f.Pixel(3, 3), kSky, 0.04f, "bottom-left corner: sky");
+    ExpectColor(f.Pixel(f.width - 4, f.height - 4), kSky, 0.04f, "top-right corner: sky");
+    Vec3 edge = camera_->WorldToScreenPoint({0.6f, 0, 3.5f});
+    ExpectColor(f.Pixel(int(edge.x), int(edge.y)), kSky, 0.05f, "just right of the box: where the camera says");
+
+    render_->settings.fixedResolutionScale = 0.0f;
+    Frame();
+    EXPECT_FLOAT_EQ(render_->stats().resolutionScale, 1.0f) << "a captured frame is drawn at full resolution";
+}
+
 TEST_F(OffscreenRender, SharedMaterialRecoloursEveryUserInTheNextFrame) {
     auto shared = Emissive(Color::Red());
     MeshRenderer* left = Box({-0.8f, 0, 5}, shared);
