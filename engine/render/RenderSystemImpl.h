@@ -158,8 +158,12 @@ struct RenderSystem::Impl {
     bool ready = false;
     bool gles = false;
     // `lit` looks the shadow map up; `litUnshadowed` is the same shading for what receives no
-    // shadow this frame (or when shadows are off), without the lookups' cost.
-    GlProgram lit, litUnshadowed, shadow, sky, color, billboard;
+    // shadow this frame (or when shadows are off), without the lookups' cost. Both light the
+    // scene per vertex; `litPerPixel` lights each pixel, for previews (seen large, one at a time).
+    // `litQuick` is `lit` with a one-lookup shadow filter, for frames drawn at a lower
+    // resolution because they run late.
+    GlProgram lit, litQuick, litUnshadowed, litPerPixel, shadow, sky, color, billboard;
+    GlProgram* shadowedLit = &lit;  // this frame's
     std::unordered_map<uint64_t, GpuMesh> meshes;
 
     GLuint instanceVbo = 0;

@@ -16,7 +16,9 @@ void RenderSystem::Impl::GatherMeshes() {
     const Frustum& lightFrustum = view.lightFrustum;
     const Mat4& proj = view.proj;
     const Vec3 camForward = view.forward;
-    const int h = view.height;
+    // Meshes are picked by the size on the window, however large the scene's target: what a
+    // player sees of an outline does not change with the resolution it is drawn at.
+    const int h = view.windowHeight;
     items.clear();
     shadowItems.clear();
     movingShadowItems.clear();

@@ -22,6 +22,9 @@ void RenderSystem::Impl::OpaquePass(const RenderSettings& s) {
     float intensity = light ? light->intensity : 1.0f;
     Color top = cam->skyGradient ? cam->skyTop : cam->backgroundColor;
     Color horizon = cam->skyGradient ? cam->skyHorizon : cam->backgroundColor;
+    // A frame drawn smaller because frames run late has no time for the wide shadow filter.
+    shadowedLit = view.width < view.windowWidth ? &litQuick : &lit;
+    GlProgram& lit = *shadowedLit;
     for (GlProgram* p : {&litUnshadowed, &lit}) {
         p->Use();
         SetCommonUniforms(*p, s, *cam);

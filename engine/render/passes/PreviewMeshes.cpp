@@ -54,18 +54,18 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
     glDisable(GL_BLEND);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    litUnshadowed.Use();
-    litUnshadowed.Set("u_cameraPos", v.cameraPosition);
-    litUnshadowed.Set("u_fogColor", Vec3(0.0f));
-    litUnshadowed.Set("u_fogParams", Vec3(1.0f, 2.0f, 0.0f));
-    litUnshadowed.Set("u_viewProj", v.viewProj);
+    litPerPixel.Use();
+    litPerPixel.Set("u_cameraPos", v.cameraPosition);
+    litPerPixel.Set("u_fogColor", Vec3(0.0f));
+    litPerPixel.Set("u_fogParams", Vec3(1.0f, 2.0f, 0.0f));
+    litPerPixel.Set("u_viewProj", v.viewProj);
     Vec3 toSun = -glm::normalize(glm::length(s.lightDirection) > 1e-6f ? s.lightDirection : Vec3(0, -1, 0));
-    SetLightUniforms(litUnshadowed, toSun, s.lightColor, s.lightIntensity, s.skyTop, s.skyHorizon, s.ambient, 0.0f,
+    SetLightUniforms(litPerPixel, toSun, s.lightColor, s.lightIntensity, s.skyTop, s.skyHorizon, s.ambient, 0.0f,
                      s.exposure);
     for (const Batch& b : batches) {
         if (b.doubleSided) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);
-        SetBatchUniforms(litUnshadowed, b.mesh, b.doubleSided);
+        SetBatchUniforms(litPerPixel, b.mesh, b.doubleSided);
         DrawBatch(b, false);
     }
     if (!transparentItems.empty()) {
@@ -78,7 +78,7 @@ void RenderSystem::Impl::DrawPreview(const detail::PreviewView& v) {
             else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             if (m->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            SetBatchUniforms(litUnshadowed, it.mesh->get(), m->doubleSided);
+            SetBatchUniforms(litPerPixel, it.mesh->get(), m->doubleSided);
             DrawBatch({it.mesh->get(), m->doubleSided, false, transparentFirst + uint32_t(i), 1}, false);
         }
         glDepthMask(GL_TRUE);

@@ -14,7 +14,11 @@ namespace engine {
 bool RenderSystem::Impl::Init() {
     gles = Window::isGles();
     bool ok = lit.Build("lit", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles, "#define BV_SHADOWS\n") &&
+              litQuick.Build("lit (quick shadows)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles,
+                             "#define BV_SHADOWS\n#define BV_SHADOW_ONE_TAP\n") &&
               litUnshadowed.Build("lit (unshadowed)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles) &&
+              litPerPixel.Build("lit (per pixel)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles,
+                                "#define BV_PIXEL_LIGHT\n") &&
               shadow.Build("shadow", detail::shaders::kShadowVertex, detail::shaders::kShadowFragment, gles) &&
               sky.Build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment, gles) &&
               color.Build("color", detail::shaders::kColorVertex, detail::shaders::kColorFragment, gles) &&

@@ -16,7 +16,7 @@ void RenderSystem::Impl::TransparentPass() {
             if (m->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             const bool receive = Receives(it);
-            GlProgram& p = receive ? lit : litUnshadowed;
+            GlProgram& p = receive ? *shadowedLit : litUnshadowed;
             p.Use();
             SetBatchUniforms(p, it.mesh->get(), m->doubleSided);
             DrawBatch({it.mesh->get(), m->doubleSided, receive, transparentFirst + uint32_t(i), 1}, false);
