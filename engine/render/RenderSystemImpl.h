@@ -71,6 +71,7 @@ struct Batch {
     bool doubleSided = false;
     bool receiveShadows = true;
     uint32_t first = 0, count = 0;
+    bool quickShadows = false;  // small on screen: the one-lookup shadow filter will do
 };
 
 struct DrawItem {
@@ -78,7 +79,12 @@ struct DrawItem {
     const MeshRef* mesh;  // the renderer's mesh or one of its coarser stand-ins
     Material* material;
     float depth;  // distance along the view: near to far within a batch, far to near for blending
+    bool small = false;  // under kQuickShadowPixels of radius on the window
 };
+
+// Below this radius on the window (pixels), a shadow's edge across an object is a few pixels
+// long: the one-lookup shadow filter draws it as well as the wide one.
+constexpr float kQuickShadowPixels = 48.0f;
 
 // Gamma 2, matching the shaders' curve.
 inline Vec3 Linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }

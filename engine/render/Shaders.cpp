@@ -63,7 +63,8 @@ out vec3 v_specular;    // the sun's highlight, taken by shadow wholly
 out float v_selfShade;  // faces turning from the sun are in their own shade
 out float v_alpha;
 
-void lightVertex(vec3 n, vec3 wp, vec4 albedo) {
+// `base`: the vertex's height over the bottom of its mesh, in metres.
+void lightVertex(vec3 n, vec3 wp, vec4 albedo, float base) {
     vec3 toEye = u_cameraPos - wp;
     vec3 v = toEye * inversesqrt(max(dot(toEye, toEye), 1e-8));
     if (u_doubleSided > 0.5 && dot(n, v) < 0.0) n = -n;
@@ -88,8 +89,16 @@ void lightVertex(vec3 n, vec3 wp, vec4 albedo) {
     }
     float rimBase = 1.0 - max(dot(n, v), 0.0);
     float rim = rimBase * rimBase * rimBase * i_response.x;
-    v_ambient = albedo.rgb * hemi + u_skyHorizon * rim + i_emission.rgb;
-    v_direct = albedo.rgb * u_lightColor * diffuse;
+    // Where a thing meets what it stands on, less of the sky reaches it: the lowest hand's
+    // breadth of every upright face is shaded, so objects sit on the ground, not over it.
+    float upright = 1.0 - abs(n.y);
+    float contact = 1.0 - 0.45 * upright * (1.0 - smoothstep(0.0, 0.35, base));
+    // The sides of things catch a warm edge of light against the sun, lifting a figure off
+    // the ground behind it.
+    float edge = rimBase * rimBase * upright * i_response.x * (0.35 + 0.65 * max(dot(-v, l), 0.0));
+    v_ambient = albedo.rgb * hemi * contact + u_skyHorizon * rim + mix(u_skyHorizon, u_lightColor, 0.5) * edge +
+                i_emission.rgb;
+    v_direct = albedo.rgb * u_lightColor * diffuse * mix(1.0, contact, 0.6);
     v_specular = u_lightColor * spec;
     v_selfShade = smoothstep(-0.25, 0.15, ndl);
 }
@@ -110,7 +119,7 @@ void main() {
     v_emission = i_emission;
     v_response = i_response.xy;
 #else
-    lightVertex(n, wp.xyz, mix(i_albedo2, i_albedo, grad));
+    lightVertex(n, wp.xyz, mix(i_albedo2, i_albedo, grad), (a_position.y - u_gradientY.x) * length(m3[1]));
 #endif
 #ifdef BV_SHADOWS
     // Offsetting the lookup along the normal keeps lit faces free of shadow acne; faces tilted
@@ -266,11 +275,25 @@ in vec3 v_dir;
 uniform vec3 u_top;      // as picked (sRGB): a blend of picked colours stays clear, not grey
 uniform vec3 u_horizon;
 uniform float u_gradient;
+uniform vec3 u_toSun;    // unit length
 layout(location = 0) out vec4 o_color;
 void main() {
-    float t = clamp(v_dir.y * inversesqrt(dot(v_dir, v_dir)) / 0.35, 0.0, 1.0);
+    vec3 d = v_dir * inversesqrt(dot(v_dir, v_dir));
+    float t = clamp(d.y / 0.35, 0.0, 1.0);
     t = 1.0 - (1.0 - t) * (1.0 - t);
-    o_color = vec4(mix(u_horizon, u_top, t * u_gradient), 1.0);
+    vec3 c = mix(u_horizon, u_top, t * u_gradient);
+    // Depth: the zenith a shade deeper, a bright haze lying along the horizon, the sky around
+    // the sun warmer and lighter, and below the horizon the far land fading into the haze.
+    float up = clamp(d.y, 0.0, 1.0);
+    c *= 1.0 - 0.12 * up * up * u_gradient;
+    float haze = 1.0 - clamp(abs(d.y) / 0.12, 0.0, 1.0);
+    c = mix(c, vec3(1.0), 0.22 * haze * haze * u_gradient);
+    float s = max(dot(d, u_toSun), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+    c = mix(c, vec3(1.0, 0.96, 0.86), (0.18 * s8 + 0.35 * s32) * u_gradient);
+    float below = clamp(-d.y / 0.25, 0.0, 1.0);
+    c = mix(c, u_horizon * vec3(0.82, 0.86, 0.84), below * u_gradient);
+    o_color = vec4(c, 1.0);
 }
 )";
 

@@ -40,7 +40,8 @@ void RenderSystem::Impl::GatherMeshes() {
         if (seen) {
             const float w = (viewProj * Vec4(c, 1.0f)).w;
             const float pixels = w > 1e-3f ? radius * pixelScale / w : 1e9f;
-            DrawItem it{r, &Mesh::ForPixels(r->mesh, pixels), m, glm::dot(c - cameraPos, camForward)};
+            DrawItem it{r, &Mesh::ForPixels(r->mesh, pixels), m, glm::dot(c - cameraPos, camForward),
+                        pixels < render::kQuickShadowPixels};
             if (m->blend == BlendMode::Opaque) items.push_back(it);
             else transparentItems.push_back(it);
         }
@@ -79,6 +80,7 @@ void RenderSystem::Impl::GatherMeshes() {
     std::sort(items.begin(), items.end(), [this](const DrawItem& a, const DrawItem& b) {
         if (Receives(a) != Receives(b)) return Receives(a) < Receives(b);
         if (a.material->doubleSided != b.material->doubleSided) return a.material->doubleSided < b.material->doubleSided;
+        if (a.small != b.small) return a.small < b.small;
         if ((*a.mesh)->uid() != (*b.mesh)->uid()) return (*a.mesh)->uid() < (*b.mesh)->uid();
         return a.depth < b.depth;
     });
@@ -116,10 +118,11 @@ void RenderSystem::Impl::BuildBatches() {
     for (const DrawItem& it : items) {
         const Mesh* mesh = it.mesh->get();
         const bool receive = Receives(it), doubleSided = it.material->doubleSided;
+        const bool quick = receive && it.small;
         if (batches.empty() || batches.back().mesh != mesh || batches.back().doubleSided != doubleSided ||
-            batches.back().receiveShadows != receive) {
+            batches.back().receiveShadows != receive || batches.back().quickShadows != quick) {
             Upload(*it.mesh);
-            batches.push_back({mesh, doubleSided, receive, uint32_t(instances.size()), 0});
+            batches.push_back({mesh, doubleSided, receive, uint32_t(instances.size()), 0, quick});
         }
         PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), LookFor(*it.material));
         batches.back().count++;

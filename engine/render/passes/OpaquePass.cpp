@@ -24,29 +24,30 @@ void RenderSystem::Impl::OpaquePass(const RenderSettings& s) {
     Color horizon = cam->skyGradient ? cam->skyHorizon : cam->backgroundColor;
     // A frame drawn smaller because frames run late has no time for the wide shadow filter.
     shadowedLit = view.width < view.windowWidth ? &litQuick : &lit;
-    GlProgram& lit = *shadowedLit;
-    for (GlProgram* p : {&litUnshadowed, &lit}) {
+    for (GlProgram* p : {&litUnshadowed, &lit, &litQuick}) {
         p->Use();
         SetCommonUniforms(*p, s, *cam);
         p->Set("u_viewProj", viewProj);
         SetLightUniforms(*p, toSun, sunColor, intensity, top, horizon, light ? light->ambientIntensity : 1.0f,
                          light ? light->shadowStrength : 0.55f, s.exposure);
     }
-    // `lit` is the one in use from here.
-    lit.Set("u_lightViewProj", lightViewProj);
-    lit.Set("u_shadowSoftness", light ? light->shadowSoftness : 1.5f);
-    lit.Set("u_shadowTexel", shadowSize ? 1.0f / float(shadowSize) : 0.0f);
-    lit.Set("u_normalOffset", shadowTexelWorld * 1.0f);
-    lit.Set("u_shadowTexelWorld", shadowTexelWorld);
-    lit.Set("u_shadowRange", shadowRange);
-    lit.Set("u_shadowMap", 0);
+    for (GlProgram* p : {&lit, &litQuick}) {
+        p->Use();
+        p->Set("u_lightViewProj", lightViewProj);
+        p->Set("u_shadowSoftness", light ? light->shadowSoftness : 1.5f);
+        p->Set("u_shadowTexel", shadowSize ? 1.0f / float(shadowSize) : 0.0f);
+        p->Set("u_normalOffset", shadowTexelWorld * 1.0f);
+        p->Set("u_shadowTexelWorld", shadowTexelWorld);
+        p->Set("u_shadowRange", shadowRange);
+        p->Set("u_shadowMap", 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowsThisFrame ? shadowTex : 0);
     // The batches that receive no shadow come first (see GatherMeshes).
     GlProgram* program = nullptr;
     int cull = -1;
     for (const Batch& b : batches) {
-        GlProgram* wanted = b.receiveShadows ? &lit : &litUnshadowed;
+        GlProgram* wanted = !b.receiveShadows ? &litUnshadowed : b.quickShadows ? &litQuick : shadowedLit;
         if (wanted != program) {
             program = wanted;
             program->Use();

@@ -27,6 +27,7 @@ void RenderSystem::Impl::SkyPass() {
         sky.Set("u_horizon", Vec3(hor.r, hor.g, hor.b));
     }
     sky.Set("u_gradient", cam->skyGradient ? 1.0f : 0.0f);
+    sky.Set("u_toSun", -glm::normalize(lightDir));
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     current.drawCalls++;
