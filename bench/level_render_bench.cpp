@@ -40,11 +40,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -234,6 +237,51 @@ void RunLevelFrames(benchmark::State& state, bool dynamicResolution) {
 void BM_LevelFrame(benchmark::State& state) { RunLevelFrames(state, true); }
 void BM_LevelFrameFullResolution(benchmark::State& state) { RunLevelFrames(state, false); }
 
+// The bot's whole run of a level, start to finish (or to its end, won or lost), frame by frame
+// at the game's own settings: the median frame, the slowest tenth, and the slowest second (the
+// median of the 60 frames in the run's worst stretch), so the level's busiest moment shows,
+// not only its start.
+void BM_LevelWholeRun(benchmark::State& state) {
+    WindowedGame* g = Game().get();
+    if (!g) {
+        state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
+        return;
+    }
+    const int level = LevelOf(*g, state.range(0));
+    std::vector<double> frames;
+    double scale = 0.0;
+    for (auto _ : state) {
+        g->Play(level, 0.0);
+        game::bot::AutoplayRunner bot;
+        frames.clear();
+        scale = 0.0;
+        for (int i = 0; i < 60 * 120 && StaticChecks::canManualControl; ++i) {
+            bot.Step();
+            const auto t0 = std::chrono::steady_clock::now();
+            g->world.Frame(kDt);
+            glFinish();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            scale += g->render.stats().resolutionScale;
+        }
+    }
+    if (frames.empty()) return;
+    auto medianOf = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    double worstSecond = 0.0;
+    for (size_t i = 0; i + 60 <= frames.size(); i += 30)
+        worstSecond = std::max(worstSecond, medianOf({frames.begin() + long(i), frames.begin() + long(i + 60)}));
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = double(frames.size());
+    state.counters["medianMs"] = medianOf(frames);
+    state.counters["p90Ms"] = sorted[sorted.size() * 9 / 10];
+    state.counters["worstSecondMs"] = frames.size() >= 60 ? worstSecond : medianOf(frames);
+    state.counters["resolutionScale"] = scale / double(frames.size());
+    state.SetLabel("level " + std::to_string(level));
+}
+
 void BM_LevelBareDraw(benchmark::State& state) {
     WindowedGame* g = Game().get();
     if (!g) {
@@ -262,6 +310,7 @@ void BM_LevelBareDraw(benchmark::State& state) {
 // 0: level 1 (low band), 1: the first medium level, 2: the busiest level.
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LevelFrameFullResolution)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelWholeRun)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LevelBareDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {

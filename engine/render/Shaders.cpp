@@ -95,7 +95,7 @@ void lightVertex(vec3 n, vec3 wp, vec4 albedo, float base) {
     float contact = 1.0 - 0.45 * upright * (1.0 - smoothstep(0.0, 0.35, base));
     // The sides of things catch a warm edge of light against the sun, lifting a figure off
     // the ground behind it.
-    float edge = rimBase * rimBase * upright * i_response.x * (0.35 + 0.65 * max(dot(-v, l), 0.0));
+    float edge = rimBase * rimBase * upright * i_response.x * (0.6 + 1.2 * max(dot(-v, l), 0.0));
     v_ambient = albedo.rgb * hemi * contact + u_skyHorizon * rim + mix(u_skyHorizon, u_lightColor, 0.5) * edge +
                 i_emission.rgb;
     v_direct = albedo.rgb * u_lightColor * diffuse * mix(1.0, contact, 0.6);
