@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/StaticChecks.h"
+#include "game/gameplay/FatherLife.h"
 #include "game/gameplay/GameplayManager.h"
 
 #include <string_view>
@@ -24,6 +25,7 @@ bool TaggedAny(const engine::GameObject* o, const auto& tags) {
 
 void DestroyDragable::CatchFather() {
     if (!StaticChecks::canManualControl) return;
+    game::life::NoteDeath("sweeper");
     if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
 }
 

@@ -131,16 +131,22 @@ bool AutoplayRunner::HandleFoes(Vec3 from, double now) {
 bool AutoplayRunner::FaceGunman(Vec3 from, const Foe& gunman, double now) {
     const Vec3 at = gunman.position();
     const float standoff = gunman.kind == FoeKind::Boss ? kBossStandoff : kShooterStandoff;
-    Vec3 spot(at.x, 0.05f, std::min(at.z - standoff, std::max(from.z, at.z - standoff - 4.0f)));
+    // A shooter may be fought from a little further off; the boss from where he is awake (his
+    // detector reaches him from some 11.8 m), never from out of his range.
+    const float slack = gunman.kind == FoeKind::Boss ? 0.0f : 4.0f;
+    Vec3 spot(at.x, 0.05f, std::min(at.z - standoff, std::max(from.z, at.z - standoff - slack)));
     engine::NavMeshHit hit;
     if (engine::NavMesh::SamplePosition(spot, 1.5f, hit)) spot = Vec3(hit.position.x, 0.05f, hit.position.z);
     const bool lined = std::fabs(from.x - at.x) <= kLinedUp + (gunman.kind == FoeKind::Boss ? 0.5f : 0.0f);
-    const bool there = lined && FlatDistance(from, spot) < 2.5f && from.z < at.z - 2.0f;
+    const float near = gunman.kind == FoeKind::Boss ? 1.5f : 2.5f;
+    const bool there = lined && FlatDistance(from, spot) < near && from.z < at.z - 2.0f;
     const char* who = gunman.kind == FoeKind::Boss ? "the boss" : "the shooter";
+    if (now < busyUntil_) return true;  // stepping out of a shot
     if (there) {
-        HoldFire();
+        if (acts_.empty()) HoldFire();
         lastDecision_ = std::string("fire at ") + who + " at " + FlatText(at);
         stuckSince_ = now;
+        if (gunman.kind == FoeKind::Boss) StepOutOfShot(from, at, now);
         return true;
     }
     ReleaseFire();

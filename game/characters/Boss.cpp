@@ -11,6 +11,7 @@
 
 void Boss::Start() {
     bossHealth = kFullHealth;
+    fightOn = false;
     len = int(myAngles.size());
     if (len < 2) {
         engine::Debug::Log("Boss '" + gameObject()->name + "' has " + std::to_string(len) +
@@ -19,7 +20,10 @@ void Boss::Start() {
     StartCoroutine(AiShotBullets());
 }
 
-void Boss::Update() { RotateLerpFunc(); }
+void Boss::Update() {
+    RotateLerpFunc();
+    if (isActive) fightOn = true;
+}
 
 void Boss::RotateLerpFunc() {
     if (myAngles.size() < 2) return;
@@ -51,8 +55,14 @@ void Boss::BossLifeBarRefreshFunc() {
 
 void Boss::DisablePathBlockerWallFunc() {
     if (pathBlockerWall) pathBlockerWall->SetActive(false);
+    fightOn = false;
     if (GameplayManager* gm = GameplayManager::_instance()) {
-        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(false);
+        // The bar goes back to the father: hidden when his life is full, else showing it.
+        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(gm->playerLifeAmount < 1.0f);
+        if (gm->playerLifeStatusBarFillImage && gm->playerLifeAmount < 1.0f) {
+            gm->playerLifeStatusBarFillImage->SetFillAmount(gm->playerLifeAmount);
+            gm->playerLifeStatusBarFillImage->color = FatherBarColor();
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/behaviours/BallStackLayout.h"
+#include "game/core/StaticChecks.h"
+#include "game/gameplay/FatherLife.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 
@@ -20,6 +22,7 @@ int StackController::ballCount() const {
 void StackController::Update() {
     if (engine::Input::GetKeyDown("g")) DeStackOneObjFunc();
     if (transform()->childCount() <= kFixedChildren) {
+        if (StaticChecks::canManualControl) game::life::NoteDeath("balls");
         if (PlayerController* player = PlayerController::_instance()) StartCoroutine(player->DelayFunc("gameovercall"));
     }
 }
