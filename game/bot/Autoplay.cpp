@@ -207,11 +207,12 @@ std::string GoToLevel(int level, const AdvanceFrames& advance) {
     return Reload(advance);
 }
 
-std::vector<AttemptResult> PlayLevel(const AdvanceFrames& advance, PlayerModel player, unsigned seed, std::string& error) {
+std::vector<AttemptResult> PlayLevel(const AdvanceFrames& advance, PlayerModel player, unsigned seed, std::string& error,
+                                     int attempts) {
     std::vector<AttemptResult> results;
     const double limit = player == PlayerModel::Expert ? kAttemptSeconds : kModelAttemptSeconds;
     int deaths = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         AttemptResult r;
         if (std::string e = PlayAttempt(advance, limit, r, {}, SettingsForAttempt(attempt, player, seed)); !e.empty()) {
             error = e;
@@ -221,7 +222,7 @@ std::vector<AttemptResult> PlayLevel(const AdvanceFrames& advance, PlayerModel p
         if (r.outcome == "timeout") r.cause = "timeout";
         r.deaths = deaths;
         results.push_back(r);
-        if (r.outcome == "completed") break;
+        if (r.outcome == "completed" || attempt + 1 == attempts) break;
         std::string e = r.outcome == "failed" ? LeaveResult("ReplayBtnFunc", advance) : Reload(advance);
         if (!e.empty()) {
             error = e;

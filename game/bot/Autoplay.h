@@ -57,7 +57,7 @@ std::string GoToLevel(int level, const AdvanceFrames& advanceFrames);
 // per attempt, the last one the win if any. Leaves the last result screen up. Empty with
 // `error` set when no attempt could be played.
 std::vector<AttemptResult> PlayLevel(const AdvanceFrames& advanceFrames, PlayerModel player, unsigned seed,
-                                     std::string& error);
+                                     std::string& error, int attempts = 3);
 
 // The headless demo: plays levels 1 to 3 and writes screenshots into `dir` (created when
 // missing): the main menu, the play, the finish dance and the result screen of each level.

@@ -137,7 +137,7 @@ bool AutoplayRunner::FaceGunman(Vec3 from, const Foe& gunman, double now) {
     Vec3 spot(at.x, 0.05f, std::min(at.z - standoff, std::max(from.z, at.z - standoff - slack)));
     engine::NavMeshHit hit;
     if (engine::NavMesh::SamplePosition(spot, 1.5f, hit)) spot = Vec3(hit.position.x, 0.05f, hit.position.z);
-    const bool lined = std::fabs(from.x - at.x) <= kLinedUp + (gunman.kind == FoeKind::Boss ? 0.5f : 0.0f);
+    const bool lined = std::fabs(from.x - at.x) <= kLinedUp + (gunman.kind == FoeKind::Boss ? 0.8f : 0.0f);
     const float near = gunman.kind == FoeKind::Boss ? 1.5f : 2.5f;
     const bool there = lined && FlatDistance(from, spot) < near && from.z < at.z - 2.0f;
     const char* who = gunman.kind == FoeKind::Boss ? "the boss" : "the shooter";

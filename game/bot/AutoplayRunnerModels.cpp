@@ -38,7 +38,11 @@ constexpr float kBossStand = 9.0f;
 // A boss shot coming within this of him, this far off, is stepped out of.
 constexpr float kShotThreat = 1.0f;
 constexpr float kShotSeen = 7.0f;
-constexpr float kDodgeStep = 0.65f;  // either side of the boss's middle: still on his 2.2 m body
+// Where a step aside goes: this far to either side of the boss's middle, a good metre from
+// where the shot comes and still on his 2.2 m body for the father's own shots.
+constexpr float kDodgeStep = 1.0f;
+// Lined up with the boss: his body is 2.2 m wide.
+constexpr float kBossLinedUp = 1.15f;
 
 Vec3 Flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
@@ -182,7 +186,7 @@ bool AutoplayRunner::SensibleFoes(Vec3 from, double now) {
     Vec3 spot(at.x, 0.05f, at.z - (boss ? kBossStand : kShooterStand));
     engine::NavMeshHit hit;
     if (engine::NavMesh::SamplePosition(spot, 1.5f, hit)) spot = Vec3(hit.position.x, 0.05f, hit.position.z);
-    const float lined = boss ? 1.0f : 0.4f;
+    const float lined = boss ? kBossLinedUp : 0.4f;
     if (std::fabs(from.x - at.x) > lined || std::fabs(from.z - spot.z) > 1.5f) {
         if (fireMeant_) {
             Queue(ActKind::FireUp, now + Reaction());
