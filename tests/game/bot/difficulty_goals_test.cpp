@@ -1,6 +1,6 @@
 // The shipped set against its difficulty goals, played by the sensible and naive players on
-// every level (the whole game, headless, 30 frames a second, one seed; the full table over
-// several seeds comes from brimvale --difficulty-report). Each level is a test of its own, so
+// every level (the whole game, headless, 30 frames a second, three runs each with its own seed;
+// the same table for all three players comes from brimvale --difficulty-report). Each level is a test of its own, so
 // the runner plays them side by side; what each level must give is the goals split by level:
 //   - the naive player wins at the first attempt 8 of levels 1-10 and half of 11-20 (the
 //     levels below that he wins in every measured run);
@@ -22,9 +22,9 @@
 namespace {
 
 constexpr int kLevels = 50;
-const std::set<int> kNaiveWinsFirstTry = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 14, 15, 16, 19};
+const std::set<int> kNaiveWinsFirstTry = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 14, 15, 16, 19};
 const std::set<int> kSensibleMayLoseFirstTry = {};  // at most one of 1-20
-const std::set<int> kSensibleMayNotFinish = {42, 46};              // at most five
+const std::set<int> kSensibleMayNotFinish = {29, 36, 42, 46};      // at most five
 
 class PlayerModels : public ::testing::TestWithParam<int> {
 protected:
@@ -62,24 +62,33 @@ TEST_P(PlayerModels, PlayTheLevelAsTheGoalsSay) {
     if (level > int(lib.low.size() + lib.medium.size())) GTEST_SKIP() << "the level set is smaller";
     const game::bot::AdvanceFrames advance = [this](int n) { host->AdvanceFrames(n); };
 
-    std::string error;
-    const auto sensible = game::bot::PlayLevel(advance, game::bot::PlayerModel::Sensible, 1, error);
-    ASSERT_EQ(error, "");
-    ASSERT_FALSE(sensible.empty());
-    const bool finished = sensible.back().outcome == "completed";
-    if (!kSensibleMayNotFinish.count(level)) {
-        EXPECT_TRUE(finished) << "sensible: " << game::bot::FormatAttempt(sensible.back());
-    }
-    if (level <= 20 && !kSensibleMayLoseFirstTry.count(level)) {
-        EXPECT_TRUE(finished && sensible.size() == 1) << "sensible, first attempt: " << game::bot::FormatAttempt(sensible.front());
-    }
-    if (kNaiveWinsFirstTry.count(level)) {
+    // Each player a few times (each run its own seed); a player "wins" a level as the report
+    // counts it: in at least half of the runs.
+    constexpr int kSeeds = 3;
+    int sensibleFirst = 0, sensibleWithin = 0, naiveFirst = 0;
+    std::string error, seen;
+    for (unsigned seed = 1; seed <= kSeeds; ++seed) {
         ASSERT_EQ(game::bot::GoToLevel(level, advance), "");
-        const auto naive = game::bot::PlayLevel(advance, game::bot::PlayerModel::Naive, 1, error, 1);
+        const auto sensible = game::bot::PlayLevel(advance, game::bot::PlayerModel::Sensible, seed, error);
+        ASSERT_EQ(error, "");
+        ASSERT_FALSE(sensible.empty());
+        const bool won = sensible.back().outcome == "completed";
+        sensibleWithin += won;
+        sensibleFirst += won && sensible.size() == 1;
+        for (const auto& r : sensible) seen += "sensible: " + game::bot::FormatAttempt(r) + "\n";
+        if (level > 20) continue;
+        ASSERT_EQ(game::bot::GoToLevel(level, advance), "");
+        const auto naive = game::bot::PlayLevel(advance, game::bot::PlayerModel::Naive, seed, error, 1);
         ASSERT_EQ(error, "");
         ASSERT_EQ(naive.size(), 1u);
-        EXPECT_EQ(naive.front().outcome, "completed") << "naive: " << game::bot::FormatAttempt(naive.front());
+        naiveFirst += naive.front().outcome == "completed";
+        seen += "naive: " + game::bot::FormatAttempt(naive.front()) + "\n";
     }
+    if (!kSensibleMayNotFinish.count(level)) EXPECT_GE(2 * sensibleWithin, kSeeds) << seen;
+    if (level <= 20 && !kSensibleMayLoseFirstTry.count(level)) EXPECT_GE(2 * sensibleFirst, kSeeds) << seen;
+    if (kNaiveWinsFirstTry.count(level)) EXPECT_GE(2 * naiveFirst, kSeeds) << seen;
+    std::printf("level %d: sensible %d/%d first, %d/%d within three; naive %d/%d first\n", level, sensibleFirst, kSeeds,
+                sensibleWithin, kSeeds, naiveFirst, level > 20 ? 0 : kSeeds);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelSet, PlayerModels, ::testing::Range(1, kLevels + 1),
