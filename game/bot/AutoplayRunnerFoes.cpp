@@ -211,8 +211,10 @@ bool AutoplayRunner::SweeperClear(int hazard, const std::vector<Vec3>& path, flo
     // How long the walk takes: up to the zone, across it, and out the far side.
     const float depth = alongX ? zone.size().z : zone.size().x;
     constexpr float kWalk = 7.0f;  // the father's pace
-    const float enter = std::max(0.0f, along - 0.6f) / kWalk;
-    const float leave = (along + depth + 1.0f) / kWalk + 0.25f;
+    // A person's thumb comes a reaction time after he decides to go: he allows for it.
+    const float lag = settings_.player == PlayerModel::Expert ? 0.0f : 0.6f;
+    const float enter = lag + std::max(0.0f, along - 0.6f) / kWalk;
+    const float leave = lag + (along + depth + 1.0f) / kWalk + 0.25f;
     for (float t = enter; t <= leave; t += 0.04f) {
         const float at = centre + amplitude * std::sin(phase + omega * t);
         if (std::fabs(at - line) < band) return false;

@@ -76,7 +76,7 @@ TEST_P(PlayerModels, PlayTheLevelAsTheGoalsSay) {
         sensibleWithin += won;
         sensibleFirst += won && sensible.size() == 1;
         for (const auto& r : sensible) seen += "sensible: " + game::bot::FormatAttempt(r) + "\n";
-        if (level > 20) continue;
+        if (!kNaiveWinsFirstTry.count(level)) continue;  // his goals are over these levels
         ASSERT_EQ(game::bot::GoToLevel(level, advance), "");
         const auto naive = game::bot::PlayLevel(advance, game::bot::PlayerModel::Naive, seed, error, 1);
         ASSERT_EQ(error, "");
@@ -88,7 +88,7 @@ TEST_P(PlayerModels, PlayTheLevelAsTheGoalsSay) {
     if (level <= 20 && !kSensibleMayLoseFirstTry.count(level)) EXPECT_GE(2 * sensibleFirst, kSeeds) << seen;
     if (kNaiveWinsFirstTry.count(level)) EXPECT_GE(2 * naiveFirst, kSeeds) << seen;
     std::printf("level %d: sensible %d/%d first, %d/%d within three; naive %d/%d first\n", level, sensibleFirst, kSeeds,
-                sensibleWithin, kSeeds, naiveFirst, level > 20 ? 0 : kSeeds);
+                sensibleWithin, kSeeds, naiveFirst, kNaiveWinsFirstTry.count(level) ? kSeeds : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelSet, PlayerModels, ::testing::Range(1, kLevels + 1),

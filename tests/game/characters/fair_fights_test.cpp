@@ -20,7 +20,8 @@ using nlohmann::json;
 using testing_support::HazardGame;
 
 bool BossAlive(HazardGame& g) {
-    for (const json& e : g.Dump()["enemies"]) {
+    const json dump = g.Dump();
+    for (const json& e : dump["enemies"]) {
         if (e["kind"] == "boss") return true;
     }
     return false;
