@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/FatherLife.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/FatherLife.h"
+#include "game/core/PlayEvents.h"
 
 #include <string_view>
 
@@ -26,7 +26,7 @@ bool TaggedAny(const engine::GameObject* o, const auto& tags) {
 void DestroyDragable::CatchFather() {
     if (!StaticChecks::canManualControl) return;
     game::life::NoteDeath("sweeper");
-    if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
 }
 
 void DestroyDragable::OnCollisionEnter(const engine::Collision& c) {

@@ -9,7 +9,7 @@
 #include "game/bot/AutoplayRunner.h"
 #include "game/content/Scenes.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/FatherLife.h"
+#include "game/core/FatherLife.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 

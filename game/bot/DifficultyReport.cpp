@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/characters/Boss.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 
 #include <cstdio>
 #include <ostream>

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 #include <string>
@@ -44,26 +44,19 @@ engine::Color Boss::BossBarColor() { return engine::Color::Hex(0x9B5CFF); }
 void Boss::EnableBossLifeBarFunc() { BossLifeBarRefreshFunc(); }
 
 void Boss::BossLifeBarRefreshFunc() {
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     if (!gm) return;
-    if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(true);
-    if (gm->playerLifeStatusBarFillImage) {
-        gm->playerLifeStatusBarFillImage->SetFillAmount(std::clamp(bossHealth / kFullHealth, 0.0f, 1.0f));
-        gm->playerLifeStatusBarFillImage->color = BossBarColor();
+    if (engine::GameObject* bar = gm->LifeBar()) bar->SetActive(true);
+    if (engine::Image* fill = gm->LifeBarFill()) {
+        fill->SetFillAmount(std::clamp(bossHealth / kFullHealth, 0.0f, 1.0f));
+        fill->color = BossBarColor();
     }
 }
 
 void Boss::DisablePathBlockerWallFunc() {
     if (pathBlockerWall) pathBlockerWall->SetActive(false);
     fightOn = false;
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        // The bar goes back to the father: hidden when his life is full, else showing it.
-        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(gm->playerLifeAmount < 1.0f);
-        if (gm->playerLifeStatusBarFillImage && gm->playerLifeAmount < 1.0f) {
-            gm->playerLifeStatusBarFillImage->SetFillAmount(gm->playerLifeAmount);
-            gm->playerLifeStatusBarFillImage->color = FatherBarColor();
-        }
-    }
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->ShowFatherLifeBar();
 }
 
 engine::Coroutine Boss::AiShotBullets() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Collision.h"
 #include "game/characters/EnemyBullet.h"
-#include "game/gameplay/FatherLife.h"
+#include "game/core/FatherLife.h"
 
 namespace {
 constexpr float kCost = game::life::kBossShotCost;

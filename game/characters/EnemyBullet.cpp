@@ -7,12 +7,12 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/characters/Bullet.h"
+#include "game/characters/FatherShot.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/ProjectileSweep.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/FatherLife.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/FatherLife.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 
@@ -47,7 +47,7 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
                 engine::GameObject* other = m.collider->gameObject();
                 Hit(projectile, other, passingThrough, lifeCost);
                 // The father's bullet met on the way hears of it too, as from a contact.
-                if (auto* bullet = other->GetComponent<Bullet>()) bullet->Struck(projectile.gameObject());
+                if (auto* bullet = other->GetComponent<game::FatherShot>()) bullet->Struck(projectile.gameObject());
             }
         }
         if (projectile.gameObject()->isDestroyPending()) return;
@@ -69,7 +69,7 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
 
 void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough, float lifeCost) {
     if (!other) return;
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     // The father is checked even when this shot struck something else earlier in the same
     // step (his figure, inside his volume): the hit on him must not depend on contact order.
     if (IsFather(other)) {
@@ -86,18 +86,18 @@ void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, 
             if (lifeCost > 0.0f) {
                 // His volume and his figure may both be met in one step: one hit a shot.
                 if (projectile.gameObject()->isDestroyPending()) return;
-                gm->HurtFatherFunc(lifeCost, "boss");
+                gm->FatherHurt(lifeCost, "boss");
             } else {
                 game::life::NoteDeath("shot");
-                gm->GameoverCallFunc();
+                gm->GameOver();
             }
-            gm->CreateEfxFunc(other->transform()->position(), "bulletPop");
+            gm->Effect(other->transform()->position(), "bulletPop");
         }
         engine::Destroy(projectile.gameObject());
         return;
     }
     if (projectile.gameObject()->isDestroyPending() || passingThrough) return;  // one pop per shot
-    if (gm) gm->CreateEfxFunc(other->transform()->position(), "bulletPop");
+    if (gm) gm->Effect(other->transform()->position(), "bulletPop");
     engine::Destroy(projectile.gameObject());
 }
 

@@ -7,9 +7,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/FatherLife.h"
-#include "game/gameplay/GameplayManager.h"
-#include "game/player/PlayerController.h"
+#include "game/core/FatherLife.h"
+#include "game/core/PlayEvents.h"
+#include "game/core/Father.h"
 
 namespace {
 constexpr float kDyingSeconds = 3.0f;
@@ -19,9 +19,10 @@ constexpr float kAttackSeconds = 2.2f;
 constexpr float kBlowReach = 1.8f;
 
 bool FatherWithin(const engine::Transform* t, float reach) {
-    PlayerController* player = PlayerController::_instance();
-    if (!player) return false;
-    engine::Vec3 d = player->transform()->position() - t->position();
+    game::Father* father = game::Father::Current();
+    engine::Transform* at = father ? father->FatherTransform() : nullptr;
+    if (!at) return false;
+    engine::Vec3 d = at->position() - t->position();
     d.y = 0.0f;
     return glm::length(d) <= reach;
 }
@@ -51,10 +52,10 @@ void EnemyController::Update() {
     // One that does not advance stands and waits (its walk on the spot read as coming at the
     // father); the walk plays only while it really walks.
     if (_animator && !reacting_) _animator->SetBool("walk", walking);
-    if (PlayerController* player = PlayerController::_instance()) {
+    if (game::Father* player = game::Father::Current()) {
         // About the vertical only, so that its walk stays on the ground when the father stands
         // high on his stack.
-        engine::Vec3 at = player->transform()->position();
+        engine::Vec3 at = player->FatherTransform()->position();
         at.y = transform()->position().y;
         transform()->LookAt(at);
     }
@@ -80,14 +81,14 @@ engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
             }
         }
         const engine::Vec3 at = transform()->position();
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            gm->CreateEfxFunc(at, "plus_50_flytext");
-            gm->CreateEfxFunc(at, "enemyPop");
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+            gm->Effect(at, "plus_50_flytext");
+            gm->Effect(at, "enemyPop");
         }
         SoundsAndSfxHandler::JabaihitSFXPlay();
         SetFlags(false, true, true, false);
         co_await engine::WaitForSeconds(kDyingSeconds);
-        if (GameplayManager* gm = GameplayManager::_instance()) gm->CreateEfxFunc(transform()->position(), "enemyPop");
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->Effect(transform()->position(), "enemyPop");
         engine::Destroy(gameObject());
     } else if (purpose == "attack") {
         const bool wasActive = isActive;
@@ -101,7 +102,7 @@ engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
         attacking_ = false;
         if (FatherWithin(transform(), kBlowReach)) {
             game::life::NoteDeath("melee");
-            if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
+            if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
         } else {
             // A miss: he takes up where he was, and a father who comes back is struck at again.
             // (One struck by an axe meanwhile goes on dying.)

@@ -2,17 +2,18 @@
 
 #include "engine/core/World.h"
 #include "game/core/StaticChecks.h"
-#include "game/player/PlayerController.h"
+#include "game/core/Father.h"
 
 void Enemy_Ai_Custom_CK::Start() { StartCoroutine(AiShotBullets()); }
 
 void Enemy_Ai_Custom_CK::Update() {
-    if (PlayerController* player = PlayerController::_instance()) transform()->LookAt(player->transform());
+    if (game::Father* player = game::Father::Current()) transform()->LookAt(player->FatherTransform());
 }
 
 bool Enemy_Ai_Custom_CK::FatherHasPassed() const {
-    PlayerController* player = PlayerController::_instance();
-    return player && player->transform()->position().z > transform()->position().z + kPassedBy;
+    game::Father* father = game::Father::Current();
+    engine::Transform* at = father ? father->FatherTransform() : nullptr;
+    return at && at->position().z > transform()->position().z + kPassedBy;
 }
 
 engine::Coroutine Enemy_Ai_Custom_CK::AiShotBullets() {

@@ -18,8 +18,9 @@
 #include "game/characters/HumanAnimController.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
+#include "game/core/SceneNumbers.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/FatherLife.h"
+#include "game/core/FatherLife.h"
 #include "game/progress/LevelProgressHandler.h"
 #include "game/progress/StarRating.h"
 
@@ -328,14 +329,7 @@ void GameplayManager::LevelsHideBtnFunc() {
 // The frame never waits on the network: the answer is the probe's last one (a probe is
 // started at every set-up), and each question starts a fresh probe for the next. No answer
 // yet counts as offline.
-bool GameplayManager::HasInternetConnection() {
-    const bool online = engine::InternetProbe::State() == engine::Connectivity::Online;
-    engine::InternetProbe::Request();
-    if (!online) {
-        if (GameplayManager* gm = _instance()) gm->PopUpMsgParentEnableFunc("noInternet");
-    }
-    return online;
-}
+bool GameplayManager::HasInternetConnection() { return game::HasInternetConnection(); }
 
 // ---------------------------------------------------------------------------------------
 // Pop-up box

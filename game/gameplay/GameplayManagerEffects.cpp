@@ -19,7 +19,7 @@
 #include "game/characters/HumanAnimController.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/FatherLife.h"
+#include "game/core/FatherLife.h"
 #include "game/progress/StarRating.h"
 #include "game/player/PlayerController.h"
 

@@ -3,11 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/behaviours/BallStackLayout.h"
+#include "game/progress/BallStackLayout.h"
+#include "game/core/FatherLife.h"
+#include "game/core/PlayEvents.h"
+#include "game/core/Father.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/FatherLife.h"
-#include "game/gameplay/GameplayManager.h"
-#include "game/player/PlayerController.h"
 
 StackController* StackController::_instance() {
     if (!_mainInstance) _mainInstance = engine::FindObjectOfType<StackController>();
@@ -23,7 +23,7 @@ void StackController::Update() {
     if (engine::Input::GetKeyDown("g")) DeStackOneObjFunc();
     if (transform()->childCount() <= kFixedChildren) {
         if (StaticChecks::canManualControl) game::life::NoteDeath("balls");
-        if (PlayerController* player = PlayerController::_instance()) StartCoroutine(player->DelayFunc("gameovercall"));
+        if (game::Father* player = game::Father::Current()) StartCoroutine(player->FallAndLose());
     }
 }
 
@@ -44,9 +44,9 @@ void StackController::DeStackOneObjFunc() {
     }
     engine::GameObject* ball = transform()->GetChild(kFixedChildren)->gameObject();
     ball->tag = "Untagged";
-    GameplayManager* gm = GameplayManager::_instance();
-    engine::Transform* removed = gm && gm->allRemovedBallsParentObj ? gm->allRemovedBallsParentObj->transform() : nullptr;
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    engine::Transform* removed = gm && gm->RemovedBallsParent() ? gm->RemovedBallsParent()->transform() : nullptr;
     ball->transform()->SetParent(removed, true);
     game::ReleaseKnockedBall(ball, transform());
-    if (gm) gm->BallLostFeedbackFunc(transform()->position());
+    if (gm) gm->BallLost(transform()->position());
 }

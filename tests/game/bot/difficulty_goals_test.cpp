@@ -10,7 +10,7 @@
 #include "app/GameHost.h"
 #include "engine/storage/Prefs.h"
 #include "game/bot/Autoplay.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "support/ScratchDir.h"
 #include "support/game/GameplayFixture.h"
 
