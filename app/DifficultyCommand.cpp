@@ -10,16 +10,26 @@ namespace app {
 
 int RunDifficultyCommand(const Options& o, const game::bot::AdvanceFrames& advance, std::ostream& out) {
     using game::bot::PlayerModel;
+    const std::string tmp = o.difficultyReport + ".part";
+    {
+        // Before the long play: a table that cannot be written is said at once.
+        std::ofstream probe(tmp, std::ios::trunc);
+        if (!probe) {
+            out << "difficulty: cannot write " << tmp << ": check the folder exists and is writable\n";
+            return 2;
+        }
+    }
     std::string error;
     const game::bot::DifficultyReport report =
         game::bot::MeasureDifficulty(o.levelsFrom, o.levelsTo, {PlayerModel::Naive, PlayerModel::Sensible, PlayerModel::Expert},
                                      o.seeds, advance, o.verbose ? &out : nullptr, error);
     if (!error.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
         out << "difficulty: " << error << "; nothing was written\n";
         return 2;
     }
     out << game::bot::FormatDifficulty(report);
-    const std::string tmp = o.difficultyReport + ".part";
     {
         std::ofstream f(tmp, std::ios::trunc);
         f << game::bot::DifficultyToJson(report).dump(1) << "\n";
