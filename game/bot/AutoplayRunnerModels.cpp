@@ -98,6 +98,10 @@ void AutoplayRunner::RunDueActs(double now) {
                     aim = AimAt(from + (a.target - from) * k, 1.0f);
                     if (aim.ok) break;
                 }
+                // Under the fire control (low at the side): a little further up the screen.
+                for (float ahead : {1.5f, 3.0f}) {
+                    if (!aim.ok) aim = AimAt(a.target + Vec3(0.0f, 0.0f, ahead), 1.0f);
+                }
                 break;
             }
         }

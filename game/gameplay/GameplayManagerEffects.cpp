@@ -101,9 +101,11 @@ void GameplayManager::CreateEfxFunc(Vec3 _position, std::string purpose) {
         SetParticlesStartColor(CreateWorldSpaceCopy(ballPopEfx, _position), engine::Color::Black());
     } else if (purpose == "enemyPop") {
         SoundsAndSfxHandler::BallPopSFXPlay();
-        if (ballPopEfx) {
+        // A cartoon burst rather than a red spray: the game is played by families.
+        if (kickBurstEfx) {
+            engine::Instantiate(kickBurstEfx, _position, engine::QuatIdentity(), nullptr);
+        } else if (ballPopEfx) {
             GameObject* copy = engine::Instantiate(ballPopEfx, _position, engine::QuatIdentity(), nullptr);
-            SetParticlesStartColor(copy, engine::Color::Red());
             SetScale(copy, 3.0f);
         }
     } else if (purpose == "showstars") {
@@ -206,9 +208,8 @@ void GameplayManager::RefillFatherLife(float dt) {
     if (playerLifeAmount >= 1.0f || playerLifeAmount <= 0.0f || !StaticChecks::canManualControl || Boss::fightOn) return;
     if (sinceFatherHurt_ < game::life::kRefillDelaySeconds) return;
     playerLifeAmount = std::min(1.0f, playerLifeAmount + game::life::kRefillPerSecond * dt);
-    // The boss's health has the bar while he is being fought.
-    if (!Boss::fightOn) ShowFatherLife();
-    if (playerLifeAmount >= 1.0f && !Boss::fightOn) ShowPanel(playerLifeStatusBarParent, false);
+    ShowFatherLife();
+    if (playerLifeAmount >= 1.0f) ShowPanel(playerLifeStatusBarParent, false);
 }
 
 // ---------------------------------------------------------------------------------------
