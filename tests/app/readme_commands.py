@@ -48,10 +48,15 @@ def commands_of(readme):
                 i += 1
             i += 1
             if lang == "sh":
+                # One block's lines run in order in one folder: a later line may read what an
+                # earlier one wrote.
+                block = []
                 for b in body:
                     cmd = re.sub(r"\s+#.*$", "", b).strip()
                     if cmd and not cmd.startswith("#"):
-                        found.append((cmd, {}))
+                        block.append(cmd)
+                if block:
+                    found.append(("\n".join(block), {}))
             elif lang == "" and body and body[0].startswith(("brimvale", "build/")):
                 cmd, k = body[0], 1
                 while cmd.endswith("\\") and k < len(body):
@@ -99,16 +104,32 @@ def scratch_checkout(source, build):
 
 
 def run(cmd, files, root, build):
-    """"" when the command worked, else what went wrong."""
+    """"" when the command (or every line of a block, in order) worked, else what went wrong."""
+    if "\n" in cmd:
+        work = None
+        for line in cmd.split("\n"):
+            problem = run_one(line, files, root, build, work)
+            if isinstance(problem, tuple):
+                problem, work = problem
+            if problem:
+                return line + ": " + problem
+        return ""
+    problem = run_one(cmd, files, root, build, None)
+    return problem[0] if isinstance(problem, tuple) else problem
+
+
+def run_one(cmd, files, root, build, work):
+    """"" or what went wrong; a command that ran also gives the folder it ran in."""
     if re.match(r"scripts/\S+\.sh\b", cmd):
         script = os.path.join(root, cmd.split()[0])
         if not os.access(script, os.X_OK):
             return "%s is not there or not executable" % cmd.split()[0]
         check = subprocess.run(["bash", "-n", script], capture_output=True, text=True)
         return "" if check.returncode == 0 else "bash -n %s: %s" % (cmd.split()[0], check.stderr)
-    work = tempfile.mkdtemp(dir=os.path.join(root, "tmp"), prefix="cmd-")
-    for name in ("assets", "tools", "scripts", "build"):
-        os.symlink(os.path.join(root, name), os.path.join(work, name))
+    if work is None:
+        work = tempfile.mkdtemp(dir=os.path.join(root, "tmp"), prefix="cmd-")
+        for name in ("assets", "tools", "scripts", "build"):
+            os.symlink(os.path.join(root, name), os.path.join(work, name))
     for name, text in files.items():
         with open(os.path.join(work, name), "w") as f:
             f.write(text)
@@ -122,18 +143,18 @@ def run(cmd, files, root, build):
     p = subprocess.run(["bash", "-c", cmd], cwd=work, env=env, capture_output=True, text=True, errors="replace")
     if p.returncode != 0:
         tail = "\n".join((p.stderr or p.stdout).strip().split("\n")[-8:])
-        return "exit %d\n%s" % (p.returncode, tail)
+        return ("exit %d\n%s" % (p.returncode, tail), work)
     if any(n in files for n in re.findall(r"--script (\S+)", cmd)) and "dump" in "".join(files.values()):
         if not any(l.startswith("{") for l in p.stdout.split("\n")):
-            return "the script's dump printed nothing"
+            return ("the script's dump printed nothing", work)
     # An option taken for a file name (a folder called "--help").
     stray = [n for n in os.listdir(work) if n.startswith("-")]
     if stray:
-        return "it made " + ", ".join(stray) + " (an option taken for a file name)"
+        return ("it made " + ", ".join(stray) + " (an option taken for a file name)", work)
     # The bot and the demo play a game of their own, never the player's.
     if re.search(r"--(autoplay|demo)\b", cmd) and os.path.exists(os.path.join(work, "home", "Brimvale")):
-        return "it wrote into the per-user save folder"
-    return ""
+        return ("it wrote into the per-user save folder", work)
+    return ("", work)
 
 
 def main():
@@ -146,7 +167,7 @@ def main():
         found = commands_of(f.read())
     if args.list:
         for cmd, files in found:
-            print(cmd, "  [+ %s]" % ", ".join(files) if files else "")
+            print(cmd.replace("\n", "\n  then: "), "  [+ %s]" % ", ".join(files) if files else "")
         return 0
     if not found:
         print("no commands found in the README")
