@@ -15,7 +15,7 @@ They run in a scratch folder that looks like the checkout (assets/, tools/, scri
 build/release/ lead to the real ones; `brimvale` is on PATH), with no display
 (SDL_VIDEODRIVER=offscreen) and TMPDIR inside the scratch folder, so what they write stays
 there. A game command that would open a window and wait for it to be closed gets
-`--frames 30`. The scripts/*.sh lines build and test this very checkout (and install packages):
+`--frames 30`; the difficulty report is made over levels 1-2 with one seed. The scripts/*.sh lines build and test this very checkout (and install packages):
 they are checked for being there, executable and parsed by bash (`bash -n`), not run.
 """
 import argparse
@@ -135,6 +135,11 @@ def run_one(cmd, files, root, build, work):
             f.write(text)
     if opens_a_window(cmd):
         cmd += " --frames 30"
+    # Three players on every level three times over takes a sanitizer build the best part of an
+    # hour: the report is made as written but over two levels, once each.
+    if "--difficulty-report" in cmd:
+        cmd = re.sub(r"--levels \S+", "--levels 1-2", cmd)
+        cmd = re.sub(r"--seeds \S+", "--seeds 1", cmd)
     env = dict(os.environ)
     env.update({"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy", "TMPDIR": work,
                 "XDG_DATA_HOME": os.path.join(work, "home"), "PATH": build + os.pathsep + env.get("PATH", "")})
