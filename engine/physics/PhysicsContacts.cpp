@@ -40,7 +40,15 @@ bool PhysicsSystem::Impl::IsDynamic(int colliderSlot) const {
     return b >= 0 && !bodies[b]->kinematic;
 }
 
+bool PhysicsSystem::Impl::ListenersCurrent() const {
+    return hotValid && hotEpoch == listenerEpoch && hotBehaviours == World::behavioursAdded() && hot.size() == colliders.size();
+}
+
 void PhysicsSystem::Impl::RefreshHot() {
+    if (ListenersCurrent()) return;
+    hotValid = true;
+    hotEpoch = listenerEpoch;
+    hotBehaviours = World::behavioursAdded();
     hot.assign(colliders.size(), 0);
     for (size_t i = 0; i < colliders.size(); ++i) {
         const ColliderRec* c = colliders[i].get();
@@ -52,8 +60,16 @@ void PhysicsSystem::Impl::RefreshHot() {
 void PhysicsSystem::Impl::Gather() {
     // Listeners may have come or gone since the last step; everything else is as placed.
     RefreshHot();
-    found.clear();
     int n = dispatcher.getNumManifolds();
+    // Room for every pair the manifolds could name, filled in place and trimmed after.
+    size_t room = 0;
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const bool simple = m->getBody0()->getUserIndex3() >= 0 && m->getBody1()->getUserIndex3() >= 0;
+        room += simple ? std::min(m->getNumContacts(), 1) : m->getNumContacts();
+    }
+    found.resize(room);
+    size_t count = 0;
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         int np = m->getNumContacts();
@@ -88,7 +104,8 @@ void PhysicsSystem::Impl::Gather() {
                 if (simple) break;
                 continue;
             }
-            Pair p;
+            Pair& p = found[count++];
+            p = Pair{};
             p.trigger = trig;
             p.depth = depth;
             if (c0 < c1) p.a = c0, p.b = c1;
@@ -101,15 +118,50 @@ void PhysicsSystem::Impl::Gather() {
                 Vec3 towardFirst = Gl(best->m_normalWorldOnB);
                 p.normal = c0 < c1 ? towardFirst : -towardFirst;
             }
-            found.push_back(p);
             if (simple) break;
         }
     }
-    std::sort(found.begin(), found.end(), [](const Pair& x, const Pair& y) {
-        return x.key < y.key || (x.key == y.key && x.depth < y.depth);
-    });
-    found.erase(std::unique(found.begin(), found.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                found.end());
+    found.resize(count);
+    SortFound();
+}
+
+// Bullet keeps its manifolds in place from step to step, so the pairs usually come in the
+// order they came last time and last time's sorting order serves again. Otherwise two
+// counting passes over collider slots, by the second slot and then (keeping that order) by
+// the first, sort a few hundred pairs in a fraction of a comparison sort's time.
+void PhysicsSystem::Impl::SortFound() {
+    const size_t n = found.size();
+    bool sameAsLast = n == unsortedKeys.size();
+    for (size_t i = 0; sameAsLast && i < n; ++i) sameAsLast = unsortedKeys[i] == found[i].key;
+    if (!sameAsLast) {
+        unsortedKeys.resize(n);
+        for (size_t i = 0; i < n; ++i) unsortedKeys[i] = found[i].key;
+        const size_t slots = colliders.size();
+        order.resize(n);
+        sortOrder.resize(n);
+        auto pass = [&](const uint32_t* in, uint32_t* out, auto slotOf) {
+            slotCounts.assign(slots + 1, 0);
+            for (size_t i = 0; i < n; ++i) ++slotCounts[size_t(slotOf(found[in[i]])) + 1];
+            for (size_t s = 1; s <= slots; ++s) slotCounts[s] += slotCounts[s - 1];
+            for (size_t i = 0; i < n; ++i) out[slotCounts[size_t(slotOf(found[in[i]]))]++] = in[i];
+        };
+        for (size_t i = 0; i < n; ++i) sortOrder[i] = uint32_t(i);
+        pass(sortOrder.data(), order.data(), [](const Pair& p) { return p.b; });
+        pass(order.data(), sortOrder.data(), [](const Pair& p) { return p.a; });
+    }
+    sorted.resize(n);
+    size_t kept = 0;
+    for (size_t i = 0; i < n;) {
+        const Pair* best = &found[sortOrder[i]];
+        size_t j = i + 1;
+        for (; j < n && found[sortOrder[j]].key == best->key; ++j) {
+            if (found[sortOrder[j]].depth < best->depth) best = &found[sortOrder[j]];
+        }
+        sorted[kept++] = *best;
+        i = j;
+    }
+    sorted.resize(kept);
+    found.swap(sorted);
 }
 
 bool PhysicsSystem::Impl::HasListener(int slot) {
@@ -142,10 +194,10 @@ void PhysicsSystem::Impl::Queue(EventType type, const Pair& p) {
 
 void PhysicsSystem::Impl::Diff() {
     events.clear();
-    std::vector<const Pair*> exits;
+    exits.clear();
+    stays.clear();
     size_t i = 0, j = 0;
     // Enters and stays in pair order, then the exits: "enter, stay, exit" for the step.
-    std::vector<const Pair*> stays;
     while (i < pairs.size() || j < found.size()) {
         if (j == found.size() || (i < pairs.size() && pairs[i].key < found[j].key)) {
             exits.push_back(&pairs[i++]);
@@ -188,48 +240,57 @@ Vec3 PhysicsSystem::Impl::VelocityOf(const Collider* c) const {
     return b.body ? Gl(b.body->getLinearVelocity()) : Vec3(0.0f);
 }
 
-void PhysicsSystem::Impl::Tell(const Ref<Collider>& selfRef, Collider* self, const Ref<Collider>& otherRef, Collider* otherNow,
-          EventType type, bool trigger, Vec3 point, Vec3 normalTowardSelf) {
-    if (self->slot_ < 0 || !HasListener(self->slot_)) return;
+void PhysicsSystem::Impl::Tell(const Event& e, bool sideA, Collider* self, Collider* otherNow) {
+    if (self->slot_ < 0) return;
+    const ColliderRec& rec = *colliders[self->slot_];
+    if (!(ListenersCurrent() ? rec.hasListener : HasListener(self->slot_))) return;
     // A copy: callbacks may add or remove behaviours.
+    const auto& cached = rec.receivers;
+    const size_t n = cached.size();
+    if (n == 1) {  // the usual object: one behaviour
+        const Ref<Behaviour> only = cached[0];
+        Notify(only.get(), e, sideA, otherNow);
+        return;
+    }
     constexpr size_t kInline = 8;
-    const auto& cached = colliders[self->slot_]->receivers;
     Ref<Behaviour> inlineList[kInline];
     std::vector<Ref<Behaviour>> heapList;
     const Ref<Behaviour>* list = inlineList;
-    size_t n = cached.size();
     if (n <= kInline) {
         std::copy(cached.begin(), cached.end(), inlineList);
     } else {
         heapList = cached;
         list = heapList.data();
     }
+    const Ref<Collider>& otherRef = sideA ? e.b : e.a;
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i].get();
         // Only a callback can end the other collider, and none has run yet for the first.
-        Collider* other = i == 0 ? otherNow : otherRef.get();
-        if (!b || !other || b->isDestroyPending() || !b->enabled() || !b->gameObject()->activeInHierarchy()) continue;
-        if (trigger) {
-            switch (type) {
-                case EventType::Enter: b->OnTriggerEnter(other); break;
-                case EventType::Stay: b->OnTriggerStay(other); break;
-                case EventType::Exit: b->OnTriggerExit(other); break;
-            }
-        } else {
-            // Relative velocity: this side's body minus the other's.
-            Collision info;
-            info.collider = other;
-            info.gameObject = other->gameObject();
-            info.rigidbody = BodyOf(other);
-            info.point = point;
-            info.normal = normalTowardSelf;
-            info.relativeVelocity = VelocityOf(selfRef.get()) - VelocityOf(other);
-            switch (type) {
-                case EventType::Enter: b->OnCollisionEnter(info); break;
-                case EventType::Stay: b->OnCollisionStay(info); break;
-                case EventType::Exit: b->OnCollisionExit(info); break;
-            }
+        Notify(list[i].get(), e, sideA, i == 0 ? otherNow : otherRef.get());
+    }
+}
+
+void PhysicsSystem::Impl::Notify(Behaviour* b, const Event& e, bool sideA, Collider* other) {
+    if (!b || !other || b->isDestroyPending() || !b->enabled() || !b->gameObject()->activeInHierarchy()) return;
+    if (e.trigger) {
+        switch (e.type) {
+            case EventType::Enter: b->OnTriggerEnter(other); break;
+            case EventType::Stay: b->OnTriggerStay(other); break;
+            case EventType::Exit: b->OnTriggerExit(other); break;
         }
+        return;
+    }
+    // Relative velocity: this side's body minus the other's.
+    Collision info;
+    info.collider = other;
+    info.gameObject = other->gameObject();
+    info.rigidbody = BodyOf(other);
+    info.point = e.point;
+    info.normal = sideA ? e.normal : -e.normal;
+    info.relativeVelocity = VelocityOf((sideA ? e.a : e.b).get()) - VelocityOf(other);
+    switch (e.type) {
+        case EventType::Enter: b->OnCollisionEnter(info); break;
+        case EventType::Stay: b->OnCollisionStay(info); break;
+        case EventType::Exit: b->OnCollisionExit(info); break;
     }
 }
 
@@ -247,24 +308,24 @@ void PhysicsSystem::Impl::Deliver(std::vector<Event>& list) {
             // Only a side that heard the pair begin, and whose collider is still in the
             // world, hears that it ended.
             if ((e.told & 1) && (e.listen & 1) && Participates(a)) {
-                Tell(e.a, a, e.b, b, e.type, e.trigger, e.point, e.normal);
+                Tell(e, true, a, b);
                 a = e.a.get();
                 b = e.b.get();
             }
             if ((e.told & 2) && (e.listen & 2) && a && b && Participates(b))
-                Tell(e.b, b, e.a, a, e.type, e.trigger, e.point, -e.normal);
+                Tell(e, false, b, a);
         } else {
             // A collider switched off by an earlier callback hears and causes nothing more.
             if (!Participates(a) || !Participates(b)) continue;
             if (!(e.told & 1)) MarkTold(e.key, 1);
             if (e.listen & 1) {
-                Tell(e.a, a, e.b, b, e.type, e.trigger, e.point, e.normal);
+                Tell(e, true, a, b);
                 a = e.a.get();
                 b = e.b.get();
                 if (!a || !b || !Participates(a) || !Participates(b)) continue;
             }
             if (!(e.told & 2)) MarkTold(e.key, 2);
-            if (e.listen & 2) Tell(e.b, b, e.a, a, e.type, e.trigger, e.point, -e.normal);
+            if (e.listen & 2) Tell(e, false, b, a);
         }
     }
 }

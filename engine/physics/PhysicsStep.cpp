@@ -75,6 +75,10 @@ bool PhysicsSystem::Impl::PairWanted(const btCollisionObject* o0, const btCollis
 
 bool PhysicsSystem::Impl::WriteBack() {
     bool awake = false;
+    // When nothing moved since the sync and no body carries other transforms (children, or
+    // colliders riding on it), the poses written here are all the next sync would find moved,
+    // and it need not look for them.
+    bool onlyOurs = Transform::latestChangeStamp() == syncedStamp && riders == 0;
     for (auto& bp : bodies) {
         if (!bp || !bp->live || bp->kinematic || !bp->inWorld) continue;
         btRigidBody* body = bp->body.get();
@@ -89,6 +93,7 @@ bool PhysicsSystem::Impl::WriteBack() {
         if (!active) world.updateSingleAabb(body);
         const btTransform& t = body->getWorldTransform();
         Transform* tr = bp->go->transform();
+        if (tr->childCount() != 0) onlyOurs = false;
         tr->SetPositionAndRotation(Gl(t.getOrigin()), Gl(t.getRotation()));
         bp->stamp = tr->changeStamp();
         for (int s : bp->solids) {
@@ -96,6 +101,7 @@ bool PhysicsSystem::Impl::WriteBack() {
             c.stamp = c.go->transform()->changeStamp();
         }
     }
+    if (onlyOurs) syncedStamp = Transform::latestChangeStamp();
     return awake;
 }
 

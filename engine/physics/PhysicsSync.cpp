@@ -66,6 +66,7 @@ int PhysicsSystem::Impl::NewBodySlot() {
 }
 
 void PhysicsSystem::Impl::EnableCollider(Collider* c) {
+    hotValid = false;
     if (c->slot_ < 0) {
         int s = NewColliderSlot();
         colliders[s] = std::make_unique<ColliderRec>();
@@ -96,6 +97,7 @@ void PhysicsSystem::Impl::DisableCollider(Collider* c) {
 }
 
 void PhysicsSystem::Impl::ForgetCollider(int slot) {
+    hotValid = false;
     dirty = true;
     ColliderRec& r = *colliders[slot];
     if (r.enabled) {
@@ -111,6 +113,7 @@ void PhysicsSystem::Impl::ForgetCollider(int slot) {
 }
 
 void PhysicsSystem::Impl::EnableBody(Rigidbody* rb) {
+    hotValid = false;
     if (rb->slot_ >= 0) return;
     int s = NewBodySlot();
     bodies[s] = std::make_unique<BodyRec>();
@@ -126,6 +129,7 @@ void PhysicsSystem::Impl::EnableBody(Rigidbody* rb) {
 }
 
 void PhysicsSystem::Impl::RemoveBody(Rigidbody* rb) {
+    hotValid = false;
     int s = rb->slot_;
     if (s < 0) return;
     BodyRec& b = *bodies[s];
@@ -164,6 +168,7 @@ int PhysicsSystem::Impl::FindBodyFor(const Collider* c) const {
 }
 
 void PhysicsSystem::Impl::Place(int slot) {
+    hotValid = false;
     ColliderRec& r = *colliders[slot];
     Collider* c = r.col;
     int wantBody = r.enabled ? FindBodyFor(c) : -1;
@@ -270,6 +275,7 @@ void PhysicsSystem::Impl::ApplySettings(BodyRec& b) {
 }
 
 void PhysicsSystem::Impl::RebuildBody(int slot) {
+    hotValid = false;
     BodyRec& b = *bodies[slot];
     Rigidbody* rb = b.rb;
     if (b.inWorld) {
@@ -392,41 +398,14 @@ void PhysicsSystem::Impl::Sync() {
             bp->go->transform()->SetRotation(rb->moveRotation_);
         }
     }
+    size_t riding = 0;
     for (size_t i = 0; i < colliders.size(); ++i) {
         ColliderRec* r = colliders[i].get();
         if (!r || !r->enabled) continue;
-        uint64_t st = r->go->transform()->changeStamp();
-        bool moved = st != r->stamp;
-        if (!moved && r->shapeVersion == r->col->shapeVersion()) continue;
-        changed = true;
-        if (moved && FindBodyFor(r->col) != r->body) Place(int(i));
-        Collider::ShapeDesc before = r->desc;
-        uint32_t version = r->shapeVersion;
-        EnsureShape(*r);
-        bool reshaped = version != r->shapeVersion;
-        if (r->inCompound) {
-            BodyRec& b = *bodies[r->body];
-            if (reshaped || !(before.center == r->desc.center)) b.shapeDirty = true;
-            else if (r->go != b.go) b.childPoseDirty = true;
-            r->stamp = st;
-        } else if (r->inWorld) {
-            if (moved && r->body < 0 && !r->moving && r->enabledAtStep != steps) {
-                // First move of a static collider: from now on it is looked at as a mover.
-                r->moving = true;
-                world.removeCollisionObject(r->object.get());
-                r->inWorld = false;
-                AddStandalone(int(i));
-            } else if (reshaped) {
-                world.removeCollisionObject(r->object.get());
-                r->inWorld = false;
-                AddStandalone(int(i));
-            } else {
-                r->object->setWorldTransform(ColliderPose(r->col, r->desc));
-                world.updateSingleAabb(r->object.get());
-            }
-            r->stamp = st;
-        }
+        SyncCollider(int(i));
+        if (r->inWorld && r->body >= 0) ++riding;
     }
+    riders = riding;
     for (size_t i = 0; i < bodies.size(); ++i) {
         BodyRec* b = bodies[i].get();
         if (!b || !b->live) continue;
@@ -461,6 +440,41 @@ void PhysicsSystem::Impl::Sync() {
         }
     }
     syncedStamp = Transform::latestChangeStamp();
+}
+
+void PhysicsSystem::Impl::SyncCollider(int slot) {
+    ColliderRec* r = colliders[size_t(slot)].get();
+    uint64_t st = r->go->transform()->changeStamp();
+    bool moved = st != r->stamp;
+    if (!moved && r->shapeVersion == r->col->shapeVersion()) return;
+    changed = true;
+    if (moved && FindBodyFor(r->col) != r->body) Place(slot);
+    Collider::ShapeDesc before = r->desc;
+    uint32_t version = r->shapeVersion;
+    EnsureShape(*r);
+    bool reshaped = version != r->shapeVersion;
+    if (r->inCompound) {
+        BodyRec& b = *bodies[r->body];
+        if (reshaped || !(before.center == r->desc.center)) b.shapeDirty = true;
+        else if (r->go != b.go) b.childPoseDirty = true;
+        r->stamp = st;
+    } else if (r->inWorld) {
+        if (moved && r->body < 0 && !r->moving && r->enabledAtStep != steps) {
+            // First move of a static collider: from now on it is looked at as a mover.
+            r->moving = true;
+            world.removeCollisionObject(r->object.get());
+            r->inWorld = false;
+            AddStandalone(slot);
+        } else if (reshaped) {
+            world.removeCollisionObject(r->object.get());
+            r->inWorld = false;
+            AddStandalone(slot);
+        } else {
+            r->object->setWorldTransform(ColliderPose(r->col, r->desc));
+            world.updateSingleAabb(r->object.get());
+        }
+        r->stamp = st;
+    }
 }
 
 btRigidBody* PhysicsSystem::Impl::LiveBody(const Rigidbody* rb) {

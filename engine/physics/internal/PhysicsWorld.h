@@ -138,6 +138,14 @@ struct PhysicsSystem::Impl {
     // Per collider slot, for the contact sweep: bit 0 trigger, bit 1 on a dynamic body,
     // bit 2 someone listens (checked once per step).
     std::vector<uint8_t> hot;
+    // `hot` holds while no collider or body is placed anew and nobody's listeners change.
+    bool hotValid = false;
+    uint64_t hotEpoch = 0, hotBehaviours = 0;
+    // Room the contact sweep reuses each step.
+    std::vector<Pair> sorted;
+    std::vector<uint64_t> unsortedKeys;  // the last sweep's pairs as the manifolds named them
+    std::vector<uint32_t> slotCounts, order, sortOrder;
+    std::vector<const Pair*> exits, stays;
     std::vector<Event> events;
     std::vector<Event> delivery;  // the list being delivered keeps its room for the next step
     bool structureDirty = false;
@@ -147,6 +155,7 @@ struct PhysicsSystem::Impl {
     bool changed = true;
     bool anyAwake = true;         // a dynamic body was awake after the last step
     uint64_t syncedStamp = 0;     // the newest transform stamp the last sync saw
+    size_t riders = 0;            // standalone colliders carried by a body (triggers on it), as of the last sync
     bool delivering = false;
     uint64_t steps = 0;
     uint64_t listenerEpoch = 1;
@@ -194,6 +203,8 @@ struct PhysicsSystem::Impl {
     void RebuildBody(int slot);
     void UpdateChildPoses(BodyRec& b);
     void Sync();
+    // A collider whose transform or shape changed, brought up to date.
+    void SyncCollider(int slot);
     // The simulation body of `rb`, made now if the next sync would make it.
     btRigidBody* LiveBody(const Rigidbody* rb);
 
@@ -202,9 +213,13 @@ struct PhysicsSystem::Impl {
     // The collider behind a simulation object; `index` picks a compound child.
     int ColliderAt(const btCollisionObject* o, int index) const;
     bool IsDynamic(int colliderSlot) const;
+    // Whether `hot` and every collider's receivers are still as the last refresh found them.
+    bool ListenersCurrent() const;
     void RefreshHot();
     static uint64_t KeyOf(int a, int b) { return (uint64_t(uint32_t(a)) << 32) | uint32_t(b); }
     void Gather();
+    // Orders `found` by key and keeps the deepest of each pair.
+    void SortFound();
     // Whether anyone listens on this side; refreshes the list of behaviours to call.
     bool HasListener(int slot);
     void Queue(EventType type, const Pair& p);
@@ -213,9 +228,10 @@ struct PhysicsSystem::Impl {
     Rigidbody* BodyOf(const Collider* c) const;
     Vec3 VelocityOf(const Collider* c) const;
     // Calls every enabled behaviour on `self`'s object, and on its body's object when that is
-    // another object, about `other`. `self` and `otherNow` are the handles' objects, alive now.
-    void Tell(const Ref<Collider>& selfRef, Collider* self, const Ref<Collider>& otherRef, Collider* otherNow,
-              EventType type, bool trigger, Vec3 point, Vec3 normalTowardSelf);
+    // another object, about the other side of `e`: `self` is side a's collider when `sideA`,
+    // and `self` and `otherNow` are the event's handles' objects, alive now.
+    void Tell(const Event& e, bool sideA, Collider* self, Collider* otherNow);
+    void Notify(Behaviour* b, const Event& e, bool sideA, Collider* other);
     void MarkTold(uint64_t key, uint8_t side);
     void Deliver(std::vector<Event>& list);
     // A collider is being destroyed: the other side of each of its pairs hears the exit now,
