@@ -18,6 +18,7 @@
 #include "engine/audio/Sfx.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/navigation/NavMeshBakeCache.h"
 #include "engine/navigation/NavigationSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -199,7 +200,11 @@ bool GameHost::Start() {
     }
 
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
+    // Asked now, started once the first frame is done (see StepFrame).
+    engine::InternetProbe::Hold();
     engine::InternetProbe::Request();
+    // A level baked on an earlier run is read back rather than baked again.
+    engine::NavMeshBakeCache::SetFolder(engine::NavMeshBakeCache::DefaultFolder());
 
     if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
@@ -272,6 +277,7 @@ void GameHost::StepFrame(double dt) {
         engine::StartupTrace::Mark("first frame done");
         impl_->startupWrites.reset();
         engine::StartupTrace::Mark("start-up writes committed");
+        engine::InternetProbe::Release();
     }
 }
 
