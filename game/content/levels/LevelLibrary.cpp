@@ -2,10 +2,15 @@
 
 #include "engine/core/Log.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace game::content {
 
@@ -44,11 +49,66 @@ void SetLevelsFolder(std::string folder) { FolderOverride() = std::move(folder);
 namespace {
 
 struct LevelFile {
-    fs::path path;
+    std::string path;
     std::string name;
     std::vector<LevelEntry>* band;
     std::string templateName;
 };
+
+// The names of the folder's regular .json files, in name order. Names come straight from the
+// folder's listing: nothing is opened, and only an entry whose kind the listing leaves open
+// (a link, or a file system that does not say) is looked at.
+struct FileNames {
+    std::string text;                 // every name, one after another
+    std::vector<std::string_view> names;  // into `text`, sorted
+};
+
+FileNames JsonFileNames(const std::string& folder) {
+    FileNames out;
+    std::vector<std::pair<size_t, size_t>> spans;
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return out;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (const dirent* e = readdir(dir)) {
+        const size_t len = std::strlen(e->d_name);
+        if (len <= 5 || std::memcmp(e->d_name + len - 5, ".json", 5) != 0) continue;
+        bool regular = e->d_type == DT_REG;
+        if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
+            struct stat st;
+            regular = stat((prefix + e->d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        if (!regular) continue;
+        spans.emplace_back(out.text.size(), len);
+        out.text.append(e->d_name, len);
+    }
+    closedir(dir);
+    // Sorted by their first sixteen bytes as two numbers (names sharing them, rare, by the
+    // whole name): thousands of names like "medium_01234.json" sort in well under a
+    // millisecond.
+    struct Keyed {
+        uint64_t hi, lo;
+        std::string_view name;
+    };
+    auto bigEndian = [](std::string_view s, size_t at) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < 8; ++i) v = (v << 8) | (at + i < s.size() ? uint8_t(s[at + i]) : 0u);
+        return v;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(spans.size());
+    for (auto [at, len] : spans) {
+        const std::string_view name(out.text.data() + at, len);
+        keyed.push_back({bigEndian(name, 0), bigEndian(name, 8), name});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.hi != b.hi) return a.hi < b.hi;
+        if (a.lo != b.lo) return a.lo < b.lo;
+        return a.name < b.name;
+    });
+    out.names.reserve(keyed.size());
+    for (const Keyed& k : keyed) out.names.push_back(k.name);
+    return out;
+}
 
 // Sorts the folder's .json files into the bands (no file is read); a misnamed one is a problem.
 std::vector<LevelFile> ListLevelFiles(const std::string& folder, LevelLibrary& lib) {
@@ -60,20 +120,17 @@ std::vector<LevelFile> ListLevelFiles(const std::string& folder, LevelLibrary& l
                                             "(or set BRIMVALE_ASSETS)"});
         return out;
     }
-    std::vector<fs::path> files;
-    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
-        if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-
+    const FileNames files = JsonFileNames(folder);
+    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
+    out.reserve(files.names.size());
     size_t low = 0, medium = 0;
-    for (const fs::path& p : files) {
+    for (std::string_view view : files.names) {
+        std::string name(view);
         ++lib.filesSeen;
-        const std::string name = p.filename().string();
         if (name.rfind("low_", 0) == 0) {
-            out.push_back({p, name, &lib.low, "level.low." + std::to_string(low++)});
+            out.push_back({prefix + name, std::move(name), &lib.low, "level.low." + std::to_string(low++)});
         } else if (name.rfind("medium_", 0) == 0) {
-            out.push_back({p, name, &lib.medium, "level.medium." + std::to_string(medium++)});
+            out.push_back({prefix + name, std::move(name), &lib.medium, "level.medium." + std::to_string(medium++)});
         } else {
             lib.problems.push_back({name, {}, "level files are named low_NN.json (the first band of levels) or "
                                               "medium_NN.json (every later level); this one is skipped"});
@@ -95,6 +152,9 @@ struct LazyLevel {
 
 struct LazyBand {
     std::vector<LazyLevel> levels;
+    // One per level, made in one go: the handles given out share the band's own count, so a
+    // level's template costs no allocation of its own.
+    std::vector<engine::Template> templates;
 };
 
 const LevelSpec* Ensure(LazyLevel& l) {
@@ -129,11 +189,11 @@ engine::GameObject* BuildLazy(LazyBand& band, size_t index, engine::Transform* p
 LevelLibrary LoadLevelFolder(const std::string& folder) {
     LevelLibrary lib;
     for (const LevelFile& f : ListLevelFiles(folder, lib)) {
-        LevelLoadResult r = LoadLevelFile(f.path.string(), f.band == &lib.low ? "level.low." + std::to_string(lib.low.size())
+        LevelLoadResult r = LoadLevelFile(f.path, f.band == &lib.low ? "level.low." + std::to_string(lib.low.size())
                                                                              : "level.medium." + std::to_string(lib.medium.size()));
         for (LevelProblem& pr : r.problems) lib.problems.push_back(std::move(pr));
         if (!r.ok()) continue;
-        f.band->push_back({f.name, f.path.string(), r.levelTemplate->name(), r.levelTemplate, r.spec});
+        f.band->push_back({f.name, f.path, r.levelTemplate->name(), r.levelTemplate, r.spec});
     }
     return lib;
 }
@@ -143,22 +203,35 @@ const LevelLibrary& Levels() {
     if (!loaded) {
         loaded.emplace();
         LevelLibrary& lib = *loaded;
-        const std::vector<LevelFile> files = ListLevelFiles(LevelsFolder(), lib);
+        std::vector<LevelFile> files = ListLevelFiles(LevelsFolder(), lib);
         auto low = std::make_shared<LazyBand>();
         auto medium = std::make_shared<LazyBand>();
-        for (const LevelFile& f : files) {
-            auto& band = f.band == &lib.low ? low : medium;
-            band->levels.push_back({f.path.string(), f.name, f.templateName, false, nullptr});
+        std::vector<engine::TemplateRef> lowTemplates, mediumTemplates;
+        for (auto& [band, entries, templates] : {std::tie(low, lib.low, lowTemplates), std::tie(medium, lib.medium, mediumTemplates)}) {
+            for (LevelFile& f : files) {
+                if (f.band != &entries) continue;
+                band->levels.push_back({std::move(f.path), std::move(f.name), std::move(f.templateName), false, nullptr});
+            }
+            const size_t n = band->levels.size();
+            LazyBand* raw = band.get();
+            band->templates.reserve(n);
+            for (size_t index = 0; index < n; ++index) {
+                band->templates.emplace_back(band->levels[index].templateName, [raw, index](engine::Transform* parent) {
+                    return BuildLazy(*raw, index, parent);
+                });
+            }
+            entries.reserve(n);
+            templates.reserve(n);
+            for (size_t index = 0; index < n; ++index) {
+                const LazyLevel& l = band->levels[index];
+                engine::TemplateRef t(band, &band->templates[index]);
+                entries.push_back({l.file, l.path, l.templateName, t, nullptr});
+                templates.push_back(std::move(t));
+            }
         }
-        for (const LevelFile& f : files) {
-            const bool isLow = f.band == &lib.low;
-            std::shared_ptr<LazyBand> band = isLow ? low : medium;
-            const size_t index = f.band->size();
-            engine::TemplateRef t = engine::MakeTemplate(
-                f.templateName, [band, index](engine::Transform* parent) { return BuildLazy(*band, index, parent); });
-            f.band->push_back({f.name, f.path.string(), f.templateName, t, nullptr});
-            engine::Templates::Register(t);
-        }
+        // Registered as two numbered families: nothing to do per level until one is asked for.
+        engine::Templates::RegisterNumbered("level.low.", std::move(lowTemplates));
+        engine::Templates::RegisterNumbered("level.medium.", std::move(mediumTemplates));
         for (const LevelProblem& p : lib.problems) engine::Debug::Log(p.ToString());
         if (lib.low.empty() && lib.medium.empty()) {
             engine::Debug::Log("No level loaded from " + lib.folder +
