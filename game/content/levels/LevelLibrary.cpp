@@ -89,16 +89,16 @@ FileNames JsonFileNames(const std::string& folder) {
         uint64_t hi, lo;
         std::string_view name;
     };
-    auto bigEndian = [](std::string_view s, size_t at) {
-        uint64_t v = 0;
-        for (size_t i = 0; i < 8; ++i) v = (v << 8) | (at + i < s.size() ? uint8_t(s[at + i]) : 0u);
-        return v;
-    };
     std::vector<Keyed> keyed;
     keyed.reserve(spans.size());
     for (auto [at, len] : spans) {
         const std::string_view name(out.text.data() + at, len);
-        keyed.push_back({bigEndian(name, 0), bigEndian(name, 8), name});
+        unsigned char head[16] = {};
+        std::memcpy(head, name.data(), std::min<size_t>(len, sizeof head));
+        uint64_t hi = 0, lo = 0;
+        for (int i = 0; i < 8; ++i) hi = (hi << 8) | head[i];
+        for (int i = 8; i < 16; ++i) lo = (lo << 8) | head[i];
+        keyed.push_back({hi, lo, name});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.hi != b.hi) return a.hi < b.hi;
