@@ -166,6 +166,7 @@ CURLcode Transfer(const internal::CurlApi& c, CURL* curl, Shared* shared) {
 
 Answer RunProbe(const std::string& url, double timeoutSeconds, Shared* shared) {
     Answer a;
+    if (shared->cancel) return a;  // quitting already: the web client need not be loaded at all
     std::string why;
     const internal::CurlApi* api = internal::LoadCurl(why);
     if (!api) {
