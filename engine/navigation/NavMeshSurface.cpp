@@ -35,8 +35,12 @@ detail::NavBuildOutput BakeOrReadBack(const std::string& who, const detail::NavB
     }
     if (!why.empty()) Debug::Log(who + "the kept bake " + detail::BakeCachePath(folder, key) + " " + why + "; baking again");
     built = detail::BuildNavMesh(settings, boxes, links);
-    if (built.status == NavMeshBakeStatus::Success && !detail::SaveCachedBake(folder, key, built, why))
+    // Said once a run: a folder that cannot be written stays so.
+    static bool toldCannotKeep = false;
+    if (built.status == NavMeshBakeStatus::Success && !detail::SaveCachedBake(folder, key, built, why) && !toldCannotKeep) {
+        toldCannotKeep = true;
         Debug::Log(who + "the bake could not be kept for the next run (" + why + ")");
+    }
     return built;
 }
 
