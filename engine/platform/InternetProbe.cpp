@@ -3,9 +3,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/internal/CurlLibrary.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -117,14 +114,6 @@ size_t StopAtFirstByte(char*, size_t, size_t, void*) { return 0; }
 
 int CheckCancel(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Shared*>(shared)->cancel ? 1 : 0;
-}
-
-// The probe's thread gives way to the game's: on a phone's few cores its library load and
-// set-up should fill the gaps between frames, not stretch them.
-void GiveWay() {
-#ifdef __linux__
-    setpriority(PRIO_PROCESS, id_t(::gettid()), 10);
-#endif
 }
 
 // Runs the transfer in a wait that Stop can cut short at once.
@@ -262,7 +251,6 @@ void Probe::Launch() {
     std::string address = url;
     double timeout = timeoutSeconds;
     worker = std::thread([s, address, timeout] {
-        GiveWay();
         Answer a = RunProbe(address, timeout, s.get());
         std::lock_guard lock(s->mutex);
         s->answer = std::move(a);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <mutex>
 
 namespace engine::internal {
@@ -49,6 +50,12 @@ Loaded LoadOnce() {
         !Resolve(lib, "curl_multi_cleanup", a.multi_cleanup, l.why)) {
         return l;  // the library stays loaded: unloading TLS libraries is not worth the risk
     }
+    // OpenSSL would clean itself up from an exit handler, which can run while the probe's
+    // thread is still setting the library up (a process that quits right after asking): the
+    // process is ending anyway, so it is asked not to. Other TLS libraries offer no such call.
+    using InitCrypto = int (*)(uint64_t, const void*);
+    constexpr uint64_t kNoAtExit = 0x00080000;  // OPENSSL_INIT_NO_ATEXIT
+    if (auto initCrypto = reinterpret_cast<InitCrypto>(dlsym(lib, "OPENSSL_init_crypto"))) initCrypto(kNoAtExit, nullptr);
     // Once, before any transfer; no other thread of the game touches libcurl or its TLS
     // library, so running it here on the probe's thread is safe.
     if (CURLcode rc = global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
