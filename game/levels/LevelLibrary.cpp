@@ -132,24 +132,24 @@ std::vector<LevelFile> ListLevelFiles(const std::string& folder, LevelLibrary& l
 // costs its parse. A file that turns out to be broken is reported then, and the band's next
 // level that loads is placed in its stead, so the player still gets a level.
 struct LazyLevel {
-    std::string path;
     std::string file;
-    std::string templateName;
     bool tried = false;
     std::shared_ptr<const LevelSpec> spec;  // null until read, or when the file is broken
 };
 
 struct LazyBand {
+    std::string folder;  // ends with its separator
     std::vector<LazyLevel> levels;
     // One per level, made in one go: the handles given out share the band's own count, so a
     // level's template costs no allocation of its own.
     std::vector<engine::Template> templates;
 };
 
-const LevelSpec* Ensure(LazyLevel& l) {
+const LevelSpec* Ensure(LazyBand& band, size_t index) {
+    LazyLevel& l = band.levels[index];
     if (!l.tried) {
         l.tried = true;
-        LevelLoadResult r = LoadLevelFile(l.path, l.templateName);
+        LevelLoadResult r = LoadLevelFile(band.folder + l.file, band.templates[index].name());
         for (const LevelProblem& p : r.problems) engine::Debug::Log(p.ToString());
         if (r.ok()) l.spec = r.spec;
     }
@@ -159,8 +159,9 @@ const LevelSpec* Ensure(LazyLevel& l) {
 engine::GameObject* BuildLazy(LazyBand& band, size_t index, engine::Transform* parent) {
     const size_t n = band.levels.size();
     for (size_t k = 0; k < n; ++k) {
-        LazyLevel& l = band.levels[(index + k) % n];
-        if (const LevelSpec* spec = Ensure(l)) {
+        const size_t at = (index + k) % n;
+        const LazyLevel& l = band.levels[at];
+        if (const LevelSpec* spec = Ensure(band, at)) {
             if (k > 0) {
                 engine::Debug::Log(band.levels[index].file + " is left out (see the problems above); " + l.file +
                                    " is placed in its stead. Run level_checker on the levels folder.");
@@ -193,28 +194,27 @@ const LevelLibrary& Levels() {
         loaded.emplace();
         LevelLibrary& lib = *loaded;
         std::vector<LevelFile> files = ListLevelFiles(LevelsFolder(), lib);
+        const std::string folder = lib.folder.empty() || lib.folder.back() == '/' ? lib.folder : lib.folder + "/";
         auto low = std::make_shared<LazyBand>();
         auto medium = std::make_shared<LazyBand>();
         std::vector<engine::TemplateRef> lowTemplates, mediumTemplates;
         for (auto& [band, entries, templates] : {std::tie(low, lib.low, lowTemplates), std::tie(medium, lib.medium, mediumTemplates)}) {
-            for (LevelFile& f : files) {
-                if (f.band != &entries) continue;
-                band->levels.push_back({std::move(f.path), std::move(f.name), std::move(f.templateName), false, nullptr});
-            }
-            const size_t n = band->levels.size();
-            LazyBand* raw = band.get();
-            band->templates.reserve(n);
-            for (size_t index = 0; index < n; ++index) {
-                band->templates.emplace_back(band->levels[index].templateName, [raw, index](engine::Transform* parent) {
-                    return BuildLazy(*raw, index, parent);
-                });
-            }
+            const std::vector<LevelEntry>* mine = &entries;
+            const size_t n = size_t(std::count_if(files.begin(), files.end(), [&](const LevelFile& f) { return f.band == mine; }));
+            band->folder = folder;
+            band->levels.reserve(n);
+            band->templates.reserve(n);  // never grows past this: the handles point into it
             entries.reserve(n);
             templates.reserve(n);
-            for (size_t index = 0; index < n; ++index) {
-                const LazyLevel& l = band->levels[index];
-                engine::TemplateRef t(band, &band->templates[index]);
-                entries.push_back({l.file, l.path, l.templateName, t, nullptr});
+            LazyBand* raw = band.get();
+            for (LevelFile& f : files) {
+                if (f.band != mine) continue;
+                const size_t index = band->levels.size();
+                band->levels.push_back({f.name, false, nullptr});
+                const engine::Template& made = band->templates.emplace_back(
+                    std::move(f.templateName), [raw, index](engine::Transform* parent) { return BuildLazy(*raw, index, parent); });
+                engine::TemplateRef t(band, &made);
+                entries.push_back({std::move(f.name), std::move(f.path), made.name(), t, nullptr});
                 templates.push_back(std::move(t));
             }
         }
