@@ -50,9 +50,7 @@ struct PhysicsSystem::Impl::RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const Impl* i, int m, bool a, btVector3 f, btVector3 t) : impl(i), mask(m), all(a), from(f), to(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex2() == kKindBody) return !impl->bodies[o->getUserIndex()]->solids.empty();
-        return impl->Accepts(o->getUserIndex(), mask, triggers);
+        return impl->Considers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -79,6 +77,12 @@ struct PhysicsSystem::Impl::RayCallback : btCollisionWorld::RayResultCallback {
         return r.m_hitFraction;
     }
 };
+
+bool PhysicsSystem::Impl::Considers(const btCollisionObject* o, int layerMask, QueryTriggerInteraction triggers) const {
+    // A body is looked at through its solid shapes; which of them was hit is judged per hit.
+    if (o->getUserIndex2() == kKindBody) return !bodies[o->getUserIndex()]->solids.empty();
+    return Accepts(o->getUserIndex(), layerMask, triggers);
+}
 
 RaycastHit PhysicsSystem::Impl::MakeHit(const Ray& ray, const btVector3& from, const btVector3& to, int slot, float fraction,
                    const btVector3& n) const {
@@ -115,9 +119,7 @@ struct PhysicsSystem::Impl::SweepCallback : btCollisionWorld::ConvexResultCallba
     SweepCallback(const Impl* i, int m, QueryTriggerInteraction t) : impl(i), mask(m), triggers(t) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex2() == kKindBody) return !impl->bodies[o->getUserIndex()]->solids.empty();
-        return impl->Accepts(o->getUserIndex(), mask, triggers);
+        return impl->Considers(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -174,9 +176,7 @@ struct PhysicsSystem::Impl::OverlapCallback : btCollisionWorld::ContactResultCal
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o == probe) return false;
-        if (o->getUserIndex2() == kKindBody) return !impl->bodies[o->getUserIndex()]->solids.empty();
-        return impl->Accepts(o->getUserIndex(), mask);
+        return o != probe && impl->Considers(o, mask, QueryTriggerInteraction::UseGlobal);
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,

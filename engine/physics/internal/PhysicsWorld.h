@@ -245,6 +245,8 @@ struct PhysicsSystem::Impl {
     struct OverlapCallback;
     float RayLength(const Ray& ray, float maxDistance);
     bool Accepts(int slot, int layerMask, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) const;
+    // Whether a query looks at a simulation object at all (the broadphase's question).
+    bool Considers(const btCollisionObject* o, int layerMask, QueryTriggerInteraction triggers) const;
     RaycastHit MakeHit(const Ray& ray, const btVector3& from, const btVector3& to, int slot, float fraction,
                        const btVector3& n) const;
     bool Raycast(const Ray& ray, float maxDistance, int layerMask, RaycastHit* hit, QueryTriggerInteraction triggers);
