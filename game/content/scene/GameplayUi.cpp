@@ -11,6 +11,7 @@
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -450,20 +451,20 @@ GameObject* LevelButton(Transform* content, int level, Vec2 at, Vec2 size) {
     return b->gameObject();
 }
 
-void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
+void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm, int levelCount) {
     MenuFrame f = Frame(root, "LevelsMenu", "LEVELS", "LevelsHideBtnFunc", Call(gm, &GameplayManager::LevelsHideBtnFunc));
     u.levelsMenu = f.root;
     u.bgSame.push_back(f.background);
     const int columns = 4;
     const Vec2 cell{136.0f, 136.0f};
     const float gap = 24.0f;
-    const int rows = (kLevelButtons + columns - 1) / columns;
+    const int rows = (levelCount + columns - 1) / columns;
     const float contentHeight = float(rows) * (cell.y + gap) + gap;
     engine::ScrollRect* scroll = ui::MakeScrollView(f.body, "LevelsGrid", ui::Place::Fill(0.0f, 0.0f, 0.0f, 0.0f), contentHeight,
                                                     Color::Hex(0xFFFFFF, 0.22f), 34.0f);
     Transform* content = scroll->content->transform();
     const float rowWidth = float(columns) * cell.x + float(columns - 1) * gap;
-    for (int i = 0; i < kLevelButtons; ++i) {
+    for (int i = 0; i < levelCount; ++i) {
         const int col = i % columns, row = i / columns;
         const float x = (664.0f - rowWidth) * 0.5f + float(col) * (cell.x + gap);
         const float y = -gap - float(row) * (cell.y + gap);
@@ -706,7 +707,7 @@ void BuildAutoSkinPopUp(GameplayUi& u, Transform* root) {
 
 }  // namespace
 
-GameplayUi BuildGameplayUi(GameplayManager* gm) {
+GameplayUi BuildGameplayUi(GameplayManager* gm, int levelCount) {
     GameplayUi u;
     u.canvas = ui::MakeCanvas("Canvas", 0);
     Transform* root = u.canvas->transform();
@@ -716,7 +717,7 @@ GameplayUi BuildGameplayUi(GameplayManager* gm) {
     BuildMainMenu(u, root, gm);
     BuildSettings(u, root, gm);
     BuildSkinsMenu(u, root, gm);
-    BuildLevelsMenu(u, root, gm);
+    BuildLevelsMenu(u, root, gm, std::max(0, levelCount));
     BuildResult(u, root, gm);
     BuildAutoSkinPopUp(u, root);
     BuildLoading(u, root);
