@@ -212,6 +212,8 @@ public:
     void AdFailFunc();
     // The rewarded ad never reached the screen: the offer that asked for it stays usable.
     void AdNotShownFunc();
+    // Forgets the rewarded video still awaited by a result screen (a new launch has none).
+    static void ForgetRewardRequest();
     // Reloads the gameplay scene; touches no controller state, so any behaviour may own it.
     static engine::Coroutine LoadSceneCustom();
 
@@ -259,4 +261,11 @@ private:
     std::vector<engine::CoroutineHandle> popUpAutoCloses_;
     // An exit of the result screen (Next, Replay, a granted skip) has banked and reloads.
     bool leavingResultScreen_ = false;
+
+    // This attempt asked and has not left its result screen: the outcome is shown here.
+    bool OwnsRewardRequest() const;
+    void AskedForReward();
+    // Banks the attempt's coins as it leaves its result screen, noting them for a reward
+    // this attempt is still waiting for.
+    void BankThisAttempt();
 };

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -51,7 +52,25 @@ void RaiseHighestUnlockedLevel() {
     engine::Prefs::SetInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
 }
 
+// The rewarded video asked for by a result-screen button and not settled yet. Its reward can
+// arrive after the player has left that result screen (networks may tell the reward after the
+// close, and Replay may be pressed in between): it still belongs to the attempt that asked,
+// never to the one playing when it lands. Kept across scene reloads.
+struct RewardRequest {
+    engine::Ref<GameplayManager> asker;  // the attempt that pressed (gone after its reload)
+    bool pending = false;
+    bool banked = false;  // that attempt left its result screen and banked its coins
+    int coins = 0;        // the coins it banked then (what the x5 multiplies)
+};
+
+RewardRequest& PendingReward() {
+    static RewardRequest r;
+    return r;
+}
+
 }  // namespace
+
+void GameplayManager::ForgetRewardRequest() { PendingReward() = {}; }
 
 void GameplayManager::SendProgressionEvent(engine::ProgressionStatus status) {
     if (!StaticChecks::canCollectAnalyticsData || StaticChecks::isTestingWithTessik) return;
@@ -125,10 +144,24 @@ bool GameplayManager::BeginLeavingResultScreen() {
     return true;
 }
 
+bool GameplayManager::OwnsRewardRequest() const {
+    return !PendingReward().pending || (PendingReward().asker.get() == this && !leavingResultScreen_);
+}
+
+void GameplayManager::AskedForReward() { PendingReward() = {engine::Ref<GameplayManager>(this), true, false, 0}; }
+
+void GameplayManager::BankThisAttempt() {
+    BankCollectedCoins(collectedCoins);
+    if (PendingReward().pending && PendingReward().asker.get() == this) {
+        PendingReward().banked = true;
+        PendingReward().coins = collectedCoins;
+    }
+}
+
 void GameplayManager::GoToNextLevel() {
     Show(nextLevelBtn, false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    BankCollectedCoins(collectedCoins);
+    BankThisAttempt();
     StaticChecks::currentLevel = SaturatingAdd(StaticChecks::currentLevel, 1);
     StartCoroutine(LoadSceneCustom());
 }
@@ -141,7 +174,7 @@ void GameplayManager::NextLevelBtnFunc() {
 void GameplayManager::ReplayBtnFunc() {
     if (!BeginLeavingResultScreen()) return;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    BankCollectedCoins(collectedCoins);
+    BankThisAttempt();
     StartCoroutine(LoadSceneCustom());
 }
 
@@ -158,14 +191,31 @@ void GameplayManager::coins2XBtnFunc() {
     if (!HasInternetConnection() || !can2xCoins) return;
     can2xCoins = false;
     StaticChecks::rewardedVideAdsWatchPurpose = "coins2x";
+    AskedForReward();
     if (StaticChecks::testingKPINoAds) {
         Coins2XAdPassFunc();
     } else if (!AskForRewardedVideo()) {
+        PendingReward() = {};
         can2xCoins = true;  // nothing was shown: the offer stands for a later press
     }
 }
 
 void GameplayManager::Coins2XAdPassFunc() {
+    if (!OwnsRewardRequest()) {
+        // The attempt that watched has left its result screen and banked its coins once: the
+        // other four fifths go straight to the bank. This attempt's own offer is untouched.
+        const RewardRequest asked = std::exchange(PendingReward(), {});
+        if (asked.banked) {
+            const int extra = int(std::clamp<int64_t>(int64_t(asked.coins) * 4, INT_MIN, INT_MAX));
+            BankCollectedCoins(extra);
+            engine::Debug::Log("a coins reward arrived after its attempt was left; its " + std::to_string(extra) +
+                               " extra coins were banked");
+        } else {
+            engine::Debug::Log("a coins reward arrived for an attempt that never banked its coins; nothing to multiply");
+        }
+        return;
+    }
+    PendingReward() = {};
     collectedCoins = int(std::min<int64_t>(int64_t(collectedCoins) * 5, INT_MAX));
     SetTextOf(collectedCoinsTxt, std::to_string(collectedCoins));
     SetButtonInteractable(coins2xBtn, false);
@@ -176,14 +226,25 @@ void GameplayManager::skipLevelBtnFunc() {
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     if (!HasInternetConnection()) return;
     StaticChecks::rewardedVideAdsWatchPurpose = "skiplevel";
+    AskedForReward();
     if (StaticChecks::testingKPINoAds) {
         SkipLevelAdPassFunc();
-    } else {
-        AskForRewardedVideo();
+    } else if (!AskForRewardedVideo()) {
+        PendingReward() = {};
     }
 }
 
 void GameplayManager::SkipLevelAdPassFunc() {
+    if (!OwnsRewardRequest()) {
+        // Watched in an attempt the player has left (by Replay): the level he watched for is
+        // unlocked, and he stays where he chose to be.
+        PendingReward() = {};
+        StaticChecks::canShowLevelSkipPopup = false;
+        RaiseHighestUnlockedLevel();
+        engine::Debug::Log("a skip-level reward arrived after its attempt was left; the next level is unlocked");
+        return;
+    }
+    PendingReward() = {};
     if (!BeginLeavingResultScreen()) return;
     SetButtonInteractable(coins2xBtn, false);
     RaiseHighestUnlockedLevel();
@@ -193,13 +254,21 @@ void GameplayManager::SkipLevelAdPassFunc() {
 void GameplayManager::AdFailFunc() {
     const std::string& purpose = StaticChecks::rewardedVideAdsWatchPurpose;
     if (purpose == "coins2x" || purpose == "skiplevel") {
-        PopUpMsgParentEnableFunc("adFail");
+        const bool ours = OwnsRewardRequest();
+        PendingReward() = {};
+        if (ours) {
+            PopUpMsgParentEnableFunc("adFail");
+        } else {
+            // The screen that asked is gone; this one has nothing to do with that ad.
+            engine::Debug::Log("a rewarded video of an attempt already left gave no reward");
+        }
     } else {
         engine::Debug::Log("ad Failed Calls for some other purpose");
     }
 }
 
 void GameplayManager::AdNotShownFunc() {
+    if (!OwnsRewardRequest()) return;
     if (StaticChecks::rewardedVideAdsWatchPurpose == "coins2x") can2xCoins = true;
 }
 

@@ -180,3 +180,41 @@ TEST(AdsPlayed, ARewardLaterThanTheGraceTimeIsAFailureAndNeverGrantsAfterIt) {
     EXPECT_TRUE(Logged(late, "ignored a reward for rewarded ad"));
     EXPECT_EQ(PopUp(late), "Ad Failed");
 }
+
+// The reward told a quarter second after the close, and Replay pressed in between: the coins of
+// the attempt that watched are banked five times over, once; the next attempt neither shows the
+// grant nor loses its own offer.
+TEST(AdsPlayed, ALateRewardAfterReplayGoesToTheAttemptThatWatched) {
+    // Lost after the bot has picked up a few coins on the way.
+    const std::string failWithCoins = std::string("wait 2\npress PlayBtnFunc\nwait 1.5\nautoplay 4\n") +
+                                      "key g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\n"
+                                      "key g\nkey g\nkey g\nwait 3\n";
+    testsupport::ScratchDir dir;
+    HostSession s(dir.path(), [](app::Options& o) {
+        OlderLevel(o);
+        o.adNetwork = engine::AdNetworkSettings{};
+        o.adNetwork->rewardAfterCloseSeconds = 0.25;
+    });
+    ASSERT_TRUE(s.started());
+    Json lost = RunToDump(s, failWithCoins);
+    const int coins = lost["GameplayManager"]["collectedCoins"];
+    ASSERT_GT(coins, 0);
+    ASSERT_TRUE(Shows(lost, "replayBtn"));
+
+    Json replayed = RunToDump(s, "press coins2XBtnFunc\nframes 2\nad watch\npress ReplayBtnFunc\nwait 1\n");
+    EXPECT_TRUE(Logged(replayed, "HandleRewardedAdRewarded event received"));
+    EXPECT_EQ(replayed["StaticChecks"]["totalCoins"], coins * 5);
+    EXPECT_EQ(replayed["prefs"]["totalCoins"], coins * 5);
+    EXPECT_EQ(PopUp(replayed), "(none)");
+    EXPECT_EQ(replayed["GameplayManager"]["collectedCoins"], 0);
+    EXPECT_TRUE(replayed["GameplayManager"]["can2xCoins"]);
+
+    // The next attempt, lost too: its coins x5 shows an ad, and the reward is its own.
+    Json again = RunToDump(s, failWithCoins);
+    const int more = again["GameplayManager"]["collectedCoins"];
+    Json granted = RunToDump(s, "press coins2XBtnFunc\nframes 2\nad watch\nwait 1\n");
+    EXPECT_EQ(PopUp(granted), "Coins Successfully Added");
+    EXPECT_EQ(granted["GameplayManager"]["collectedCoins"], more * 5);
+    Json banked = RunToDump(s, "press ReplayBtnFunc\nwait 1\n");
+    EXPECT_EQ(banked["prefs"]["totalCoins"], coins * 5 + more * 5);
+}
