@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/effects/UiBits.h"
+#include "game/content/effects/UiPopUpBox.h"
 #include "game/content/effects/UiSkinLook.h"
 #include "game/content/rigs/FatherSkins.h"
 #include "game/gameplay/GameplayManager.h"
@@ -587,16 +588,36 @@ void BuildHud(GameplayUi& u, Transform* root) {
 }
 
 void BuildPopUp(GameplayUi& u, Transform* root, GameplayManager* gm) {
-    // Low on the screen: the counters and the progress bar live at the top, the result card's
-    // stars in the middle, and below the card there is room.
+    // Low on the screen when nothing is there to press (the counters and the progress bar live
+    // at the top, the result card's stars in the middle); UiPopUpBox moves it off any button.
     u.popUp = Group(root, "PopUpMsg", ui::Place::Bottom({0.0f, kBottomInset + 30.0f}, {640.0f, 150.0f}));
+    // The body lets taps through to what is under it; only the close button catches them.
     Image* card = Card(u.popUp->transform(), "Card", ui::Place::Fill());
-    ui::MakeIcon(card->transform(), "Icon", Sprite::Star, ui::Place::Left({22.0f, 0.0f}, {72.0f, 72.0f}), P::Gold);
+    card->raycastTarget = false;
+    Image* good = ui::MakeIcon(card->transform(), "Icon", Sprite::Star, ui::Place::Left({22.0f, 0.0f}, {72.0f, 72.0f}), P::Gold);
+    good->raycastTarget = false;
+    // Not good news (no internet, an ad that failed or is not ready): a warning, not a star.
+    Image* notice = ui::MakeImage(card->transform(), "NoticeIcon", ui::Place::Left({26.0f, 0.0f}, {64.0f, 64.0f}), P::Orange,
+                                  Sprite::Circle);
+    notice->raycastTarget = false;
+    ui::MakeText(notice->transform(), "Mark", "!", ui::Place::Fill(), Label(46.0f, P::White, P::OrangeDark))->raycastTarget =
+        false;
+    notice->gameObject()->SetActive(false);
     ui::TextStyle msg = Plain(36.0f, P::Navy);
     msg.wordWrap = true;
-    u.popUpTxt = ui::MakeText(card->transform(), "PopUpMsgTxt", "", ui::Place::Fill(110.0f, 80.0f, 10.0f, 10.0f), msg);
+    msg.bestFit = true;
+    // Clear of the icon on the left and of the close button (64 wide, 14 in) on the right.
+    u.popUpTxt = ui::MakeText(card->transform(), "PopUpMsgTxt", "", ui::Place::Fill(110.0f, 100.0f, 12.0f, 12.0f), msg);
+    u.popUpTxt->raycastTarget = false;
     ui::MakeButton(card->transform(), "CloseBtn", "", "PopUpMsgParentDisableFunc", Call(gm, &GameplayManager::PopUpMsgParentDisableFunc),
                    ui::Place::Right({-14.0f, 0.0f}, {64.0f, 64.0f}), Round(P::Red, P::RedDark, Sprite::Cross));
+    auto* box = u.popUp->AddComponent<UiPopUpBox>();
+    box->bottom = kBottomInset + 30.0f;
+    box->topInset = kTopInset;
+    box->message = u.popUpTxt;
+    box->goodIcon = good->gameObject();
+    box->noticeIcon = notice->gameObject();
+    box->goodNews = {gm->coinsAddedMsg, gm->levelSkipedMsg};
     u.popUp->SetActive(false);
 }
 
