@@ -246,6 +246,7 @@ private:
     // Asks the ad manager for the rewarded video; when none can be shown yet, tells the
     // player so and returns false.
     bool AskForRewardedVideo();
+    bool HasCoinsToMultiply() const;
     // The first exit from the result screen wins; every later press until the reload is void.
     bool BeginLeavingResultScreen();
     void GoToNextLevel();

@@ -85,7 +85,7 @@ void GameplayManager::LevelCompletedFunc() {
     Show(skipLevelBtn, false);
     Show(replayBtn, false);
     Show(nextLevelBtn, true);
-    Show(coins2xBtn, true);
+    Show(coins2xBtn, HasCoinsToMultiply());
 
     SetTextOf(collectedCoinsTxt, std::to_string(collectedCoins));
 
@@ -127,11 +127,14 @@ engine::Coroutine GameplayManager::GameOverFunc() {
     Show(replayBtn, true);
     const bool newestLevel = StaticChecks::currentLevel == StaticChecks::HighestUnlockedLevel;
     Show(skipLevelBtn, newestLevel);
-    Show(coins2xBtn, !newestLevel);
+    Show(coins2xBtn, !newestLevel && HasCoinsToMultiply());
     Show(levelPassFailMenuParent, true);
 
     co_await engine::WaitForSeconds(0.5f);
 }
+
+// Five times nothing is nothing: an attempt without coins is not offered an ad for them.
+bool GameplayManager::HasCoinsToMultiply() const { return collectedCoins > 0; }
 
 // Two presses can land before the scene swaps (a double tap, a slow load); each would bank
 // the coins again.

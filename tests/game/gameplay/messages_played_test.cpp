@@ -78,7 +78,7 @@ TEST(MessagesPlayed, NoMessageCoversAResultScreenButtonAndEveryTapReachesItsButt
         {"not loaded yet", "Ad Not Ready Yet, Please Try Again In A Moment", "loadSeconds=30", false, "frames 2\n", true},
         {"offline", "Please Check The Internet Connection", "", true, "frames 2\n", true},
     };
-    for (const auto [w, h] : {std::pair{720, 1280}, std::pair{420, 900}}) {
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{420, 900}}) {
         for (const Screen& screen : screens) {
             for (const Message& m : messages) {
                 SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", " + screen.name + ", " + m.name);

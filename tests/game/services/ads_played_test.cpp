@@ -15,12 +15,14 @@ using Json = nlohmann::json;
 namespace {
 
 // A lost attempt on level 2 of a game that reached level 3: the result screen offers Replay and
-// coins x5. Every ball is knocked off (the G key), and the death runs to its result screen.
+// coins x5 (the bot picks up a few coins first: without any, nothing is offered). Every ball
+// is knocked off (the G key), and the death runs to its result screen.
 const char* kFailOlderLevel =
     "wait 2\n"
     "press PlayBtnFunc\n"
     "wait 1.5\n"
-    "key g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\n"
+    "autoplay 4\n"
+    "key g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\n"
     "wait 2\n";
 
 void OlderLevel(app::Options& o) {
@@ -185,10 +187,7 @@ TEST(AdsPlayed, ARewardLaterThanTheGraceTimeIsAFailureAndNeverGrantsAfterIt) {
 // the attempt that watched are banked five times over, once; the next attempt neither shows the
 // grant nor loses its own offer.
 TEST(AdsPlayed, ALateRewardAfterReplayGoesToTheAttemptThatWatched) {
-    // Lost after the bot has picked up a few coins on the way.
-    const std::string failWithCoins = std::string("wait 2\npress PlayBtnFunc\nwait 1.5\nautoplay 4\n") +
-                                      "key g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\n"
-                                      "key g\nkey g\nkey g\nwait 3\n";
+    const std::string failWithCoins = kFailOlderLevel;
     testsupport::ScratchDir dir;
     HostSession s(dir.path(), [](app::Options& o) {
         OlderLevel(o);
