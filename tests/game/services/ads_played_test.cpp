@@ -217,3 +217,25 @@ TEST(AdsPlayed, ALateRewardAfterReplayGoesToTheAttemptThatWatched) {
     Json banked = RunToDump(s, "press ReplayBtnFunc\nwait 1\n");
     EXPECT_EQ(banked["prefs"]["totalCoins"], coins * 5 + more * 5);
 }
+
+// The same for a skip: watched, then Replay pressed before the reward was told. The level he
+// watched for is unlocked, once, and he plays the replay he chose.
+TEST(AdsPlayed, ALateSkipAfterReplayUnlocksTheNextLevelAndKeepsTheReplay) {
+    testsupport::ScratchDir dir;
+    HostSession s(dir.path(), [](app::Options& o) {
+        o.prefs = {{"HighestUnlockedLevel", 3}};
+        o.level = 3;
+        o.adNetwork = engine::AdNetworkSettings{};
+        o.adNetwork->rewardAfterCloseSeconds = 0.25;
+    });
+    ASSERT_TRUE(s.started());
+    Json lost = RunToDump(s, kFailOlderLevel);
+    ASSERT_TRUE(Shows(lost, "skipLevelBtn")) << lost["active"];
+    Json replayed = RunToDump(s, "press skipLevelBtnFunc\nframes 2\nad watch\npress ReplayBtnFunc\nwait 2\n");
+    EXPECT_TRUE(Logged(replayed, "HandleRewardedAdRewarded event received"));
+    EXPECT_EQ(replayed["StaticChecks"]["HighestUnlockedLevel"], 4);
+    EXPECT_EQ(replayed["prefs"]["HighestUnlockedLevel"], 4);
+    EXPECT_EQ(replayed["StaticChecks"]["currentLevel"], 3);
+    EXPECT_EQ(PopUp(replayed), "(none)");
+    EXPECT_FALSE(Shows(replayed, "levelPassFailMenuParent"));
+}
