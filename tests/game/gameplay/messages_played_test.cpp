@@ -51,8 +51,10 @@ const char* kKnockEveryBallOff = "key g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey 
 
 struct Screen {
     const char* name;
-    std::string reach;  // from the main menu to the result screen
-    const char* leave;  // the primary button's handler
+    int level;           // played with level 3 reached
+    std::string reach;   // from the main menu to the result screen
+    const char* ask;     // the reward button's handler
+    const char* leave;   // the primary button's handler
 };
 
 struct Message {
@@ -67,10 +69,11 @@ struct Message {
 }  // namespace
 
 TEST(MessagesPlayed, NoMessageCoversAResultScreenButtonAndEveryTapReachesItsButton) {
+    const std::string lose = std::string("wait 2\npress PlayBtnFunc\nwait 1.5\nautoplay 4\n") + kKnockEveryBallOff;
     const Screen screens[] = {
-        {"lost, an older level", std::string("wait 2\npress PlayBtnFunc\nwait 1.5\nautoplay 4\n") + kKnockEveryBallOff,
-         "ReplayBtnFunc"},
-        {"completed", "wait 2\npress PlayBtnFunc\nautoplay 120\nwait 1\n", "NextLevelBtnFunc"},
+        {"lost, an older level", 2, lose, "coins2XBtnFunc", "ReplayBtnFunc"},
+        {"lost, the newest level", 3, lose, "skipLevelBtnFunc", "ReplayBtnFunc"},
+        {"completed", 2, "wait 2\npress PlayBtnFunc\nautoplay 120\nwait 1\n", "coins2XBtnFunc", "NextLevelBtnFunc"},
     };
     const Message messages[] = {
         {"granted", "Coins Successfully Added", "", false, "frames 2\nad watch\nframes 2\n", false},
@@ -81,11 +84,13 @@ TEST(MessagesPlayed, NoMessageCoversAResultScreenButtonAndEveryTapReachesItsButt
     for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{420, 900}}) {
         for (const Screen& screen : screens) {
             for (const Message& m : messages) {
+                const bool skip = std::string(screen.ask) == "skipLevelBtnFunc";
+                if (skip && !m.offerStands) continue;  // a granted skip leaves the screen
                 SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + ", " + screen.name + ", " + m.name);
                 testsupport::ScratchDir dir;
                 HostSession s(dir.path(), [&](app::Options& o) {
                     o.prefs = {{"HighestUnlockedLevel", 3}};
-                    o.level = 2;
+                    o.level = screen.level;
                     o.windowWidth = w;
                     o.windowHeight = h;
                     engine::AdNetworkSettings net;
@@ -99,7 +104,7 @@ TEST(MessagesPlayed, NoMessageCoversAResultScreenButtonAndEveryTapReachesItsButt
                 ASSERT_GT(result["GameplayManager"]["collectedCoins"].get<int>(), 0);
                 if (m.offline) engine::InternetProbe::SetOverride(false);
 
-                Json shown = RunToDump(s, std::string("press coins2XBtnFunc\n") + m.afterPress);
+                Json shown = RunToDump(s, std::string("press ") + screen.ask + "\n" + m.afterPress);
                 ASSERT_TRUE(Shows(shown, "popUpMsgParent"));
                 EXPECT_EQ(shown["texts"]["popUpMsgTxt"], m.text);
 
@@ -118,9 +123,9 @@ TEST(MessagesPlayed, NoMessageCoversAResultScreenButtonAndEveryTapReachesItsButt
                                              std::to_string(int(box.y + box.height * 0.5f)) + "\n");
                 EXPECT_TRUE(Shows(body, "popUpMsgParent"));
 
-                // The coins button answers when its offer stands: its click, and a word on it.
+                // The reward button answers when its offer stands: its click, and a word on it.
                 if (m.offerStands) {
-                    Json again = RunToDump(s, "press coins2XBtnFunc\nframes 2\n");
+                    Json again = RunToDump(s, std::string("press ") + screen.ask + "\nframes 2\n");
                     EXPECT_TRUE(Played(again, "ButtonClick"));
                     EXPECT_TRUE(Shows(again, "popUpMsgParent"));
                 }
