@@ -9,7 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/render/ImGuiBackends.h"
-#include "game/content/levels/ComponentRegistry.h"
+#include "game/levels/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "editor/LevelDocument.h"
 
-#include "game/content/levels/JsonSource.h"
+#include "game/levels/JsonSource.h"
 
 #include <cstdio>
 #include <filesystem>

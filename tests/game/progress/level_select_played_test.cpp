@@ -1,6 +1,6 @@
 // The level select as a player uses it: the whole game headless, the list scrolled by a
 // finger's drag or the mouse wheel, a level chosen by a tap on its button.
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "support/ScratchDir.h"
 #include "support/game/HostSession.h"
 
