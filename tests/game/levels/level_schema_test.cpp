@@ -4,7 +4,11 @@
 #include "game/levels/FormatTables.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -102,6 +106,48 @@ TEST_F(LevelSchema, TheFormatDocumentsFieldTablesAreCurrent) {
 TEST_F(LevelSchema, TheLevelGeneratorsFieldListIsCurrent) {
     EXPECT_EQ(ReadSource("tools/level_generator/schema.json"), game::content::ComponentSchemaJson())
         << "tools/level_generator/schema.json is out of date: " << kRegenerate;
+}
+
+// What `level_schema.py` (the generator's check) says of one level holding `component`, and its exit status.
+std::pair<int, std::string> GeneratorCheck(const std::string& component) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("brimvale_schema_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << R"({"name": "L", "children": [{"name": "A", "components": [)" << component << "]}]}";
+    const std::string command = "python3 " + std::string(BRIMVALE_SOURCE_DIR) + "/tools/level_generator/level_schema.py " +
+                                file.string() + " 2>&1";
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    if (!p) return {-1, "cannot run " + command};
+    char buf[512];
+    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    const int status = ::pclose(p);
+    std::filesystem::remove(file);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// The level generator refuses to write what the game's parsers would refuse.
+TEST_F(LevelSchema, TheLevelGeneratorsCheckRefusesUnknownFieldsAndValuesOutOfRange) {
+    if (std::system("python3 -c pass >/dev/null 2>&1") != 0) GTEST_SKIP() << "no python3 to run the generator's check";
+    struct Case {
+        const char* component;
+        const char* says;  // empty: passes
+    };
+    for (const Case& c : {Case{R"({"type": "SweepMotion", "distance": 8, "period": 3})", ""},
+                          Case{R"({"type": "SweepMotion", "perod": 3})", "SweepMotion has no field \"perod\""},
+                          Case{R"({"type": "SweepMotion", "period": 0})", "field \"period\" of SweepMotion is 0; it must be above 0"},
+                          Case{R"({"type": "BoxCollider", "size": [1, -1, 1]})", "it must be 0 or more"},
+                          Case{R"({"type": "NavMeshSource", "kind": "floor"})", "use one of \"walkable\", \"obstacle\""},
+                          Case{R"({"type": "LevelProgress"})", "LevelProgress needs the field \"currentProgress\""},
+                          Case{R"({"type": "Sweeper"})", "unknown component type \"Sweeper\""},
+                          Case{R"({"type": "MoveTweenForFlowerGears", "_time": 2, "_comment": "ok"})", ""}}) {
+        const auto [status, out] = GeneratorCheck(c.component);
+        if (!*c.says) {
+            EXPECT_EQ(status, 0) << c.component << ": " << out;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << c.component << ": " << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.component << ": " << out;
+    }
 }
 
 // The tables' markers must account for every type exactly once.
