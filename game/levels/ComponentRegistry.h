@@ -4,7 +4,7 @@
 // time the level is placed. Other folders add their behaviours the same way:
 //
 //   game::content::RegisterComponentType("Cagedoor", [](game::content::ComponentArgs& a) {
-//       const float delay = a.Float("openDelay", 5.0f, {.help = "seconds before the door opens", .min = 0});
+//       const float delay = a.Float("openDelay", 5.0f, game::content::Help("seconds before it opens").AtLeast(0));
 //       const auto door = a.Path("door");             // an object of the level, by path
 //       return [=](engine::GameObject* obj, const game::content::BuildContext& ctx) {
 //           auto* c = obj->AddComponent<Cagedoor>();
