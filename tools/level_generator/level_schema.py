@@ -50,7 +50,7 @@ def _value_problem(f, v):
     kind = f["type"]
     numbers = None
     if kind in ("number", "int"):
-        if not _is_number(v) or (kind == "int" and not (isinstance(v, int) or float(v).is_integer())):
+        if not _is_number(v) or (kind == "int" and not isinstance(v, int)):
             return "must be %s" % ("a whole number" if kind == "int" else "a number")
         numbers = [v]
     elif kind == "[x, y, z]":
