@@ -74,8 +74,8 @@ void RegisterContinuousSpin(const char* type) {
 
 void RegisterMotionTypes() {
     RegisterComponentType("MoveTween", [](ComponentArgs& a) -> ComponentApplier {
-        const bool x = a.Bool("x", false, Help("moves along x to the destination and back")),
-                   y = a.Bool("y", false, Help("moves along y to the destination and back"));
+        const bool x = a.Bool("x", false, Help("slides along x to the destination's x and back")),
+                   y = a.Bool("y", false, Help("slides along y to the destination's height and back (x wins when both are on)"));
         const auto destination = a.Path("destination", Help("the object it moves towards"));
         return [=](GameObject* o, const BuildContext& ctx) {
             auto* c = FindOrAdd<MoveTween>(o);
@@ -87,7 +87,7 @@ void RegisterMotionTypes() {
     RegisterComponentType("MoveTweenForFlowerGears", [](ComponentArgs& a) -> ComponentApplier {
         const float delay = a.Float("delay", 0.0f, Help("seconds before it starts").AtLeast(0)),
                     time = a.Float("_time", 2.0f, Help("seconds for one way").AtLeast(0)),
-                    xPos = a.Float("xPos", 0.6f, Help("how far it slides along x (metres)"));
+                    xPos = a.Float("xPos", 0.6f, Help("the x it slides to and back"));
         return [=](GameObject* o, const BuildContext&) {
             auto* c = FindOrAdd<MoveTweenForFlowerGears>(o);
             c->delay = delay;
@@ -101,8 +101,8 @@ void RegisterMotionTypes() {
     });
     RegisterMarker<RotateTween>("RotateTween");
     RegisterComponentType("Snake_Head_Rotate", [](ComponentArgs& a) -> ComponentApplier {
-        const bool x = a.Bool("x", true, Help("sways about local x")), y = a.Bool("y", false, Help("sways about local y")),
-                   z = a.Bool("z", false, Help("sways about local z"));
+        const bool x = a.Bool("x", true, Help("spins about x (the first axis that is on)")), y = a.Bool("y", false, Help("spins about y (the first axis that is on)")),
+                   z = a.Bool("z", false, Help("spins about z (the first axis that is on)"));
         return [=](GameObject* o, const BuildContext&) {
             auto* c = FindOrAdd<Snake_Head_Rotate>(o);
             c->x = x;
@@ -120,7 +120,7 @@ void RegisterMotionTypes() {
     RegisterMarker<punchScaleTween>("punchScaleTween");
     RegisterMarker<Random_Light_Direction>("Random_Light_Direction");
     RegisterComponentType("PlayerRotater", [](ComponentArgs& a) -> ComponentApplier {
-        const float rotSpeed = a.Float("rotSpeed", 50.0f, Help("how fast it turns (degrees a second)"));
+        const float rotSpeed = a.Float("rotSpeed", 50.0f, Help("how fast a sideways drag turns it"));
         return [=](GameObject* o, const BuildContext&) { FindOrAdd<PlayerRotater>(o)->rotSpeed = rotSpeed; };
     });
     RegisterComponentType("BGLooper", [](ComponentArgs& a) -> ComponentApplier {
@@ -133,7 +133,7 @@ void RegisterMotionTypes() {
     using T = pathCustomTween::CustomPathTypes;
     RegisterComponentType("pathCustomTween", [](ComponentArgs& a) -> ComponentApplier {
         const bool usePath = a.Bool("usePathTween", false, Help("glides round its path (needs a currentPathType)")),
-                   selfRotate = a.Bool("canSelfRotate", false, Help("spins while it moves"));
+                   selfRotate = a.Bool("canSelfRotate", false, Help("spins about rotationDirection while it moves"));
         const T type = a.Choice("currentPathType", T::none,
                                 {{"none", T::none},
                                  {"circlePath", T::circlePath},
@@ -187,8 +187,8 @@ void RegisterCrowdTypes() {
     RegisterComponentType("SmartAiEnemyAnimatorHandler", [](ComponentArgs& a) -> ComponentApplier {
         const float yaw = a.Float("initialRotationDirection", 180.0f,
                                   Help("his rest yaw in degrees (180: facing the father); he paces between markers tagged left and right"));
-        const bool left = a.Bool("lefthand", false, Help("holds a tool in his left hand (from level 10 on)")),
-                   right = a.Bool("righthand", false, Help("holds a tool in his right hand (from level 10 on)"));
+        const bool left = a.Bool("lefthand", false, Help("kept for older levels; he picks his dive at the level's end in play")),
+                   right = a.Bool("righthand", false, Help("kept for older levels; he picks his dive at the level's end in play"));
         return [=](GameObject* o, const BuildContext&) {
             auto* c = FindOrAdd<SmartAiEnemyAnimatorHandler>(o);
             c->initialRotationDirection = yaw;

@@ -168,7 +168,7 @@ ComponentApplier ParseAIOffmesh(ComponentArgs& a) {
 
 ComponentApplier ParsePathBuilder(ComponentArgs& a) {
     const bool hasColour = a.Has("gizmoColor");
-    const engine::Color colour = a.Colour("gizmoColor", engine::Color::Black(), content::Help("the patrol's colour in the editor"));
+    const engine::Color colour = a.Colour("gizmoColor", engine::Color::Black(), content::Help("the colour the patrol is drawn in"));
     const bool hasPaths = a.Has("pathPoints");
     const std::vector<ObjectPath> paths = a.Paths("pathPoints", content::Help("the waypoints as objects of the level (or give points)"));
     const std::optional<std::vector<Vec3>> points =
@@ -212,7 +212,7 @@ ComponentApplier ParseShooter(ComponentArgs& a) {
     const bool canShot = a.Bool("canShot", true, content::Help("fires once awake"));
     const std::optional<std::string> bullet = TemplateName(a, "enemyBulletPrefab", "his shots (\"enemyBullet\" on the template)");
     const ObjectPath muzzle = a.Path("bulletStartPosRef", content::Help("where his shots leave (Shooter/muzzle on the template)"));
-    const ObjectPath gun = a.Path("enemyGunObject", content::Help("the gun he turns at the father"));
+    const ObjectPath gun = a.Path("enemyGunObject", content::Help("the gun he holds up to fire"));
     return [=](GameObject* o, const BuildContext& ctx) {
         auto* c = FindOrAdd<Enemy_Ai_Custom_CK>(o);
         c->isActive = isActive;

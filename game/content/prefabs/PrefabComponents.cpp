@@ -34,13 +34,13 @@ void RegisterPlain(const char* type) {
 ComponentApplier ParseObstacle(ComponentArgs& a) {
     const ColorCode colour = a.Choice<ColorCode>("obstacleColorCode", ColorCode::red,
                                                  {{"red", ColorCode::red}, {"green", ColorCode::green}, {"blue", ColorCode::blue}},
-                                                 content::Help("the gate's colour: a pile of another colour loses balls"));
+                                                 content::Help("the colour whose call opens and closes it"));
     return [=](GameObject* o, const BuildContext&) { o->AddComponent<ObstacleAnimController>()->obstacleColorCode = colour; };
 }
 
 ComponentApplier ParseCagedoor(ComponentArgs& a) {
-    const ObjectPath door = a.Path("childDoorObj", content::Help("the door that opens when the father reaches the cage"));
-    const ObjectPath kids = a.Path("allKidsParentObj", content::Help("the object holding the caged kids"));
+    const ObjectPath door = a.Path("childDoorObj", content::Help("the cage's door, shown 5 s after the level starts"));
+    const ObjectPath kids = a.Path("allKidsParentObj", content::Help("the caged kids, shown 5 s after the level starts"));
     return [=](GameObject* o, const BuildContext& ctx) {
         auto* c = o->AddComponent<Cagedoor>();
         c->childDoorObj = ctx.Resolve(door);
@@ -49,7 +49,7 @@ ComponentApplier ParseCagedoor(ComponentArgs& a) {
 }
 
 ComponentApplier ParseFinishRewardManager(ComponentArgs& a) {
-    const std::vector<ObjectPath> objs = a.Paths("rewardXObjs", content::Help("the reward area's multiplier steps, in order"));
+    const std::vector<ObjectPath> objs = a.Paths("rewardXObjs", content::Help("the reward area's multiplier gates"));
     return [=](GameObject* o, const BuildContext& ctx) { o->AddComponent<FinishRewardManager>()->rewardXObjs = ctx.ResolveAll(objs); };
 }
 
@@ -64,7 +64,7 @@ ComponentApplier ParseObjectDestroyer(ComponentArgs& a) {
 }
 
 ComponentApplier ParseCoinMoveToDestination(ComponentArgs& a) {
-    const bool to3d = a.Bool("_3d", false, content::Help("flies to a point of the world rather than the screen's counter"));
+    const bool to3d = a.Bool("_3d", false, content::Help("flies to the coin counter's anchor in the world rather than on the screen"));
     const float delay = a.Float("destroyDelay", 1.5f, content::Help("seconds before the coin goes").AtLeast(0));
     return [=](GameObject* o, const BuildContext&) {
         auto* c = o->AddComponent<CoinMoveToDestination>();
