@@ -220,7 +220,7 @@ bool GameHost::Start() {
     }
 
     game::AssembleGame();
-    DebugOverlay::Create();
+    DebugOverlay::Create()->showBuzz = m.options.verbose;
     if (m.editor) {
         editor::EditorSession* session = m.editor.get();
         m.world.RegisterScene(editor::kEditorScene, "Editor", [session] { session->BuildScene(); });
