@@ -199,7 +199,7 @@ ComponentApplier ParsePathBuilder(ComponentArgs& a) {
 
 ComponentApplier ParseEnemyController(ComponentArgs& a) {
     const float moveSpeed = a.Float("moveSpeed", 1.0f, content::Help("his walking pace (m/s)").AtLeast(0));
-    const bool isActive = a.Bool("isActive", false, content::Help("walks at the father; touching him loses the level 2.2 s later"));
+    const bool isActive = a.Bool("isActive", false, content::Help("walks at the father (the meleeEnemy template's notes tell what his touch does)"));
     return [=](GameObject* o, const BuildContext&) {
         auto* c = FindOrAdd<EnemyController>(o);
         c->moveSpeed = moveSpeed;
