@@ -3,6 +3,7 @@
 #include "game/levels/ComponentRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace editor {
@@ -46,44 +47,13 @@ const std::vector<FieldInfo>& ObjectFields() {
 
 namespace {
 
-// What the inspector offers for the fields a parser reads in its own way ("value" in the
-// level format's schema): the built-in types' richer descriptions.
+// Where the inspector offers more than the schema says: the meshes a renderer takes (its
+// parser reads the name as a string, to name the meshes in its own message).
 const std::vector<FieldInfo>& BuiltinFields(const std::string& type) {
     static const std::map<std::string, std::vector<FieldInfo>> known = {
-        {"BoxCollider",
-         {{"center", FieldType::Vec3, "[0, 0, 0]", {}}, {"size", FieldType::Vec3, "[1, 1, 1]", {}},
-          {"isTrigger", FieldType::Bool, "false", {}}}},
-        {"SphereCollider",
-         {{"center", FieldType::Vec3, "[0, 0, 0]", {}}, {"radius", FieldType::Number, "0.5", {}},
-          {"isTrigger", FieldType::Bool, "false", {}}}},
-        {"CapsuleCollider",
-         {{"center", FieldType::Vec3, "[0, 0, 0]", {}}, {"radius", FieldType::Number, "0.5", {}},
-          {"height", FieldType::Number, "2", {}}, {"direction", FieldType::Choice, "\"y\"", {"x", "y", "z"}},
-          {"isTrigger", FieldType::Bool, "false", {}}}},
-        {"Rigidbody",
-         {{"mass", FieldType::Number, "1", {}}, {"isKinematic", FieldType::Bool, "false", {}},
-          {"useGravity", FieldType::Bool, "true", {}}, {"drag", FieldType::Number, "0", {}},
-          {"angularDrag", FieldType::Number, "0.05", {}}, {"constraints", FieldType::Strings, "[]", {}}}},
         {"MeshRenderer",
          {{"mesh", FieldType::Choice, "required",
-           {"box", "sphere", "capsule", "cylinder", "disc", "plane", "quad", "cone", "torus", "icosphere"}},
-          {"material", FieldType::String, "material name or colour", {}},
-          {"emission", FieldType::Colour, "none", {}},
-          {"castShadows", FieldType::Bool, "true", {}},
-          {"receiveShadows", FieldType::Bool, "true", {}}}},
-        {"NavMeshSource",
-         {{"kind", FieldType::Choice, "\"walkable\"", {"walkable", "obstacle"}},
-          {"center", FieldType::Vec3, "[0, 0, 0]", {}}, {"size", FieldType::Vec3, "[1, 1, 1]", {}}}},
-        {"OffMeshLink",
-         {{"start", FieldType::Path, "required (path or [x, y, z])", {}},
-          {"end", FieldType::Path, "required (path or [x, y, z])", {}},
-          {"biDirectional", FieldType::Bool, "true", {}}, {"cost", FieldType::Number, "1", {}}}},
-        {"LevelsVariables", {{"allKids", FieldType::Paths, "[]", {}}, {"allKidsPosRefs", FieldType::Paths, "[]", {}}}},
-        {"LevelProgress", {{"currentProgress", FieldType::Number, "required, 0..100", {}}}},
-        {"LevelProgressTriggers", {{"triggers", FieldType::Paths, "[]", {}}, {"mark100", FieldType::Path, "none", {}}}},
-        {"Spin",
-         {{"axis", FieldType::Vec3, "[0, 1, 0]", {}}, {"degreesPerSecond", FieldType::Number, "120", {}},
-          {"bobHeight", FieldType::Number, "0", {}}}},
+           {"box", "sphere", "capsule", "cylinder", "disc", "plane", "quad", "cone", "torus", "icosphere"}}}},
     };
     static const std::vector<FieldInfo> none;
     auto it = known.find(type);
@@ -96,6 +66,10 @@ FieldType FromSchema(const std::string& t) {
         {"string", FieldType::String},  {"[x, y, z]", FieldType::Vec3},   {"colour", FieldType::Colour},
         {"choice", FieldType::Choice},  {"object path", FieldType::Path}, {"[object paths]", FieldType::Paths},
         {"[strings]", FieldType::Strings},
+        // What the parsers that read a field in their own way say it holds.
+        {"template name", FieldType::Template}, {"material name or colour", FieldType::String},
+        {"object path or [x, y, z]", FieldType::Path}, {"[[x, y, z], ...]", FieldType::Array},
+        {"[[time, height], ...]", FieldType::Array},
     };
     auto it = types.find(t);
     return it == types.end() ? FieldType::Object : it->second;
@@ -113,11 +87,49 @@ const std::vector<FieldInfo>& ComponentFields(const std::string& type) {
         auto described = std::find_if(builtin.begin(), builtin.end(), [&](const FieldInfo& b) { return b.key == f.name; });
         if (described != builtin.end()) {
             it->second.push_back(*described);
-        } else if (f.type != "value") {
+        } else {
             it->second.push_back({f.name, FromSchema(f.type), f.required ? "required" : f.defaultText, f.choices});
         }
     }
     return it->second;
+}
+
+const game::content::FieldSpec* ComponentFieldSpec(const std::string& type, const std::string& key) {
+    static std::map<std::string, std::vector<game::content::FieldSpec>> cache;
+    auto [it, fresh] = cache.try_emplace(type);
+    if (fresh) it->second = game::content::ComponentSchema(type);
+    for (const game::content::FieldSpec& f : it->second) {
+        if (f.name == key) return &f;
+    }
+    return nullptr;
+}
+
+std::string FieldHelp(const game::content::FieldSpec* spec) {
+    if (!spec) return "";
+    const std::string range = spec->RangeText();
+    return spec->help + (range.empty() ? "" : (spec->help.empty() ? "" : "\n") + ("values: " + range));
+}
+
+nlohmann::ordered_json ClampToRange(const game::content::FieldSpec* spec, nlohmann::ordered_json value) {
+    if (!spec || !(spec->min || spec->max)) return value;
+    const auto clamp = [&](nlohmann::ordered_json& v) {
+        if (!v.is_number()) return;
+        double d = v.get<double>();
+        // Past an open bound the smallest value the inspector writes above it.
+        const bool whole = spec->type == "int";
+        if (spec->min && spec->aboveMin && d <= *spec->min) d = *spec->min + (whole ? 1.0 : 0.01);
+        if (spec->min && d < *spec->min) d = *spec->min;
+        if (spec->max && d > *spec->max) d = *spec->max;
+        if (d == v.get<double>()) return;
+        if (whole || d == std::floor(d)) v = int64_t(d);  // as the files write whole numbers
+        else v = d;
+    };
+    if (value.is_array()) {
+        for (auto& e : value) clamp(e);
+    } else {
+        clamp(value);
+    }
+    return value;
 }
 
 FieldType TypeOfValue(const nlohmann::ordered_json& v) {

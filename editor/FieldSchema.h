@@ -1,9 +1,9 @@
 // The fields the level format knows, with their types, for the inspector: every object field,
 // and each component type's fields as the level format's schema gives them (what the type's
-// parser reads; game/levels/ComponentRegistry.h). Fields a parser reads in its own way are
-// described here for the built-in types; elsewhere they show as their entries hold them,
-// typed by value.
+// parser reads, with its help and range; game/levels/ComponentRegistry.h).
 #pragma once
+
+#include "game/levels/ComponentRegistry.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +27,12 @@ const char* FieldTypeName(FieldType type);
 const std::vector<FieldInfo>& ObjectFields();
 // The known fields of a component type (empty for an unknown type).
 const std::vector<FieldInfo>& ComponentFields(const std::string& type);
+// What the schema says of a component type's field (its help and range), or nullptr.
+const game::content::FieldSpec* ComponentFieldSpec(const std::string& type, const std::string& key);
+// The field's help and range as a tooltip ("" when the schema says nothing).
+std::string FieldHelp(const game::content::FieldSpec* spec);
+// `value` (a number, or each number of an array) brought into the field's range.
+nlohmann::ordered_json ClampToRange(const game::content::FieldSpec* spec, nlohmann::ordered_json value);
 // The type a value looks like, for fields no list describes.
 FieldType TypeOfValue(const nlohmann::ordered_json& value);
 

@@ -152,9 +152,19 @@ void EditorView::DrawInspector(EditorSession& s) {
                 for (const FieldInfo& f : known) {
                     const Json* v = c.contains(f.key) ? &c[f.key] : nullptr;
                     ImGui::PushID(f.key.c_str());
+                    const game::content::FieldSpec* spec = ComponentFieldSpec(type, f.key);
+                    const std::string help = FieldHelp(spec);
+                    const auto tooltip = [&] {
+                        if (!help.empty() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", help.c_str());
+                    };
                     Json out;
-                    if (FieldEditor(f.key, f.type, v, f.choices, out)) setComponentField(f.key, &out);
+                    if (FieldEditor(f.key, f.type, v, f.choices, out)) {
+                        out = ClampToRange(spec, std::move(out));
+                        setComponentField(f.key, &out);
+                    }
+                    tooltip();
                     TypeHint(f.type, v ? "" : f.defaultText);
+                    tooltip();
                     if (v) {
                         ImGui::SameLine();
                         if (ImGui::SmallButton("x")) setComponentField(f.key, nullptr);

@@ -141,8 +141,8 @@ ComponentArgs::ComponentArgs(const JsonSource& src, std::string file, std::strin
     read_.insert("type");
 }
 
-bool ComponentArgs::Has(std::string_view key) const {
-    Note(key, "value", "none");
+bool ComponentArgs::Has(std::string_view key, const FieldNote& note) const {
+    Note(key, "value", "none", note);
     return value_.is_object() && value_.find(std::string(key)) != value_.end();
 }
 
@@ -158,25 +158,70 @@ const json* ComponentArgs::Get(std::string_view key) {
     return it == value_.end() ? nullptr : &*it;
 }
 
-const json* ComponentArgs::Raw(std::string_view key) {
-    Note(key, "value", "none");
+const json* ComponentArgs::Raw(std::string_view key, const FieldNote& note) {
+    Note(key, "value", "none", note);
     return Get(key);
 }
 
-void ComponentArgs::Note(std::string_view key, const char* type, std::string defaultText,
+void ComponentArgs::Note(std::string_view key, const char* type, std::string defaultText, const FieldNote& note,
                          std::vector<std::string> choices) const {
     if (!schema_) return;
+    const bool raw = std::string_view(type) == "value";
+    const std::string kind = raw && !note.shape.empty() ? std::string(note.shape) : std::string(type);
+    const auto describe = [&](FieldSpec& f) {
+        if (!note.help.empty()) f.help = std::string(note.help);
+        if (note.min || note.max) {
+            f.min = note.min;
+            f.max = note.max;
+            f.aboveMin = note.aboveMin;
+        }
+    };
     for (FieldSpec& f : *schema_) {
         if (f.name != key) continue;
         // Asked about (or read raw) first and read typed later: the typed reading tells more.
-        if (f.type == "value" && std::string_view(type) != "value") {
-            f.type = type;
+        if (f.type == "value" && !raw) {
+            f.type = kind;
             f.defaultText = std::move(defaultText);
             f.choices = std::move(choices);
+        } else if (f.type == "value") {
+            f.type = kind;
         }
+        if (f.help.empty() || !note.help.empty()) describe(f);
         return;
     }
-    schema_->push_back({std::string(key), type, std::move(defaultText), std::move(choices), false});
+    FieldSpec f;
+    f.name = std::string(key);
+    f.type = kind;
+    f.defaultText = std::move(defaultText);
+    f.choices = std::move(choices);
+    describe(f);
+    schema_->push_back(std::move(f));
+}
+
+std::string FieldSpec::RangeText() const {
+    if (min && max) return "from " + Number(float(*min)) + " to " + Number(float(*max));
+    if (min) return aboveMin ? "above " + Number(float(*min)) : Number(float(*min)) + " or more";
+    if (max) return "at most " + Number(float(*max));
+    return "";
+}
+
+bool FieldSpec::Allows(double v) const {
+    if (std::isnan(v)) return false;
+    if (min && (aboveMin ? v <= *min : v < *min)) return false;
+    return !(max && v > *max);
+}
+
+bool ComponentArgs::InRange(std::string_view key, const FieldNote& note, double v, const json& given) {
+    FieldSpec range;
+    range.min = note.min;
+    range.max = note.max;
+    range.aboveMin = note.aboveMin;
+    if (range.Allows(v)) return true;
+    const bool vector = given.is_array();
+    Error(key, "field \"" + std::string(key) + "\" of " + type_ + (vector ? " has " : " is ") +
+                   (vector ? Number(float(v)) : given.dump()) + "; it must be " + range.RangeText() +
+                   (note.help.empty() ? "" : " (" + std::string(note.help) + ")"));
+    return false;
 }
 
 void ComponentArgs::Error(std::string_view key, const std::string& message) {
@@ -191,7 +236,7 @@ void ComponentArgs::TypeError(std::string_view key, const char* expected) {
 
 void ComponentArgs::Require(std::string_view key) {
     if (schema_) {
-        Note(key, "value", "none");
+        Note(key, "value", "none", {});
         for (FieldSpec& f : *schema_) {
             if (f.name == key) f.required = true;
         }
@@ -203,8 +248,8 @@ void ComponentArgs::Require(std::string_view key) {
     }
 }
 
-float ComponentArgs::Float(std::string_view key, float def) {
-    Note(key, "number", Number(def));
+float ComponentArgs::Float(std::string_view key, float def, const FieldNote& note) {
+    Note(key, "number", Number(def), note);
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_number()) {
@@ -216,11 +261,12 @@ float ComponentArgs::Float(std::string_view key, float def) {
                        ", past what a float holds (about 3.4e38); give an ordinary number");
         return def;
     }
+    if (!InRange(key, note, v->get<double>(), *v)) return def;
     return float(v->get<double>());
 }
 
-int ComponentArgs::Int(std::string_view key, int def) {
-    Note(key, "int", std::to_string(def));
+int ComponentArgs::Int(std::string_view key, int def, const FieldNote& note) {
+    Note(key, "int", std::to_string(def), note);
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_number_integer()) {
@@ -232,11 +278,12 @@ int ComponentArgs::Int(std::string_view key, int def) {
         TypeError(key, "a whole number that fits 32 bits");
         return def;
     }
+    if (!InRange(key, note, double(i), *v)) return def;
     return int(i);
 }
 
-bool ComponentArgs::Bool(std::string_view key, bool def) {
-    Note(key, "bool", def ? "true" : "false");
+bool ComponentArgs::Bool(std::string_view key, bool def, const FieldNote& note) {
+    Note(key, "bool", def ? "true" : "false", note);
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_boolean()) {
@@ -246,8 +293,8 @@ bool ComponentArgs::Bool(std::string_view key, bool def) {
     return v->get<bool>();
 }
 
-std::string ComponentArgs::String(std::string_view key, std::string def) {
-    Note(key, "string", def.empty() ? "\"\"" : "\"" + def + "\"");
+std::string ComponentArgs::String(std::string_view key, std::string def, const FieldNote& note) {
+    Note(key, "string", def.empty() ? "\"\"" : "\"" + def + "\"", note);
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_string()) {
@@ -257,8 +304,8 @@ std::string ComponentArgs::String(std::string_view key, std::string def) {
     return v->get<std::string>();
 }
 
-std::vector<std::string> ComponentArgs::Strings(std::string_view key) {
-    Note(key, "[strings]", "[]");
+std::vector<std::string> ComponentArgs::Strings(std::string_view key, const FieldNote& note) {
+    Note(key, "[strings]", "[]", note);
     std::vector<std::string> out;
     const json* v = Get(key);
     if (!v) return out;
@@ -270,8 +317,8 @@ std::vector<std::string> ComponentArgs::Strings(std::string_view key) {
     return out;
 }
 
-engine::Vec3 ComponentArgs::Vector3(std::string_view key, engine::Vec3 def) {
-    Note(key, "[x, y, z]", "[" + Number(def.x) + ", " + Number(def.y) + ", " + Number(def.z) + "]");
+engine::Vec3 ComponentArgs::Vector3(std::string_view key, engine::Vec3 def, const FieldNote& note) {
+    Note(key, "[x, y, z]", "[" + Number(def.x) + ", " + Number(def.y) + ", " + Number(def.z) + "]", note);
     const json* v = Get(key);
     if (!v) return def;
     if (!v->is_array() || v->size() != 3 || !std::all_of(v->begin(), v->end(), [](const json& e) { return e.is_number(); })) {
@@ -282,11 +329,14 @@ engine::Vec3 ComponentArgs::Vector3(std::string_view key, engine::Vec3 def) {
         Error(key, "field \"" + std::string(key) + "\" of " + type_ + " has a number past what a float holds (about 3.4e38)");
         return def;
     }
+    for (const json& e : *v) {
+        if (!InRange(key, note, e.get<double>(), *v)) return def;
+    }
     return engine::Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
 }
 
-engine::Color ComponentArgs::Colour(std::string_view key, engine::Color def) {
-    Note(key, "colour", ColourText(def));
+engine::Color ComponentArgs::Colour(std::string_view key, engine::Color def, const FieldNote& note) {
+    Note(key, "colour", ColourText(def), note);
     const json* v = Get(key);
     if (!v) return def;
     engine::Color c;
@@ -316,8 +366,8 @@ void ComponentArgs::ChoiceError(std::string_view key, const std::string& got, co
     Error(key, "field \"" + std::string(key) + "\" of " + type_ + " is \"" + got + "\"; use one of " + list);
 }
 
-ObjectPath ComponentArgs::Path(std::string_view key) {
-    Note(key, "object path", "none");
+ObjectPath ComponentArgs::Path(std::string_view key, const FieldNote& note) {
+    Note(key, "object path", "none", note);
     const json* v = Get(key);
     if (!v) return {};
     if (!v->is_string() || v->get<std::string>().empty()) {
@@ -329,8 +379,8 @@ ObjectPath ComponentArgs::Path(std::string_view key) {
     return p;
 }
 
-std::vector<ObjectPath> ComponentArgs::Paths(std::string_view key) {
-    Note(key, "[object paths]", "[]");
+std::vector<ObjectPath> ComponentArgs::Paths(std::string_view key, const FieldNote& note) {
+    Note(key, "[object paths]", "[]", note);
     std::vector<ObjectPath> out;
     const json* v = Get(key);
     if (!v) return out;
@@ -407,11 +457,12 @@ std::vector<FieldSpec> ComponentSchema(std::string_view type) {
     return fields;
 }
 
-std::string ComponentSchemaTable() {
-    std::string out = "| type | field | type | default |\n|---|---|---|---|\n";
-    for (const std::string& type : ComponentTypeNames()) {
+std::string ComponentSchemaTable(const std::vector<std::string>& types) {
+    std::string out = "| type | field | type | default | range | what it does |\n|---|---|---|---|---|---|\n";
+    for (const std::string& type : types) {
         const std::vector<FieldSpec> fields = ComponentSchema(type);
-        if (fields.empty()) out += "| `" + type + "` | (no fields) | | |\n";
+        if (fields.empty()) out += "| `" + type + "` | (no fields) | | | | |\n";
+        bool first = true;
         for (const FieldSpec& f : fields) {
             std::string kind = f.type;
             if (!f.choices.empty()) {
@@ -419,10 +470,32 @@ std::string ComponentSchemaTable() {
                 for (const std::string& c : f.choices) kind += (kind.empty() ? "" : " / ") + ("`\"" + c + "\"`");
             }
             const std::string def = f.required ? "required" : "`" + f.defaultText + "`";
-            out += "| `" + type + "` | `" + f.name + "` | " + kind + " | " + def + " |\n";
+            out += "| " + (first ? "`" + type + "`" : std::string()) + " | `" + f.name + "` | " + kind + " | " + def +
+                   " | " + f.RangeText() + " | " + f.help + " |\n";
+            first = false;
         }
     }
     return out;
+}
+
+std::string ComponentSchemaTable() { return ComponentSchemaTable(ComponentTypeNames()); }
+
+std::string ComponentSchemaJson() {
+    json all = json::object();
+    for (const std::string& type : ComponentTypeNames()) {
+        json fields = json::array();
+        for (const FieldSpec& f : ComponentSchema(type)) {
+            json e = {{"name", f.name}, {"type", f.type}, {"default", f.defaultText}, {"required", f.required},
+                      {"help", f.help}};
+            if (!f.choices.empty()) e["choices"] = f.choices;
+            if (f.min) e["min"] = *f.min;
+            if (f.max) e["max"] = *f.max;
+            if (f.aboveMin) e["aboveMin"] = true;
+            fields.push_back(std::move(e));
+        }
+        all[type] = std::move(fields);
+    }
+    return all.dump(1) + "\n";
 }
 
 void RegisterTag(std::string tag) { Tags().insert(std::move(tag)); }

@@ -4,7 +4,7 @@
 // time the level is placed. Other folders add their behaviours the same way:
 //
 //   game::content::RegisterComponentType("Cagedoor", [](game::content::ComponentArgs& a) {
-//       const float delay = a.Float("openDelay", 5.0f);
+//       const float delay = a.Float("openDelay", 5.0f, game::content::Help("seconds before it opens").AtLeast(0));
 //       const auto door = a.Path("door");             // an object of the level, by path
 //       return [=](engine::GameObject* obj, const game::content::BuildContext& ctx) {
 //           auto* c = obj->AddComponent<Cagedoor>();
@@ -64,6 +64,42 @@ private:
 // Adds one component (with the values read from the file) to an object being placed.
 using ComponentApplier = std::function<void(engine::GameObject* obj, const BuildContext& ctx)>;
 
+// What a parser says of a field where it reads it: a one-line help and, for numbers (each
+// coordinate of a vector), the values that make sense at all. A value out of the range is a
+// problem at the field. Ranges keep out only what is plainly invalid (a negative size, a zero
+// period), never a design choice. Written as Help("seconds there and back").Above(0).
+struct FieldNote {
+    std::string_view help;      // one line: what the field does, in the level's terms
+    std::optional<double> min;  // the smallest value allowed
+    std::optional<double> max;  // the largest value allowed
+    bool aboveMin = false;      // `min` itself is refused too (a radius, a period)
+    std::string_view shape;     // for a field read raw: what it holds ("[[x, y, z], ...]")
+
+    constexpr FieldNote AtLeast(double v) const { return With(v, max, false); }
+    constexpr FieldNote Above(double v) const { return With(v, max, true); }
+    constexpr FieldNote Within(double lo, double hi) const { return With(lo, hi, false); }
+    constexpr FieldNote Shape(std::string_view s) const {
+        FieldNote n = *this;
+        n.shape = s;
+        return n;
+    }
+
+private:
+    constexpr FieldNote With(std::optional<double> lo, std::optional<double> hi, bool above) const {
+        FieldNote n = *this;
+        n.min = lo;
+        n.max = hi;
+        n.aboveMin = above;
+        return n;
+    }
+};
+
+constexpr FieldNote Help(std::string_view help) {
+    FieldNote n;
+    n.help = help;
+    return n;
+}
+
 // One field of a component type, as its parser reads it: together they are the level
 // format's schema (see ComponentSchema below).
 struct FieldSpec {
@@ -72,6 +108,14 @@ struct FieldSpec {
     std::string defaultText;   // what an absent field means
     std::vector<std::string> choices;  // for "choice"
     bool required = false;
+    std::string help;
+    std::optional<double> min, max;
+    bool aboveMin = false;
+
+    // "above 0", "0 or more", "from 0 to 100", "at most 5"; empty without a range.
+    std::string RangeText() const;
+    // Whether `v` lies in the range (always, without one).
+    bool Allows(double v) const;
 };
 
 // Reads one component's fields, recording each problem; every getter returns its default
@@ -82,28 +126,34 @@ public:
                   LevelProblems& problems);
 
     const std::string& type() const { return type_; }
-    bool Has(std::string_view key) const;
+    // Whether the field is given (the note describes it when nothing else reads it).
+    bool Has(std::string_view key, const FieldNote& note = {}) const;
 
-    float Float(std::string_view key, float def);
-    int Int(std::string_view key, int def);
-    bool Bool(std::string_view key, bool def);
-    std::string String(std::string_view key, std::string def);
-    engine::Vec3 Vector3(std::string_view key, engine::Vec3 def);
+    // Each getter takes the field's note (help, range) once; a number out of its range is a
+    // problem and gives the default.
+    float Float(std::string_view key, float def, const FieldNote& note = {});
+    int Int(std::string_view key, int def, const FieldNote& note = {});
+    bool Bool(std::string_view key, bool def, const FieldNote& note = {});
+    std::string String(std::string_view key, std::string def, const FieldNote& note = {});
+    // The range holds for each coordinate.
+    engine::Vec3 Vector3(std::string_view key, engine::Vec3 def, const FieldNote& note = {});
     // "#RRGGBB", "#RRGGBBAA", or [r, g, b] / [r, g, b, a] with values from 0 to 1.
-    engine::Color Colour(std::string_view key, engine::Color def);
+    engine::Color Colour(std::string_view key, engine::Color def, const FieldNote& note = {});
     // One of `choices` (compared exactly); a problem listing the choices otherwise.
     template <class E>
-    E Choice(std::string_view key, E def, std::initializer_list<std::pair<const char*, E>> choices);
-    ObjectPath Path(std::string_view key);
-    std::vector<ObjectPath> Paths(std::string_view key);
-    std::vector<std::string> Strings(std::string_view key);
+    E Choice(std::string_view key, E def, std::initializer_list<std::pair<const char*, E>> choices,
+             const FieldNote& note = {});
+    ObjectPath Path(std::string_view key, const FieldNote& note = {});
+    std::vector<ObjectPath> Paths(std::string_view key, const FieldNote& note = {});
+    std::vector<std::string> Strings(std::string_view key, const FieldNote& note = {});
 
     // The field must be there: a problem when it is not (call before or after reading it).
     void Require(std::string_view key);
     // A problem at the field (or at the component when the field is absent).
     void Error(std::string_view key, const std::string& message);
-    // The raw value (marks the field as read); nullptr when absent.
-    const nlohmann::json* Raw(std::string_view key);
+    // The raw value (marks the field as read); nullptr when absent. The note's `shape` tells
+    // the schema what the parser makes of it.
+    const nlohmann::json* Raw(std::string_view key, const FieldNote& note = {});
 
     // True for a number a float can hold (finite, at most about 3.4e38 either way). A parser
     // that reads numbers through Raw checks each with this before converting it.
@@ -120,7 +170,10 @@ public:
     void RecordFieldsInto(std::vector<FieldSpec>* fields) { schema_ = fields; }
 
 private:
-    void Note(std::string_view key, const char* type, std::string defaultText, std::vector<std::string> choices = {}) const;
+    void Note(std::string_view key, const char* type, std::string defaultText, const FieldNote& note,
+              std::vector<std::string> choices = {}) const;
+    // A problem (and false) when the number `v` read from `key` is out of the note's range.
+    bool InRange(std::string_view key, const FieldNote& note, double v, const nlohmann::json& given);
 
     const nlohmann::json* Get(std::string_view key);
     void TypeError(std::string_view key, const char* expected);
@@ -151,9 +204,14 @@ std::vector<std::string> ComponentTypeNames();  // sorted
 // The fields `type`'s parser reads from a component that gives none, in the order it reads
 // them: each field is declared once, where its parser reads it. Empty for an unknown type.
 std::vector<FieldSpec> ComponentSchema(std::string_view type);
-// Every registered type's fields as a Markdown table (FORMAT.md's generated part, and
-// `level_checker --schema`).
+// Every registered type's fields as a Markdown table (`level_checker --schema`).
 std::string ComponentSchemaTable();
+// The fields of `types` as a Markdown table (type, field, type, default, range, help).
+std::string ComponentSchemaTable(const std::vector<std::string>& types);
+// Every registered type's fields as JSON (`level_checker --schema --json`, the level
+// generator's field list): {"Type": [{"name", "type", "default", "required", "help",
+// "choices"?, "min"?, "max"?, "aboveMin"?}, ...], ...}.
+std::string ComponentSchemaJson();
 
 // The object tags a level may use (the game's tags; more can be added).
 void RegisterTag(std::string tag);
@@ -167,7 +225,8 @@ void RegisterBuiltinComponentTypes();
 // --- template definitions ---
 
 template <class E>
-E ComponentArgs::Choice(std::string_view key, E def, std::initializer_list<std::pair<const char*, E>> choices) {
+E ComponentArgs::Choice(std::string_view key, E def, std::initializer_list<std::pair<const char*, E>> choices,
+                        const FieldNote& note) {
     if (schema_) {
         std::vector<std::string> all;
         std::string defName;
@@ -175,7 +234,7 @@ E ComponentArgs::Choice(std::string_view key, E def, std::initializer_list<std::
             all.emplace_back(name);
             if (value == def && defName.empty()) defName = std::string("\"") + name + "\"";
         }
-        Note(key, "choice", defName, std::move(all));
+        Note(key, "choice", defName, note, std::move(all));
     }
     std::optional<std::string> s = ChoiceString(key);
     if (!s) return def;

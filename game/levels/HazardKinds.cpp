@@ -147,10 +147,10 @@ void CheckSweep(const GameObject* o, const ProblemAt& problem) {
 }
 
 ComponentApplier ParseSweepMotion(ComponentArgs& a) {
-    const Vec3 axis = a.Vector3("axis", Vec3(1.0f, 0.0f, 0.0f));
-    const float distance = a.Float("distance", 6.0f);
-    const float period = a.Float("period", 4.0f);
-    if (period <= 0.0f) a.Error("period", "period must be above 0 (seconds there and back)");
+    const Vec3 axis = a.Vector3("axis", Vec3(1.0f, 0.0f, 0.0f), Help("the local direction it sweeps along"));
+    const float distance =
+        a.Float("distance", 6.0f, Help("metres from one end of the sweep to the other (half either side of where it stands)").AtLeast(0));
+    const float period = a.Float("period", 4.0f, Help("seconds there and back").Above(0));
     return [=](GameObject* o, const BuildContext&) {
         auto* c = o->GetComponent<enemies::SweepMotion>();
         if (!c) c = o->GetComponentInChildren<enemies::SweepMotion>(true);

@@ -6,7 +6,9 @@
 A scratch tool: the JSON files are the source of truth once written and reviewed (designers
 edit them by hand afterwards; rerunning this overwrites those edits, so write only the files
 you mean to replace with --only). It saves typing the geometry: mitred walls, bridges, links,
-ramps, and the colour theme's backdrop and props (level_kit.py).
+ramps, and the colour theme's backdrop and props (level_kit.py). Every level is checked against
+the level format's fields (level_schema.py) before it is written: an unknown field or a value
+out of its range stops the run.
 
 Each level is a list of set pieces laid end to end down +z, every piece starting and ending on
 the centre line. The first band teaches one thing at a time; the second mixes them with
@@ -19,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from level_kit import LOW, MEDIUM, Level, to_json, yaw_of, WALL_T  # noqa: E402
+from level_schema import SchemaError, check_level  # noqa: E402
 
 WITHOUT = set()
 # The kinds of enemy --without can leave out.
@@ -637,6 +640,11 @@ def main():
         if only and name not in only:
             continue
         path = os.path.join(out, name + ".json")
+        try:
+            check_level(data, name)  # the fields the game's parsers read, with their ranges
+        except SchemaError as e:
+            sys.exit("gen_levels: %s breaks the level format, so it is not written:\n%s\n"
+                     "(fix the piece that wrote it; the fields are listed in tools/level_generator/schema.json)" % (name, e))
         with open(path, "w") as f:
             f.write(to_json(data) + "\n")
         print("wrote", path)

@@ -16,6 +16,7 @@ import random
 import zlib
 
 import level_kit as kit
+from level_schema import SchemaError, check_level
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LEVELS = os.path.join(HERE, "..", "..", "assets", "levels")
@@ -66,7 +67,12 @@ def main():
             continue
         with open(path) as f:
             level = json.load(f)
-        text = kit.to_json(retheme(level, name)) + "\n"
+        level = retheme(level, name)
+        try:
+            check_level(level, name)  # the fields the game's parsers read, with their ranges
+        except SchemaError as e:
+            raise SystemExit("retheme: %s would break the level format, so it is left as it was:\n%s" % (name, e))
+        text = kit.to_json(level) + "\n"
         with open(path, "w") as f:
             f.write(text)
         print("%s: %s" % (name, kit.THEMES[kit.theme_of(level_number_of(name))]["name"]))

@@ -34,6 +34,7 @@ using engine::Transform;
 using game::content::BuildContext;
 using game::content::ComponentApplier;
 using game::content::ComponentArgs;
+using game::content::Help;
 using game::content::RegisterComponentType;
 
 namespace game::decor {
@@ -58,8 +59,9 @@ void RegisterMarker(const char* type) {
 template <class T>
 void RegisterContinuousSpin(const char* type) {
     RegisterComponentType(type, [](ComponentArgs& a) -> ComponentApplier {
-        const bool x = a.Bool("x", false), y = a.Bool("y", false), z = a.Bool("z", true);
-        const float seconds = a.Float("rotatingSpeed", 300.0f);
+        const bool x = a.Bool("x", false, Help("turns about local x")), y = a.Bool("y", false, Help("turns about local y")),
+                   z = a.Bool("z", true, Help("turns about local z"));
+        const float seconds = a.Float("rotatingSpeed", 300.0f, Help("seconds for 360 turns"));
         return [=](GameObject* o, const BuildContext&) {
             T* c = FindOrAdd<T>(o);
             c->x = x;
@@ -72,8 +74,9 @@ void RegisterContinuousSpin(const char* type) {
 
 void RegisterMotionTypes() {
     RegisterComponentType("MoveTween", [](ComponentArgs& a) -> ComponentApplier {
-        const bool x = a.Bool("x", false), y = a.Bool("y", false);
-        const auto destination = a.Path("destination");
+        const bool x = a.Bool("x", false, Help("slides along x to the destination's x and back")),
+                   y = a.Bool("y", false, Help("slides along y to the destination's height and back (x wins when both are on)"));
+        const auto destination = a.Path("destination", Help("the object it moves towards"));
         return [=](GameObject* o, const BuildContext& ctx) {
             auto* c = FindOrAdd<MoveTween>(o);
             c->x = x;
@@ -82,7 +85,9 @@ void RegisterMotionTypes() {
         };
     });
     RegisterComponentType("MoveTweenForFlowerGears", [](ComponentArgs& a) -> ComponentApplier {
-        const float delay = a.Float("delay", 0.0f), time = a.Float("_time", 2.0f), xPos = a.Float("xPos", 0.6f);
+        const float delay = a.Float("delay", 0.0f, Help("seconds before it starts").AtLeast(0)),
+                    time = a.Float("_time", 2.0f, Help("seconds for one way").AtLeast(0)),
+                    xPos = a.Float("xPos", 0.6f, Help("the x it slides to and back"));
         return [=](GameObject* o, const BuildContext&) {
             auto* c = FindOrAdd<MoveTweenForFlowerGears>(o);
             c->delay = delay;
@@ -91,12 +96,13 @@ void RegisterMotionTypes() {
         };
     });
     RegisterComponentType("tutorial_hand", [](ComponentArgs& a) -> ComponentApplier {
-        const auto destination = a.Path("destination");
+        const auto destination = a.Path("destination", Help("the object the hand points the way to"));
         return [=](GameObject* o, const BuildContext& ctx) { FindOrAdd<tutorial_hand>(o)->destination = ctx.Resolve(destination); };
     });
     RegisterMarker<RotateTween>("RotateTween");
     RegisterComponentType("Snake_Head_Rotate", [](ComponentArgs& a) -> ComponentApplier {
-        const bool x = a.Bool("x", true), y = a.Bool("y", false), z = a.Bool("z", false);
+        const bool x = a.Bool("x", true, Help("spins about x (the first axis that is on)")), y = a.Bool("y", false, Help("spins about y (the first axis that is on)")),
+                   z = a.Bool("z", false, Help("spins about z (the first axis that is on)"));
         return [=](GameObject* o, const BuildContext&) {
             auto* c = FindOrAdd<Snake_Head_Rotate>(o);
             c->x = x;
@@ -107,19 +113,18 @@ void RegisterMotionTypes() {
     RegisterContinuousSpin<ObjRotateContinue>("ObjRotateContinue");
     RegisterContinuousSpin<RotateContinueTween>("RotateContinueTween");
     RegisterComponentType("Rotate", [](ComponentArgs& a) -> ComponentApplier {
-        const int speed = a.Int("speed", 5);
+        const int speed = a.Int("speed", 5, Help("degrees a second about local z"));
         return [=](GameObject* o, const BuildContext&) { FindOrAdd<Rotate>(o)->speed = speed; };
     });
     RegisterMarker<PowerupHover>("PowerupHover");
     RegisterMarker<punchScaleTween>("punchScaleTween");
     RegisterMarker<Random_Light_Direction>("Random_Light_Direction");
     RegisterComponentType("PlayerRotater", [](ComponentArgs& a) -> ComponentApplier {
-        const float rotSpeed = a.Float("rotSpeed", 50.0f);
+        const float rotSpeed = a.Float("rotSpeed", 50.0f, Help("how fast a sideways drag turns it"));
         return [=](GameObject* o, const BuildContext&) { FindOrAdd<PlayerRotater>(o)->rotSpeed = rotSpeed; };
     });
     RegisterComponentType("BGLooper", [](ComponentArgs& a) -> ComponentApplier {
-        const int n = a.Int("numBGPanels", 10);
-        if (n <= 0) a.Error("numBGPanels", "\"numBGPanels\" must be at least 1 (the number of panels in the strip)");
+        const int n = a.Int("numBGPanels", 10, Help("the number of panels in the looping strip").AtLeast(1));
         return [=](GameObject* o, const BuildContext&) { FindOrAdd<BGLooper>(o)->numBGPanels = n > 0 ? n : 10; };
     });
     RegisterMarker<ObjectMoverInXYZDirection>("ObjectMoverInXYZDirection");
@@ -127,7 +132,8 @@ void RegisterMotionTypes() {
 
     using T = pathCustomTween::CustomPathTypes;
     RegisterComponentType("pathCustomTween", [](ComponentArgs& a) -> ComponentApplier {
-        const bool usePath = a.Bool("usePathTween", false), selfRotate = a.Bool("canSelfRotate", false);
+        const bool usePath = a.Bool("usePathTween", false, Help("glides round its path (needs a currentPathType)")),
+                   selfRotate = a.Bool("canSelfRotate", false, Help("spins about rotationDirection while it moves"));
         const T type = a.Choice("currentPathType", T::none,
                                 {{"none", T::none},
                                  {"circlePath", T::circlePath},
@@ -135,14 +141,14 @@ void RegisterMotionTypes() {
                                  {"squarePath", T::squarePath},
                                  {"verticalPath", T::verticalPath},
                                  {"horizontalPath", T::horizontalPath},
-                                 {"zigzag", T::zigzag}});
-        const int start = a.Int("startPoint", 0);
-        if (start < 0) a.Error("startPoint", "\"startPoint\" must be 0 or more (a corner of the path)");
-        const std::string given = a.String("rotationDirection", "z");
+                                 {"zigzag", T::zigzag}},
+                                Help("the named path (a path.* template) it glides round"));
+        const int start = a.Int("startPoint", 0, Help("the corner of the path it starts at").AtLeast(0));
+        const std::string given = a.String("rotationDirection", "z", Help("\"x\", \"y\" or \"z\": the axis it spins about"));
         const bool knownAxis = given == "x" || given == "y" || given == "z";
         if (!knownAxis) a.Error("rotationDirection", "\"rotationDirection\" must be \"x\", \"y\" or \"z\"");
         const std::string axis = knownAxis ? given : std::string(1, 'z');
-        const float moveTime = a.Float("moveTime", 1.0f);
+        const float moveTime = a.Float("moveTime", 1.0f, Help("how fast it closes on the next corner").AtLeast(0));
         if (usePath && type == T::none) a.Error("currentPathType", "\"usePathTween\" needs a \"currentPathType\" other than \"none\"");
         return [=](GameObject* o, const BuildContext&) {
             // Every path mover hands its spin to a RotateContinueTween when it has no path.
@@ -160,14 +166,14 @@ void RegisterMotionTypes() {
 
 void RegisterTextTypes() {
     RegisterComponentType("FloatingText3D", [](ComponentArgs& a) -> ComponentApplier {
-        const float delay = a.Float("destroyDelay", 1.0f);
+        const float delay = a.Float("destroyDelay", 1.0f, Help("seconds the text floats before it goes").AtLeast(0));
         return [=](GameObject* o, const BuildContext&) { FindOrAdd<FloatingText3D>(o)->destroyDelay = delay; };
     });
     RegisterMarker<FloatingText2D>("FloatingText2D");
     RegisterMarker<HelpTxt>("HelpTxt");
     RegisterComponentType("TextFPSCounter", [](ComponentArgs& a) -> ComponentApplier {
-        const auto text = a.Path("text");
-        const bool show = a.Bool("show", false);
+        const auto text = a.Path("text", Help("an object with a text widget"));
+        const bool show = a.Bool("show", false, Help("shows the frame rate"));
         return [=](GameObject* o, const BuildContext& ctx) {
             auto* c = FindOrAdd<TextFPSCounter>(o);
             c->show = show;
@@ -179,8 +185,10 @@ void RegisterTextTypes() {
 
 void RegisterCrowdTypes() {
     RegisterComponentType("SmartAiEnemyAnimatorHandler", [](ComponentArgs& a) -> ComponentApplier {
-        const float yaw = a.Float("initialRotationDirection", 180.0f);
-        const bool left = a.Bool("lefthand", false), right = a.Bool("righthand", false);
+        const float yaw = a.Float("initialRotationDirection", 180.0f,
+                                  Help("his rest yaw in degrees (180: facing the father); he paces between markers tagged left and right"));
+        const bool left = a.Bool("lefthand", false, Help("kept for older levels; he picks his dive at the level's end in play")),
+                   right = a.Bool("righthand", false, Help("kept for older levels; he picks his dive at the level's end in play"));
         return [=](GameObject* o, const BuildContext&) {
             auto* c = FindOrAdd<SmartAiEnemyAnimatorHandler>(o);
             c->initialRotationDirection = yaw;

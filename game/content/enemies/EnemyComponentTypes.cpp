@@ -64,8 +64,8 @@ void RegisterMarker(const char* type) {
 }
 
 // A list of [x, y, z] triples, each a problem at the field when malformed.
-std::optional<std::vector<Vec3>> Vectors(ComponentArgs& a, const char* key) {
-    const json* v = a.Raw(key);
+std::optional<std::vector<Vec3>> Vectors(ComponentArgs& a, const char* key, std::string_view help) {
+    const json* v = a.Raw(key, content::Help(help).Shape("[[x, y, z], ...]"));
     if (!v) return std::nullopt;
     std::vector<Vec3> out;
     bool ok = v->is_array();
@@ -87,9 +87,10 @@ std::optional<std::vector<Vec3>> Vectors(ComponentArgs& a, const char* key) {
 }
 
 // An optional template name, checked now so a typo shows when the file loads.
-std::optional<std::string> TemplateName(ComponentArgs& a, const char* key) {
-    if (!a.Has(key)) return std::nullopt;
-    std::string name = a.String(key, "");
+std::optional<std::string> TemplateName(ComponentArgs& a, const char* key, std::string_view help) {
+    const content::FieldNote note = content::Help(help).Shape("template name");
+    if (!a.Has(key, note)) return std::nullopt;
+    std::string name = a.String(key, "", note);
     if (!name.empty() && !engine::Templates::Get(name)) {
         a.Error(key, "unknown template \"" + name + "\" (the enemy projectiles are \"enemyBullet\" and \"bossBullet\")");
     }
@@ -101,10 +102,12 @@ engine::TemplateRef TemplateOrNull(const std::optional<std::string>& name) {
 }
 
 ComponentApplier ParseSmallEnemyController(ComponentArgs& a) {
-    const std::optional<float> moveSpeed = a.Has("moveSpeed") ? std::optional(a.Float("moveSpeed", 1.0f)) : std::nullopt;
+    const content::FieldNote speedNote = content::Help("kept for older levels: the guard's agent sets his pace (1.6 m/s)").AtLeast(0).Shape("number");
+    const std::optional<float> moveSpeed =
+        a.Has("moveSpeed", speedNote) ? std::optional(a.Float("moveSpeed", 1.0f, speedNote)) : std::nullopt;
     const bool colours = a.Has("patrolColor") || a.Has("aimColor");
-    const engine::Color patrol = a.Colour("patrolColor", GuardPatrolColor());
-    const engine::Color aim = a.Colour("aimColor", GuardAimColor());
+    const engine::Color patrol = a.Colour("patrolColor", GuardPatrolColor(), content::Help("the range disc while he patrols"));
+    const engine::Color aim = a.Colour("aimColor", GuardAimColor(), content::Help("the range disc while the father stands in it"));
     return [=](GameObject* o, const BuildContext&) {
         auto* c = FindOrAdd<SmallEnemyController>(o);
         if (moveSpeed) c->moveSpeed = *moveSpeed;
@@ -113,8 +116,8 @@ ComponentApplier ParseSmallEnemyController(ComponentArgs& a) {
 }
 
 ComponentApplier ParseSmallEnemyRegdoll(ComponentArgs& a) {
-    const float minForce = a.Float("minForce", 400.0f);
-    const float maxForce = a.Float("maxForce", 600.0f);
+    const float minForce = a.Float("minForce", 400.0f, content::Help("the weakest impulse of the kick").AtLeast(0));
+    const float maxForce = a.Float("maxForce", 600.0f, content::Help("the strongest impulse of the kick; at least minForce").AtLeast(0));
     if (maxForce < minForce) a.Error("maxForce", "maxForce must be at least minForce");
     return [=](GameObject* o, const BuildContext&) {
         auto* c = FindOrAdd<SmallEnemyRegdoll>(o);
@@ -124,9 +127,8 @@ ComponentApplier ParseSmallEnemyRegdoll(ComponentArgs& a) {
 }
 
 ComponentApplier ParseAIBrain(ComponentArgs& a) {
-    const ObjectPath manager = a.Path("waypointManager");
-    const int destPoint = a.Int("destPoint", 0);
-    if (destPoint < 0) a.Error("destPoint", "destPoint is a waypoint index: 0 or more");
+    const ObjectPath manager = a.Path("waypointManager", content::Help("the object with the guard's PathBuilder_KW (his patrol)"));
+    const int destPoint = a.Int("destPoint", 0, content::Help("the waypoint he walks to first").AtLeast(0));
     return [=](GameObject* o, const BuildContext& ctx) {
         auto* c = FindOrAdd<AI_Brain>(o);
         c->waypointManager = ctx.Resolve(manager);
@@ -138,9 +140,10 @@ ComponentApplier ParseAIOffmesh(ComponentArgs& a) {
     using M = OffMeshLinkMoveMethod;
     const M method = a.Choice<M>("method", M::Parabola,
                                  {{"Teleport", M::Teleport}, {"NormalSpeed", M::NormalSpeed}, {"Parabola", M::Parabola},
-                                  {"Curve", M::Curve}});
+                                  {"Curve", M::Curve}},
+                                 content::Help("how a guard crosses an off-mesh link"));
     HeightCurve curve;
-    if (const json* v = a.Raw("curve")) {
+    if (const json* v = a.Raw("curve", content::Help("for \"Curve\": height over the crossing, keys in time order (time 0 to 1)").Shape("[[time, height], ...]"))) {
         bool ok = v->is_array();
         float last = -1e30f;
         if (ok) {
@@ -165,10 +168,11 @@ ComponentApplier ParseAIOffmesh(ComponentArgs& a) {
 
 ComponentApplier ParsePathBuilder(ComponentArgs& a) {
     const bool hasColour = a.Has("gizmoColor");
-    const engine::Color colour = a.Colour("gizmoColor", engine::Color::Black());
+    const engine::Color colour = a.Colour("gizmoColor", engine::Color::Black(), content::Help("the colour the patrol is drawn in"));
     const bool hasPaths = a.Has("pathPoints");
-    const std::vector<ObjectPath> paths = a.Paths("pathPoints");
-    const std::optional<std::vector<Vec3>> points = Vectors(a, "points");
+    const std::vector<ObjectPath> paths = a.Paths("pathPoints", content::Help("the waypoints as objects of the level (or give points)"));
+    const std::optional<std::vector<Vec3>> points =
+        Vectors(a, "points", "the waypoints as local positions (or give pathPoints)");
     if (hasPaths && points) a.Error("points", "give \"pathPoints\" (objects of the level) or \"points\" (positions), not both");
     return [=](GameObject* o, const BuildContext& ctx) {
         auto* c = FindOrAdd<PathBuilder_KW>(o);
@@ -194,8 +198,8 @@ ComponentApplier ParsePathBuilder(ComponentArgs& a) {
 }
 
 ComponentApplier ParseEnemyController(ComponentArgs& a) {
-    const float moveSpeed = a.Float("moveSpeed", 1.0f);
-    const bool isActive = a.Bool("isActive", false);
+    const float moveSpeed = a.Float("moveSpeed", 1.0f, content::Help("his walking pace (m/s)").AtLeast(0));
+    const bool isActive = a.Bool("isActive", false, content::Help("walks at the father (the meleeEnemy template's notes tell what his touch does)"));
     return [=](GameObject* o, const BuildContext&) {
         auto* c = FindOrAdd<EnemyController>(o);
         c->moveSpeed = moveSpeed;
@@ -204,11 +208,11 @@ ComponentApplier ParseEnemyController(ComponentArgs& a) {
 }
 
 ComponentApplier ParseShooter(ComponentArgs& a) {
-    const bool isActive = a.Bool("isActive", false);
-    const bool canShot = a.Bool("canShot", true);
-    const std::optional<std::string> bullet = TemplateName(a, "enemyBulletPrefab");
-    const ObjectPath muzzle = a.Path("bulletStartPosRef");
-    const ObjectPath gun = a.Path("enemyGunObject");
+    const bool isActive = a.Bool("isActive", false, content::Help("awake from the start (else the detector wakes him)"));
+    const bool canShot = a.Bool("canShot", true, content::Help("fires once awake"));
+    const std::optional<std::string> bullet = TemplateName(a, "enemyBulletPrefab", "his shots (\"enemyBullet\" on the template)");
+    const ObjectPath muzzle = a.Path("bulletStartPosRef", content::Help("where his shots leave (Shooter/muzzle on the template)"));
+    const ObjectPath gun = a.Path("enemyGunObject", content::Help("the gun he holds up to fire"));
     return [=](GameObject* o, const BuildContext& ctx) {
         auto* c = FindOrAdd<Enemy_Ai_Custom_CK>(o);
         c->isActive = isActive;
@@ -220,15 +224,16 @@ ComponentApplier ParseShooter(ComponentArgs& a) {
 }
 
 ComponentApplier ParseBoss(ComponentArgs& a) {
-    const std::optional<float> lerpTime = a.Has("lerpTime") ? std::optional(a.Float("lerpTime", 1.0f)) : std::nullopt;
-    if (lerpTime && (*lerpTime < 0.0f || *lerpTime > 5.0f)) a.Error("lerpTime", "lerpTime is a swing rate from 0 to 5");
-    const std::optional<std::vector<Vec3>> angles = Vectors(a, "myAngles");
+    const content::FieldNote lerpNote = content::Help("how fast he swings between his poses (1.5 on the template)").Within(0, 5).Shape("number");
+    const std::optional<float> lerpTime =
+        a.Has("lerpTime", lerpNote) ? std::optional(a.Float("lerpTime", 1.0f, lerpNote)) : std::nullopt;
+    const std::optional<std::vector<Vec3>> angles = Vectors(a, "myAngles", "the two poses he swings between (Euler degrees)");
     if (angles && angles->size() < 2) a.Error("myAngles", "a boss swings between two poses: give two [x, y, z] entries");
-    const bool isActive = a.Bool("isActive", false);
-    const bool canShot = a.Bool("canShot", true);
-    const std::optional<std::string> bullet = TemplateName(a, "enemyBulletPrefab");
-    const ObjectPath muzzle = a.Path("bulletStartPosRef");
-    const ObjectPath wall = a.Path("pathBlockerWall");
+    const bool isActive = a.Bool("isActive", false, content::Help("awake from the start (else the detector wakes him)"));
+    const bool canShot = a.Bool("canShot", true, content::Help("fires once awake"));
+    const std::optional<std::string> bullet = TemplateName(a, "enemyBulletPrefab", "his shots (\"bossBullet\" on the template)");
+    const ObjectPath muzzle = a.Path("bulletStartPosRef", content::Help("where his shots leave"));
+    const ObjectPath wall = a.Path("pathBlockerWall", content::Help("the wall that opens when he dies (10 m wide on the template)"));
     return [=](GameObject* o, const BuildContext& ctx) {
         auto* c = FindOrAdd<Boss>(o);
         if (lerpTime) c->lerpTime = *lerpTime;
@@ -242,19 +247,19 @@ ComponentApplier ParseBoss(ComponentArgs& a) {
 }
 
 ComponentApplier ParseBossBullet(ComponentArgs& a) {
-    const float speed = a.Float("bulletMoveSpeed", 5.0f);
+    const float speed = a.Float("bulletMoveSpeed", 5.0f, content::Help("the boss's shots' speed (m/s)").AtLeast(0));
     return [=](GameObject* o, const BuildContext&) { FindOrAdd<BossBullet>(o)->bulletMoveSpeed = speed; };
 }
 
 ComponentApplier ParseBullet(ComponentArgs& a) {
-    const bool onlyonce = a.Bool("onlyonce", true);
+    const bool onlyonce = a.Bool("onlyonce", true, content::Help("kept for older levels; a shot always hits once"));
     return [=](GameObject* o, const BuildContext&) { FindOrAdd<Bullet>(o)->onlyonce = onlyonce; };
 }
 
 ComponentApplier ParseGrenade(ComponentArgs& a) {
-    const float radius = a.Float("explosionRadius", 5.0f);
-    const float force = a.Float("force", 100.0f);
-    if (radius <= 0.0f) a.Error("explosionRadius", "explosionRadius must be above 0 (metres)");
+    const float radius = a.Float("explosionRadius", 5.0f,
+                                 content::Help("every shooter this near dies when the father touches it (metres)").Above(0));
+    const float force = a.Float("force", 100.0f, content::Help("the push it gives loose bodies"));
     return [=](GameObject* o, const BuildContext&) {
         auto* c = FindOrAdd<Grenade>(o);
         c->explosionRadius = radius;
@@ -263,12 +268,12 @@ ComponentApplier ParseGrenade(ComponentArgs& a) {
 }
 
 ComponentApplier ParseWall(ComponentArgs& a) {
-    const bool canJump = a.Bool("canJumpOverThisWall", false);
+    const bool canJump = a.Bool("canJumpOverThisWall", false, content::Help("kept for older levels; not used"));
     return [=](GameObject* o, const BuildContext&) { FindOrAdd<Wall>(o)->canJumpOverThisWall = canJump; };
 }
 
 ComponentApplier ParseFollowFather(ComponentArgs& a) {
-    const Vec3 offset = a.Vector3("offset", Vec3(0.0f, 1.0f, 10.0f));
+    const Vec3 offset = a.Vector3("offset", Vec3(0.0f, 1.0f, 10.0f), content::Help("where it rides relative to the father"));
     return [=](GameObject* o, const BuildContext&) { FindOrAdd<FollowFather>(o)->offset = offset; };
 }
 

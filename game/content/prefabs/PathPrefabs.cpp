@@ -47,10 +47,10 @@ constexpr const char* kShapes[] = {"circlePath", "trianglePath", "squarePath", "
 
 content::ComponentApplier ParseTweenPath(content::ComponentArgs& a) {
     a.Require("pathName");
-    const std::string name = a.String("pathName", "");
+    const std::string name = a.String("pathName", "", content::Help("the name movers find it by (circlePath, squarePath, ...)"));
     if (a.Has("pathName") && name.empty()) a.Error("pathName", "\"pathName\" must not be empty (a mover finds its path by it)");
     std::optional<std::vector<Vec3>> points;
-    if (const nlohmann::json* v = a.Raw("points")) {
+    if (const nlohmann::json* v = a.Raw("points", content::Help("the corners in order, local (else the object's children)").Shape("[[x, y, z], ...]"))) {
         std::vector<Vec3> list;
         bool ok = v->is_array() && v->size() >= 2;
         if (ok) {

@@ -33,13 +33,14 @@ void RegisterPlain(const char* type) {
 
 ComponentApplier ParseObstacle(ComponentArgs& a) {
     const ColorCode colour = a.Choice<ColorCode>("obstacleColorCode", ColorCode::red,
-                                                 {{"red", ColorCode::red}, {"green", ColorCode::green}, {"blue", ColorCode::blue}});
+                                                 {{"red", ColorCode::red}, {"green", ColorCode::green}, {"blue", ColorCode::blue}},
+                                                 content::Help("the colour whose call opens and closes it"));
     return [=](GameObject* o, const BuildContext&) { o->AddComponent<ObstacleAnimController>()->obstacleColorCode = colour; };
 }
 
 ComponentApplier ParseCagedoor(ComponentArgs& a) {
-    const ObjectPath door = a.Path("childDoorObj");
-    const ObjectPath kids = a.Path("allKidsParentObj");
+    const ObjectPath door = a.Path("childDoorObj", content::Help("the cage's door, shown 5 s after the level starts"));
+    const ObjectPath kids = a.Path("allKidsParentObj", content::Help("the caged kids, shown 5 s after the level starts"));
     return [=](GameObject* o, const BuildContext& ctx) {
         auto* c = o->AddComponent<Cagedoor>();
         c->childDoorObj = ctx.Resolve(door);
@@ -48,25 +49,23 @@ ComponentApplier ParseCagedoor(ComponentArgs& a) {
 }
 
 ComponentApplier ParseFinishRewardManager(ComponentArgs& a) {
-    const std::vector<ObjectPath> objs = a.Paths("rewardXObjs");
+    const std::vector<ObjectPath> objs = a.Paths("rewardXObjs", content::Help("the reward area's multiplier gates"));
     return [=](GameObject* o, const BuildContext& ctx) { o->AddComponent<FinishRewardManager>()->rewardXObjs = ctx.ResolveAll(objs); };
 }
 
 ComponentApplier ParseDestroy(ComponentArgs& a) {
-    const float t = a.Float("destroyTime", 4.0f);
-    if (t < 0.0f) a.Error("destroyTime", "Destroy destroyTime is in seconds and must not be negative");
+    const float t = a.Float("destroyTime", 4.0f, content::Help("seconds before the object goes").AtLeast(0));
     return [=](GameObject* o, const BuildContext&) { o->AddComponent<Destroy>()->destroyTime = t; };
 }
 
 ComponentApplier ParseObjectDestroyer(ComponentArgs& a) {
-    const float t = a.Float("delayTime", 1.0f);
-    if (t < 0.0f) a.Error("delayTime", "ObjectDestroyer delayTime is in seconds and must not be negative");
+    const float t = a.Float("delayTime", 1.0f, content::Help("seconds before the object goes").AtLeast(0));
     return [=](GameObject* o, const BuildContext&) { o->AddComponent<ObjectDestroyer>()->delayTime = t; };
 }
 
 ComponentApplier ParseCoinMoveToDestination(ComponentArgs& a) {
-    const bool to3d = a.Bool("_3d", false);
-    const float delay = a.Float("destroyDelay", 1.5f);
+    const bool to3d = a.Bool("_3d", false, content::Help("flies to the coin counter's anchor in the world rather than on the screen"));
+    const float delay = a.Float("destroyDelay", 1.5f, content::Help("seconds before the coin goes").AtLeast(0));
     return [=](GameObject* o, const BuildContext&) {
         auto* c = o->AddComponent<CoinMoveToDestination>();
         c->_3d = to3d;

@@ -215,6 +215,43 @@ TEST_F(LevelLoader, EachBadFieldIsReportedWhereItIs) {
     }
 }
 
+// Each field's range is declared where its parser reads it: a value past it is a problem at
+// the value, and the edge of the range itself loads.
+TEST_F(LevelLoader, ANumberOutOfItsFieldsRangeIsReportedWhereItIs) {
+    struct RangeCase {
+        const char* component;  // one component of a child of the root, on line 3
+        const char* field;
+        const char* says;       // empty: loads
+    };
+    const RangeCase cases[] = {
+        {R"({ "type": "SphereCollider", "radius": 0 })", "radius", "field \"radius\" of SphereCollider is 0; it must be above 0"},
+        {R"({ "type": "SphereCollider", "radius": 0.01 })", "radius", ""},
+        {R"({ "type": "BoxCollider", "size": [1, -2, 1] })", "size", "field \"size\" of BoxCollider has -2; it must be 0 or more"},
+        {R"({ "type": "BoxCollider", "size": [0, 0, 0] })", "size", ""},
+        {R"({ "type": "Rigidbody", "drag": -0.5 })", "drag", "field \"drag\" of Rigidbody is -0.5; it must be 0 or more"},
+        {R"({ "type": "SweepMotion", "period": 0 })", "period", "field \"period\" of SweepMotion is 0; it must be above 0"},
+        {R"({ "type": "SweepMotion", "distance": -1 })", "distance", "it must be 0 or more"},
+        {R"({ "type": "BGLooper", "numBGPanels": 0 })", "numBGPanels", "field \"numBGPanels\" of BGLooper is 0; it must be 1 or more"},
+        {R"({ "type": "Boss", "lerpTime": 5.5 })", "lerpTime", "field \"lerpTime\" of Boss is 5.5; it must be from 0 to 5"},
+        {R"({ "type": "Boss", "lerpTime": 5 })", "lerpTime", ""},
+        {R"({ "type": "LevelProgress", "currentProgress": 100 })", "currentProgress", ""},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.component);
+        const std::string line = std::string("    { \"components\": [") + c.component + "] }";
+        LevelLoadResult r = Load("{\n  \"children\": [\n" + line + "\n  ]\n}");
+        if (!*c.says) {
+            EXPECT_TRUE(r.problems.empty()) << r.problems.front().ToString();
+            continue;
+        }
+        ASSERT_EQ(r.problems.size(), 1u);
+        EXPECT_EQ(r.problems[0].pos.line, 3);
+        EXPECT_EQ(size_t(r.problems[0].pos.column), line.find(std::string("\"") + c.field + "\"") + 1)
+            << "at the field: " << r.problems[0].ToString();
+        EXPECT_NE(r.problems[0].message.find(c.says), std::string::npos) << r.problems[0].message;
+    }
+}
+
 TEST_F(LevelLoader, ABadReferenceSaysWhatIsThere) {
     LevelProblem p = OnlyProblem(R"({
   "children": [
@@ -389,6 +426,19 @@ TEST_F(LevelFolder, FilesLoadIntoBandsInNameOrderAndABrokenOneIsSkipped) {
     }
     EXPECT_TRUE(broken);
     EXPECT_TRUE(misnamed);
+}
+
+TEST_F(LevelFolder, ALinkToALevelCountsAndAFolderNamedLikeOneDoesNot) {
+    const std::string level = R"({ "children": [ { "name": "Level_End_Mini_Game_Parent" } ] })";
+    Write("low_01.json", level);
+    std::filesystem::create_symlink(dir_ / "low_01.json", dir_ / "low_02.json");
+    std::filesystem::create_symlink(dir_ / "gone.json", dir_ / "low_03.json");  // points nowhere
+    std::filesystem::create_directories(dir_ / "low_04.json");
+    LevelLibrary lib = LoadLevelFolder(dir_.string() + "/");
+    EXPECT_EQ(lib.filesSeen, 2);
+    ASSERT_EQ(lib.low.size(), 2u);
+    EXPECT_EQ(lib.low[1].file, "low_02.json");
+    EXPECT_EQ(lib.low[1].path, (dir_ / "low_02.json").string()) << "one separator after a folder given with its own";
 }
 
 TEST_F(LevelFolder, AMissingFolderIsOneProblemNotACrash) {
