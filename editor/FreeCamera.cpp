@@ -24,11 +24,13 @@ engine::Vec3 FreeCamera::position() const {
 }
 
 void FreeCamera::Orbit(float dYaw, float dPitch) {
+    followFrame = false;
     yawDegrees = std::fmod(yawDegrees + dYaw, 360.0f);
     pitchDegrees = std::clamp(pitchDegrees + dPitch, -5.0f, 89.0f);
 }
 
 void FreeCamera::Pan(float dx, float dy) {
+    followFrame = false;
     const float yaw = yawDegrees * kDegrees;
     const engine::Vec3 right(std::cos(yaw), 0.0f, -std::sin(yaw));
     const engine::Vec3 ahead(std::sin(yaw), 0.0f, std::cos(yaw));
@@ -37,7 +39,10 @@ void FreeCamera::Pan(float dx, float dy) {
     target += right * (-dx * scale) + ahead * (-dy * scale);
 }
 
-void FreeCamera::Zoom(float steps) { distance = std::clamp(distance * std::pow(0.88f, steps), 2.0f, 600.0f); }
+void FreeCamera::Zoom(float steps) {
+    followFrame = false;
+    distance = std::clamp(distance * std::pow(0.88f, steps), 2.0f, 600.0f);
+}
 
 void FreeCamera::FollowView() {
     const engine::Vec3 d = kFollowLookAt - kFollowPosition;
@@ -46,6 +51,7 @@ void FreeCamera::FollowView() {
     yawDegrees = std::atan2(d.x, d.z) / kDegrees;
     pitchDegrees = std::asin(-d.y / distance) / kDegrees;
     fieldOfView = kFollowFov;
+    followFrame = true;
 }
 
 void FreeCamera::Apply(engine::Camera& camera) const {

@@ -21,6 +21,17 @@ public:
     std::string Open(const std::string& path);
     // Takes a text as the file's content (for tests and new levels).
     std::string OpenText(const std::string& text, const std::string& file);
+    // Takes a document as it is (a scratch copy to change), with no history.
+    void OpenJson(Json document) {
+        doc_ = std::move(document);
+        undo_.clear();
+        redo_.clear();
+    }
+    // A new level is saved to `path` but has never been: it stays modified until then.
+    void SetPathForSave(const std::string& path) {
+        path_ = path;
+        savedState_ = 0;
+    }
     // Writes the document in the level files' style; "" on success.
     std::string Save(const std::string& path);
 
@@ -30,7 +41,10 @@ public:
     LevelText Text() const { return WriteLevelText(doc_); }
     // Counts changes (undo and redo included), so views know when to rebuild.
     uint64_t revision() const { return revision_; }
-    bool modified() const { return savedRevision_ != revision_; }
+    // Unsaved changes: undoing back to what was saved is unmodified again.
+    bool modified() const { return savedState_ != state_; }
+    // The document now stands for `path` (a new level's first save, Save as).
+    void MarkSaved(const std::string& path);
 
     // --- reading objects ---
     const Json* At(const std::string& object) const;  // null when no object is there
@@ -59,6 +73,15 @@ public:
     std::string Reparent(const std::string& object, const std::string& parent, std::string* moved = nullptr);
     // Adds `delta` to the object's position (its template's own position counts as the origin).
     std::string Move(const std::string& object, engine::Vec3 delta);
+    // The same for several objects at once, as one step (and rotations about the vertical,
+    // scale factors, deletion, duplication, grouping under a new object of their parent).
+    // Values are rounded (centimetres, tenths of a degree) and held to the loader's limits.
+    std::string MoveAll(const std::vector<std::string>& objects, engine::Vec3 delta);
+    std::string Rotate(const std::vector<std::string>& objects, float degrees);
+    std::string Scale(const std::vector<std::string>& objects, float factor);
+    std::string DeleteAll(const std::vector<std::string>& objects);
+    std::string DuplicateAll(const std::vector<std::string>& objects, std::vector<std::string>* copies = nullptr);
+    std::string Group(const std::vector<std::string>& objects, const std::string& name, std::string* group = nullptr);
     // A change of several fields at once, as one step.
     std::string Change(const std::string& what, const std::function<std::string(Json& document)>& change);
 
@@ -70,10 +93,16 @@ public:
     const std::string& lastChange() const { return lastChange_; }
 
 private:
+    struct Step {
+        Json document;
+        std::string what;
+        uint64_t state = 0;  // which state of the document it is (equal states: equal documents)
+    };
     Json doc_;
     std::string file_, path_;
-    std::vector<std::pair<Json, std::string>> undo_, redo_;
-    uint64_t revision_ = 0, savedRevision_ = 0;
+    std::vector<Step> undo_, redo_;
+    uint64_t revision_ = 0;
+    uint64_t state_ = 0, savedState_ = 0, lastState_ = 0;
     std::string lastChange_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/content/levels/LevelLibrary.h"
 
 #include "engine/core/Log.h"
+#include "game/content/levels/LevelChecker.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -100,9 +101,12 @@ struct LazyBand {
 const LevelSpec* Ensure(LazyLevel& l) {
     if (!l.tried) {
         l.tried = true;
+        // Judged as the level checker judges it: a level that breaks the game's rules or cannot
+        // be won is reported and left out like a file that does not load.
         LevelLoadResult r = LoadLevelFile(l.path, l.templateName);
-        for (const LevelProblem& p : r.problems) engine::Debug::Log(p.ToString());
-        if (r.ok()) l.spec = r.spec;
+        const LevelProblems problems = CheckLoadedLevel(r);
+        for (const LevelProblem& p : problems) engine::Debug::Log(p.ToString());
+        if (r.ok() && problems.empty()) l.spec = r.spec;
     }
     return l.spec.get();
 }

@@ -68,6 +68,8 @@ public:
         CheckPlacement();
 
         engine::World& world = engine::World::Current();
+        // The scene's own walkable ground goes back in use once the check is done.
+        engine::NavMeshSurface* inUse = engine::NavMeshSurface::current();
         GameObject* scratch = GameObject::Create("levelCheckNavigation");
         auto* surface = scratch->AddComponent<engine::NavMeshSurface>();
         surface->collectObjects = engine::NavMeshCollectObjects::Children;
@@ -80,6 +82,7 @@ public:
             CheckReachable();
         }
         world.DestroyImmediate(scratch);
+        if (inUse) inUse->MakeCurrent();
     }
 
 private:
@@ -186,36 +189,8 @@ private:
         }
     }
 
-    // The boss's wall blocks the way only until the boss falls: the way on is judged without it.
-    bool UnderBossWall(const GameObject* o) const {
-        for (GameObject* b : bosses_) {
-            auto* c = b->GetComponent<Boss>();
-            if (c->pathBlockerWall && o->transform()->IsChildOf(c->pathBlockerWall->transform())) return true;
-        }
-        return false;
-    }
-
-    // The level's walkable boxes and links, copied under `parent` as they stand in the world,
-    // so the bake sees them without the level being switched on.
     void CopyNavigation(engine::Transform* parent) {
-        for (GameObject* o : all_) {
-            if (UnderBossWall(o)) continue;
-            for (auto* src : o->GetComponents<engine::NavMeshSource>()) {
-                GameObject* c = GameObject::Create("source", parent);
-                c->transform()->SetPositionAndRotation(o->transform()->position(), o->transform()->rotation());
-                c->transform()->SetLocalScale(o->transform()->lossyScale());
-                c->AddComponent<engine::NavMeshSource>(src->kind, src->center, src->size);
-            }
-            for (auto* link : o->GetComponents<engine::OffMeshLink>()) {
-                GameObject* c = GameObject::Create("link", parent);
-                auto* l = c->AddComponent<engine::OffMeshLink>();
-                l->startPoint = link->startPosition();
-                l->endPoint = link->endPosition();
-                l->biDirectional = link->biDirectional;
-                l->cost = link->cost;
-                links_.push_back({o, l->startPoint, l->endPoint});
-            }
-        }
+        for (const JudgedLink& l : CopyJudgedGround(root_, parent).links) links_.push_back({l.owner, l.start, l.end});
     }
 
     bool OnMesh(Vec3 p, float within, Vec3* at = nullptr) const {
@@ -347,6 +322,46 @@ private:
 };
 
 }  // namespace
+
+JudgedGround CopyJudgedGround(GameObject* root, engine::Transform* into) {
+    JudgedGround out;
+    std::vector<GameObject*> on;
+    std::vector<const GameObject*> walls;
+    std::function<void(GameObject*, bool)> collect = [&](GameObject* o, bool active) {
+        active = active && (o == root || o->activeSelf());
+        if (!active) return;
+        on.push_back(o);
+        if (auto* boss = o->GetComponent<Boss>(); boss && boss->pathBlockerWall) walls.push_back(boss->pathBlockerWall.get());
+        for (engine::Transform* c : o->transform()->children()) collect(c->gameObject(), true);
+    };
+    if (root) collect(root, true);
+    out.bossWallDown = !walls.empty();
+    auto underWall = [&](const GameObject* o) {
+        for (const GameObject* w : walls) {
+            if (o->transform()->IsChildOf(w->transform())) return true;
+        }
+        return false;
+    };
+    for (GameObject* o : on) {
+        if (underWall(o)) continue;
+        for (auto* src : o->GetComponents<engine::NavMeshSource>()) {
+            GameObject* c = GameObject::Create("source", into);
+            c->transform()->SetPositionAndRotation(o->transform()->position(), o->transform()->rotation());
+            c->transform()->SetLocalScale(o->transform()->lossyScale());
+            c->AddComponent<engine::NavMeshSource>(src->kind, src->center, src->size);
+        }
+        for (auto* link : o->GetComponents<engine::OffMeshLink>()) {
+            GameObject* c = GameObject::Create("link", into);
+            auto* l = c->AddComponent<engine::OffMeshLink>();
+            l->startPoint = link->startPosition();
+            l->endPoint = link->endPosition();
+            l->biDirectional = link->biDirectional;
+            l->cost = link->cost;
+            out.links.push_back({o, l->startPoint, l->endPoint});
+        }
+    }
+    return out;
+}
 
 LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
     LevelProblems problems;

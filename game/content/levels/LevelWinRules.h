@@ -20,7 +20,23 @@
 #include "game/content/levels/LevelLoader.h"
 #include "game/content/levels/LevelProblem.h"
 
+#include <vector>
+
 namespace game::content {
+
+// The walkable ground the rules judge a level on: the NavMeshSources and OffMeshLinks of the
+// switched-on objects under `root`, copied under `into` as they stand in the world (so a bake
+// there sees them whether or not the level itself is switched on), except a boss's
+// path-blocker wall's, which falls when the boss does.
+struct JudgedLink {
+    engine::GameObject* owner;
+    engine::Vec3 start, end;
+};
+struct JudgedGround {
+    std::vector<JudgedLink> links;
+    bool bossWallDown = false;  // judged with a boss's wall taken away
+};
+JudgedGround CopyJudgedGround(engine::GameObject* root, engine::Transform* into);
 
 // Builds the level once (switched off, in the current world: nothing of it wakes), bakes its
 // walkable ground on a scratch surface, and removes both again.
