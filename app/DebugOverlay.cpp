@@ -29,7 +29,7 @@ DebugOverlay* DebugOverlay::Create() {
 }
 
 void DebugOverlay::Update() {
-    if (engine::Input::GetKeyDown("f")) showStats = !showStats;
+    if (engine::Input::GetKeyDown(statsKey)) showStats = !showStats;
     if (counter_) counter_->visible = showStats;
     float dt = engine::World::Current().unscaledDeltaTime();
     smoothedFrame_ += (dt - smoothedFrame_) * 0.1f;

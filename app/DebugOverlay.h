@@ -6,6 +6,8 @@
 
 #include "engine/core/Behaviour.h"
 
+#include <string>
+
 class FPSDisplay;
 
 namespace app {
@@ -13,6 +15,9 @@ namespace app {
 class DebugOverlay : public engine::Behaviour {
 public:
     bool showStats = false;
+    // The key that shows and hides the statistics: F in the game; the level editor, where F
+    // frames the selection, gives it F3.
+    std::string statsKey = "f";
 
     void Update() override;
     void OnGUI() override;

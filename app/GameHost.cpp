@@ -248,8 +248,9 @@ bool GameHost::Start() {
     }
 
     game::RegisterScenes();
-    DebugOverlay::Create();
+    DebugOverlay* overlay = DebugOverlay::Create();
     if (m.editor) {
+        overlay->statsKey = "f3";
         editor::EditorSession* session = m.editor.get();
         m.world.RegisterScene(editor::kEditorScene, "Editor", [session] { session->BuildScene(); });
         auto* watch = engine::GameObject::Create("EditorPlayWatch");

@@ -513,7 +513,10 @@ void EditorSession::RefreshView(bool betweenFrames) {
     level_ = {};
     trace_.clear();
 
-    const LevelText text = doc_.Text();
+    // Unchanged since it was read or saved, the level is judged in the file's own text, so each
+    // problem's line and column are the file's; changed, in the text it would be saved as.
+    const bool asOnDisk = doc_.isSavedText();
+    const LevelText text = asOnDisk ? LevelTextAsWritten(doc_.savedText(), doc_.AllObjects()) : doc_.Text();
     game::content::LevelLoadResult r = game::content::LoadLevelText(text.text, doc_.file(), "editor.view");
     CheckDocument(text, r);
     builtRevision_ = doc_.revision();
@@ -767,6 +770,19 @@ int EditorSession::PlayLevel() const {
     for (size_t i = 0; i < lib.medium.size(); ++i) {
         if (lib.medium[i].file == name) return int(lib.low.size() + i) + 1;
     }
+    // A file the levels folder does not have (yet): its number is in its name.
+    auto numbered = [&](const std::string& band, int& n) {
+        if (name.rfind(band, 0) != 0) return false;
+        const std::string digits = name.substr(band.size(), name.size() - band.size() - 5);
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos ||
+            name.compare(name.size() - 5, 5, ".json") != 0)
+            return false;
+        n = std::stoi(digits);
+        return n > 0;
+    };
+    int n = 0;
+    if (numbered("low_", n)) return n;
+    if (numbered("medium_", n)) return int(lib.low.size()) + n;
     return 1;
 }
 

@@ -236,12 +236,12 @@ void EditorView::HandlePointer(EditorSession& s) {
                 s.ToggleSelected(hit);
                 scrollTreeToSelection_ = true;
                 press_ = Press::None;
-            } else if (found) {
-                if (!s.IsSelected(hit)) s.Select(hit);
-                scrollTreeToSelection_ = true;
-                press_ = hit.empty() ? Press::Box : Press::Selection;
+            } else if (found && s.IsSelected(hit) && !hit.empty()) {
+                // A drag of what is selected moves it across the ground.
+                press_ = Press::Selection;
                 part_ = HandlePart::Ground;
             } else {
+                // A click selects what is under it (or nothing); a drag draws a box.
                 press_ = Press::Box;
             }
         }

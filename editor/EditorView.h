@@ -1,7 +1,7 @@
 // The editor's window over the level: the free camera (right button orbits, middle button or
 // Shift + right pans, the wheel zooms), the left button (the handles on the selection first,
 // then a click selects, Shift/Ctrl-click adds or takes away, a drag on the selection moves it
-// across the ground, a drag from empty ground draws a selection box), the keys, and the
+// across the ground, a drag from anywhere else draws a selection box), the keys, and the
 // panels (the object tree, the template palette, the inspector, the problems, the file menu).
 //
 // The left button and the keys are read from engine input, so the driver's taps, drags and

@@ -152,6 +152,7 @@ std::string LevelDocument::OpenText(const std::string& text, const std::string& 
     doc_ = std::move(doc);
     file_ = file;
     path_.clear();
+    savedText_.clear();
     undo_.clear();
     redo_.clear();
     ++revision_;
@@ -166,7 +167,11 @@ std::string LevelDocument::Open(const std::string& path) {
     std::string text;
     if (std::string e = game::content::ReadLevelFileText(path, text); !e.empty()) return e;
     std::string e = OpenText(text, std::filesystem::path(path).filename().string());
-    if (e.empty()) path_ = path;
+    if (e.empty()) {
+        path_ = path;
+        savedText_ = std::move(text);
+        textState_ = state_;
+    }
     return e;
 }
 
@@ -174,6 +179,8 @@ void LevelDocument::MarkSaved(const std::string& path) {
     path_ = path;
     file_ = std::filesystem::path(path).filename().string();
     savedState_ = state_;
+    savedText_ = Text().text;  // as Save has just written it
+    textState_ = state_;
 }
 
 std::string LevelDocument::Save(const std::string& path) {
@@ -199,6 +206,10 @@ std::string LevelDocument::Save(const std::string& path) {
     }
     if (path_.empty()) path_ = path;
     savedState_ = state_;
+    if (path == path_) {
+        savedText_ = text;
+        textState_ = state_;
+    }
     return "";
 }
 

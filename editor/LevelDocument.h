@@ -39,6 +39,11 @@ public:
     const std::string& file() const { return file_; }  // the file's name, for messages
     const std::string& path() const { return path_; }
     LevelText Text() const { return WriteLevelText(doc_); }
+    // The file's text as it was last read or written ("" for a level never saved), and whether
+    // the document still is what that text says (then the text is what the file holds, in the
+    // file's own layout).
+    const std::string& savedText() const { return savedText_; }
+    bool isSavedText() const { return !savedText_.empty() && state_ == textState_; }
     // Counts changes (undo and redo included), so views know when to rebuild.
     uint64_t revision() const { return revision_; }
     // Unsaved changes: undoing back to what was saved is unmodified again.
@@ -102,8 +107,9 @@ private:
     std::string file_, path_;
     std::vector<Step> undo_, redo_;
     uint64_t revision_ = 0;
-    uint64_t state_ = 0, savedState_ = 0, lastState_ = 0;
+    uint64_t state_ = 0, savedState_ = 0, lastState_ = 0, textState_ = 0;
     std::string lastChange_;
+    std::string savedText_;
 };
 
 // Reads a JSON pointer's parts: "/children/3" -> {"children", "3"}.

@@ -12,7 +12,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
 #include "support/ScratchDir.h"
-#include "support/game/GameplayFixture.h"
+#include "support/game/EditorHost.h"
 
 #include <gtest/gtest.h>
 
@@ -24,59 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using editor::Json;
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string Level(const std::string& name) { return std::string(BRIMVALE_SOURCE_DIR) + "/assets/levels/" + name; }
-
-class EditorHost : public ::testing::Test {
-protected:
-    testsupport::ScratchDir dir;
-    std::unique_ptr<app::GameHost> host;
-    std::string out;
-
-    void TearDown() override {
-        host.reset();
-        engine::Prefs::Close();
-    }
-    // Opens `file` in the editor; with a script, runs it and keeps what it printed.
-    int Edit(const std::string& file, const std::string& script = "") {
-        testing_support::GameplayFixture::ResetGlobals();
-        engine::Input::Reset();
-        app::Options o;
-        o.headless = true;
-        o.seed = 3;
-        o.dataDir = dir.file("data");
-        o.edit = file;
-        if (!script.empty()) {
-            Write(dir.file("script.txt"), script);
-            o.script = dir.file("script.txt");
-        }
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Start()) return -1;
-        if (script.empty()) return 0;
-        ::testing::internal::CaptureStdout();
-        const int rc = host->Run();
-        out = ::testing::internal::GetCapturedStdout();
-        return rc;
-    }
-    Json LastDump() const {
-        std::istringstream in(out);
-        std::string line, last;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line[0] == '{') last = line;
-        }
-        return last.empty() ? Json() : Json::parse(last);
-    }
-    editor::EditorSession& session() { return *editor::EditorSession::current(); }
-};
+using testsupport::EditorHost;
+using testsupport::Level;
+using testsupport::Read;
+using testsupport::Write;
 
 }  // namespace
 
