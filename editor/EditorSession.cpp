@@ -202,10 +202,15 @@ int EditorSession::BoxSelect(engine::Vec2 a, engine::Vec2 b, bool add) {
     for (const std::string& o : doc_.AllObjects()) {
         // Placed things, not the groups that hold them nor the root.
         if (o.empty() || !doc_.Children(o).empty()) continue;
-        Vec3 blo, bhi;
-        if (!BoundsOf(o, blo, bhi)) continue;
-        const Vec3 sp = cam->WorldToScreenPoint((blo + bhi) * 0.5f);
-        if (sp.z <= cam->nearClipPlane || sp.x < lo.x || sp.x > hi.x || sp.y < lo.y || sp.y > hi.y) continue;
+        // Inside when the middle of any of its parts is (one coin of a row takes the row).
+        bool inside = false;
+        for (GameObject* go : BuiltObjectsOf(o)) {
+            for (auto* r : go->GetComponentsInChildren<engine::MeshRenderer>(false)) {
+                const Vec3 sp = cam->WorldToScreenPoint(r->worldBounds().center);
+                inside = inside || (sp.z > cam->nearClipPlane && sp.x >= lo.x && sp.x <= hi.x && sp.y >= lo.y && sp.y <= hi.y);
+            }
+        }
+        if (!inside) continue;
         if (std::find(picked.begin(), picked.end(), o) == picked.end()) picked.push_back(o);
         ++count;
     }
@@ -518,32 +523,37 @@ void EditorSession::RefreshView(bool betweenFrames) {
     const bool asOnDisk = doc_.isSavedText();
     const LevelText text = asOnDisk ? LevelTextAsWritten(doc_.savedText(), doc_.AllObjects()) : doc_.Text();
     game::content::LevelLoadResult r = game::content::LoadLevelText(text.text, doc_.file(), "editor.view");
-    CheckDocument(text, r);
     builtRevision_ = doc_.revision();
     DropMissingFromSelection();
 
     GameObject* lw = GameObject::Create("LevelWorld");
     levelWorld_ = lw;
+    game::content::BuildTrace trace;
     if (r.spec) {
         std::shared_ptr<const game::content::LevelSpec> spec = r.spec;
-        game::content::BuildTrace trace;
         auto tmpl = engine::MakeTemplate("editor.view", [spec, &trace](engine::Transform* parent) {
             return game::content::BuildLevel(*spec, parent, &trace);
         });
         level_ = engine::Instantiate(*tmpl, lw->transform());
         for (auto& [obj, s] : trace) trace_.emplace_back(engine::Ref<GameObject>(const_cast<GameObject*>(obj)), s->pointer);
     }
-    BakeAndMeasure();
+    game::content::BuiltLevel built;
+    built.root = level_.get();
+    built.trace = &trace;
+    BakeAndMeasure(built);
+    CheckDocument(text, r, built);
 }
 
-void EditorSession::CheckDocument(const LevelText& text, const game::content::LevelLoadResult& r) {
+void EditorSession::CheckDocument(const LevelText& text, const game::content::LevelLoadResult& r,
+                                  const game::content::BuiltLevel& built) {
     problems_.clear();
-    // Exactly what the level checker says of the file as it would be saved.
-    for (const auto& p : game::content::CheckLoadedLevel(r))
+    // Exactly what the level checker says of the file, judged on the level and the walkable
+    // ground the view has just built.
+    for (const auto& p : game::content::CheckLoadedLevel(r, &built))
         problems_.push_back({p.ToString(), p.message, text.ObjectAt(p.pos.line, p.pos.column)});
 }
 
-void EditorSession::BakeAndMeasure() {
+void EditorSession::BakeAndMeasure(game::content::BuiltLevel& built) {
     nav_ = NavReport{};
     nav_.start = kStart;
     std::string bakeMessage;
@@ -553,8 +563,10 @@ void EditorSession::BakeAndMeasure() {
         GameObject* ground = GameObject::Create("Editor Navigation", levelWorld_->transform());
         auto* surface = ground->AddComponent<engine::NavMeshSurface>();
         surface->collectObjects = engine::NavMeshCollectObjects::Children;
-        nav_.bossWallDown = game::content::CopyJudgedGround(level_.get(), ground->transform()).bossWallDown;
+        built.ground = game::content::CopyJudgedGround(level_.get(), ground->transform());
+        nav_.bossWallDown = built.ground.bossWallDown;
         const engine::NavMeshBakeResult b = surface->Bake();
+        built.bake = b;
         nav_.hasMesh = b.ok();
         nav_.polygons = b.polygonCount;
         bakeMessage = b.message;
@@ -669,11 +681,14 @@ bool RayHitsMesh(const engine::Ray& ray, const engine::MeshRenderer& r, float& t
         if (std::abs(det) < 1e-9f) continue;
         const float inv = 1.0f / det;
         const Vec3 s = ray.origin - a;
+        // A little slack on the edges: a ray along a seam of the mesh (the middle of the
+        // screen through a sphere's meridian) would otherwise slip between two triangles.
+        constexpr float kEdge = 1e-4f;
         const float u = glm::dot(s, h) * inv;
-        if (u < 0.0f || u > 1.0f) continue;
+        if (u < -kEdge || u > 1.0f + kEdge) continue;
         const Vec3 q = glm::cross(s, e1);
         const float v = glm::dot(ray.direction, q) * inv;
-        if (v < 0.0f || u + v > 1.0f) continue;
+        if (v < -kEdge || u + v > 1.0f + kEdge) continue;
         const float d = glm::dot(e2, q) * inv;
         if (d > 0.0f && (!any || d < t)) {
             t = d;

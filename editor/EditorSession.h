@@ -12,6 +12,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/content/levels/LevelLoader.h"
+#include "game/content/levels/LevelWinRules.h"
 
 #include <nlohmann/json.hpp>
 
@@ -75,8 +76,8 @@ public:
     void ToggleSelected(const std::string& object);
     void ClearSelection();
     // A box drag in the view (screen pixels, origin bottom left): selects every object of the
-    // file whose built parts' middle falls inside (children of the root's groups, not the
-    // groups themselves); `add` keeps what was selected. Returns how many it selected.
+    // file with the middle of one of its built parts inside (placed objects, not the groups
+    // that hold them); `add` keeps what was selected. Returns how many it selected.
     int BoxSelect(engine::Vec2 a, engine::Vec2 b, bool add = false);
     // An object by pointer or by path of names ("Coins/coinRow", "." the root).
     std::string Resolve(const std::string& pointerOrPath, std::string& error) const;
@@ -177,8 +178,9 @@ public:
     nlohmann::json Dump() const;
 
 private:
-    void CheckDocument(const LevelText& text, const game::content::LevelLoadResult& loaded);
-    void BakeAndMeasure();
+    void CheckDocument(const LevelText& text, const game::content::LevelLoadResult& loaded,
+                       const game::content::BuiltLevel& built);
+    void BakeAndMeasure(game::content::BuiltLevel& built);
 
     void DropMissingFromSelection();
     std::string OpenDocument(LevelDocument&& next, const std::string& what);

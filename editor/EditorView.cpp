@@ -134,7 +134,8 @@ void EditorView::Update() {
     engine::Camera* cam = engine::Camera::main();
     if (cam && SelectionCentre(*s, centre)) {
         s->camera().Apply(*cam);
-        handles_ = LayOutHandles(*cam, centre + (press_ == Press::Handle || press_ == Press::Selection ? drag_.move : Vec3(0.0f)));
+        // (What a drag moves is moved in the built level already, so the handles follow it.)
+        handles_ = LayOutHandles(*cam, centre);
     }
 }
 
@@ -227,6 +228,7 @@ void EditorView::HandlePointer(EditorSession& s) {
         dragging_ = false;
         drag_ = HandleDrag{};
         part_ = adding ? HandlePart::None : PickHandle(handles_, mouse);
+        pressHandles_ = handles_;
         if (part_ != HandlePart::None) {
             press_ = Press::Handle;
         } else {
@@ -282,7 +284,7 @@ void EditorView::PreviewDrag(EditorSession& s) {
     if (press_ == Press::Box) return;
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
-    drag_ = DragHandle(*cam, handles_, part_, pressAt_, pointer_, s.snap, anchor_, anchorYaw_);
+    drag_ = DragHandle(*cam, pressHandles_, part_, pressAt_, pointer_, s.snap, anchor_, anchorYaw_);
     // The built objects follow the drag until the release writes it into the file.
     const engine::Quat turn = glm::angleAxis(drag_.degrees * 3.14159265f / 180.0f, Vec3(0.0f, 1.0f, 0.0f));
     for (const Origin& o : origins_) {
@@ -328,7 +330,7 @@ void EditorView::DrawOverlay(EditorSession& s) {
         dl->AddRectFilled(ImVec2(0, 0), ImVec2(x0, h), IM_COL32(10, 10, 20, 170));
         dl->AddRectFilled(ImVec2(x0 + fw, 0), ImVec2(w, h), IM_COL32(10, 10, 20, 170));
         dl->AddRect(ImVec2(x0, 0), ImVec2(x0 + fw, h), IM_COL32(255, 255, 255, 220), 0.0f, 0, 2.0f);
-        dl->AddText(ImVec2(x0 + 8, 44), IM_COL32(255, 255, 255, 230), "the player's view (720 x 1280)");
+        dl->AddText(ImVec2(x0 + 8, h - 64), IM_COL32(255, 255, 255, 230), "the player's view (720 x 1280)");
     }
     if (s.showNavMesh) {
         const std::vector<Vec3> lines = engine::NavMesh::Outline();
@@ -370,7 +372,7 @@ void EditorView::DrawOverlay(EditorSession& s) {
 }
 
 void EditorView::DrawHandles(EditorSession& s) {
-    if (!handles_.visible || s.playing()) return;
+    if (!handles_.visible || s.playing() || s.closeAsked) return;
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     const HandlePart hover = press_ == Press::Handle ? part_ : PickHandle(handles_, pointer_);
     auto gui = [](Vec2 p) { return ToGui(Vec3(p, 0.0f)); };

@@ -73,7 +73,7 @@ private:
     std::vector<Origin> origins_;
     engine::Vec3 anchor_{0.0f};
     float anchorYaw_ = 0.0f;
-    HandleLayout handles_;
+    HandleLayout handles_, pressHandles_;  // now, and as they stood when the drag began
     std::string paletteFilter_;
     bool scrollTreeToSelection_ = false;
     bool selectedInTree_ = false;  // the tree made the selection: it stays where it is

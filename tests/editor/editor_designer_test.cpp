@@ -363,6 +363,28 @@ TEST_F(EditorDesigner, ANewLevelFromTheTemplatePassesTheCheckerAndTheBotFinishes
     EXPECT_EQ(LastDump()["editor"]["modified"], false);
 }
 
+// Picking goes by the triangles: a click through a ball's bounding box beside the ball gets the
+// ground behind it, and a click down the ball's seam (the view's middle) still gets the ball.
+TEST_F(EditorDesigner, AClickPicksTheTrianglesUnderItNotTheBoundsRoundThem) {
+    ASSERT_EQ(Edit(Level("low_02.json")), 0);
+    editor::EditorSession& s = session();
+    s.camera().FollowView();
+    host->AdvanceFrames(2);
+    std::string error;
+    const std::string ball = s.Resolve("Balls/ball", error);
+    Vec3 lo, hi;
+    ASSERT_TRUE(s.BoundsOf(ball, lo, hi));
+    ASSERT_NEAR((lo.x + hi.x) * 0.5f, 0.0f, 1e-4f) << "the ball stands on the middle line";
+    bool found = false;
+    const Vec2 middle = OnScreen((lo + hi) * 0.5f);
+    EXPECT_EQ(s.Pick(Vec2(float(engine::Screen::width()) * 0.5f, middle.y), &found), ball);
+    // The box's lower corner nearest the camera: in the box, clear of the ball and its band.
+    const Vec2 corner = OnScreen(Vec3(hi.x - 0.02f, lo.y + 0.02f, lo.z + 0.02f));
+    const std::string behind = s.Pick(corner, &found);
+    EXPECT_TRUE(found);
+    EXPECT_NE(behind, ball) << "inside the ball's box, outside the ball";
+}
+
 TEST_F(EditorDesigner, SnappingIsSetFromScriptsAndShownInTheStatus) {
     ASSERT_EQ(Edit(Level("low_01.json"), "snap 0.25 45\ndump\nsnap off\ndump\nkey g\ndump\nquit\n"), 0) << out;
     const std::vector<Json> d = Dumps();

@@ -24,9 +24,14 @@ void AddRuleProblems(const LevelSpec& spec, LevelProblems& out) {
 
 }  // namespace
 
-LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded) {
+LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded, const BuiltLevel* built) {
     LevelProblems problems = loaded.problems;
-    if (loaded.ok()) AddRuleProblems(*loaded.spec, problems);
+    if (loaded.ok() && built) {
+        for (LevelProblem& p : CheckLevelRules(*loaded.spec, built->root, *built->trace)) problems.push_back(std::move(p));
+        for (LevelProblem& p : CheckLevelWinnable(*loaded.spec, *built)) problems.push_back(std::move(p));
+    } else if (loaded.ok()) {
+        AddRuleProblems(*loaded.spec, problems);
+    }
     SortProblems(problems);
     return problems;
 }

@@ -7,6 +7,7 @@
 
 #include "game/content/levels/LevelLoader.h"
 #include "game/content/levels/LevelProblem.h"
+#include "game/content/levels/LevelWinRules.h"
 
 #include <string>
 
@@ -19,8 +20,9 @@ struct LevelCheckReport {
 };
 
 // The problems of one loaded (or refused) file, by line: its load problems, and when it loaded,
-// the game's rules and the winnability rules.
-LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded);
+// the game's rules and the winnability rules; on `built` when the caller has built the level
+// and baked its judged ground already (the editor's view), else on a build of their own.
+LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded, const BuiltLevel* built = nullptr);
 
 // Problems in the order the checker prints them: by file, then line, then column.
 void SortProblems(LevelProblems& problems);

@@ -61,28 +61,19 @@ class WinCheck {
 public:
     WinCheck(const LevelSpec& spec, const BuildTrace& trace, LevelProblems& out) : spec_(spec), trace_(trace), out_(out) {}
 
-    void Run(GameObject* root) {
+    // `built`'s ground (its judged ground, baked) is what the walking is judged on.
+    void Run(GameObject* root, const engine::NavMeshBakeResult& bake, const JudgedGround& ground) {
         root_ = root;
         CheckSpecValues(spec_.root);
         Collect(root, true);
         CheckPlacement();
-
-        engine::World& world = engine::World::Current();
-        // The scene's own walkable ground goes back in use once the check is done.
-        engine::NavMeshSurface* inUse = engine::NavMeshSurface::current();
-        GameObject* scratch = GameObject::Create("levelCheckNavigation");
-        auto* surface = scratch->AddComponent<engine::NavMeshSurface>();
-        surface->collectObjects = engine::NavMeshCollectObjects::Children;
-        CopyNavigation(scratch->transform());
-        const engine::NavMeshBakeResult bake = surface->Bake();
+        for (const JudgedLink& l : ground.links) links_.push_back({l.owner, l.start, l.end});
         if (!bake.ok()) {
             Problem(root, "the walkable ground does not bake into a navigation mesh (" + bake.message +
                               "): the father could not walk anywhere");
         } else {
             CheckReachable();
         }
-        world.DestroyImmediate(scratch);
-        if (inUse) inUse->MakeCurrent();
     }
 
 private:
@@ -187,10 +178,6 @@ private:
                 }
             }
         }
-    }
-
-    void CopyNavigation(engine::Transform* parent) {
-        for (const JudgedLink& l : CopyJudgedGround(root_, parent).links) links_.push_back({l.owner, l.start, l.end});
     }
 
     bool OnMesh(Vec3 p, float within, Vec3* at = nullptr) const {
@@ -363,8 +350,13 @@ JudgedGround CopyJudgedGround(GameObject* root, engine::Transform* into) {
     return out;
 }
 
-LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
+LevelProblems CheckLevelWinnable(const LevelSpec& spec, const BuiltLevel& built) {
     LevelProblems problems;
+    if (built.root && built.trace) WinCheck(spec, *built.trace, problems).Run(built.root, built.bake, built.ground);
+    return problems;
+}
+
+LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
     engine::World& world = engine::World::Current();
     BuildTrace trace;
     // Built inside an outer build and switched off before it ends, so nothing of the level wakes.
@@ -372,8 +364,20 @@ LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
     GameObject* root = BuildLevel(spec, nullptr, &trace);
     if (root) root->SetActive(false);
     world.EndBuild();
-    if (!root) return problems;
-    WinCheck(spec, trace, problems).Run(root);
+    if (!root) return {};
+    // The judged ground is baked on a scratch surface; the scene's own goes back in use after.
+    engine::NavMeshSurface* inUse = engine::NavMeshSurface::current();
+    GameObject* scratch = GameObject::Create("levelCheckNavigation");
+    auto* surface = scratch->AddComponent<engine::NavMeshSurface>();
+    surface->collectObjects = engine::NavMeshCollectObjects::Children;
+    BuiltLevel built;
+    built.root = root;
+    built.trace = &trace;
+    built.ground = CopyJudgedGround(root, scratch->transform());
+    built.bake = surface->Bake();
+    LevelProblems problems = CheckLevelWinnable(spec, built);
+    world.DestroyImmediate(scratch);
+    if (inUse) inUse->MakeCurrent();
     world.DestroyImmediate(root);
     return problems;
 }

@@ -17,6 +17,7 @@
 //     a grenade's radius, and a guard patrol that fits the level.
 #pragma once
 
+#include "engine/navigation/NavMeshBakeResult.h"
 #include "game/content/levels/LevelLoader.h"
 #include "game/content/levels/LevelProblem.h"
 
@@ -41,5 +42,15 @@ JudgedGround CopyJudgedGround(engine::GameObject* root, engine::Transform* into)
 // Builds the level once (switched off, in the current world: nothing of it wakes), bakes its
 // walkable ground on a scratch surface, and removes both again.
 LevelProblems CheckLevelWinnable(const LevelSpec& spec);
+
+// A level someone has built already (switched on or off) with its trace, and its judged ground
+// (CopyJudgedGround) baked: the checks run on it instead of building and baking their own.
+struct BuiltLevel {
+    engine::GameObject* root = nullptr;
+    const BuildTrace* trace = nullptr;
+    engine::NavMeshBakeResult bake;
+    JudgedGround ground;
+};
+LevelProblems CheckLevelWinnable(const LevelSpec& spec, const BuiltLevel& built);
 
 }  // namespace game::content
