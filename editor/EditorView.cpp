@@ -111,6 +111,25 @@ bool SelectionCentre(const EditorSession& s, Vec3& centre) {
 
 EditorView* EditorView::current() { return CurrentView(); }
 
+// Panels are told apart from the view by where they were laid out this frame, in the same
+// pointer the view uses (ImGui's own may lag behind under some X servers).
+void EditorView::NotePanel() {
+    const ImVec2 p = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    panels_.push_back({p.x, p.y, p.x + size.x, p.y + size.y});
+}
+
+bool EditorView::Inside(const PanelRect& r, Vec2 screen) {
+    const float y = float(engine::Screen::height()) - screen.y;
+    return screen.x >= r.x0 && screen.x <= r.x1 && y >= r.y0 && y <= r.y1;
+}
+
+bool EditorView::OverPanel(Vec2 screen) const {
+    for (const PanelRect& r : panels_) {
+        if (Inside(r, screen)) return true;
+    }
+    return false;
+}
+
 void EditorView::Awake() {
     CurrentView() = this;
     SetEditorGuiInput(true);
@@ -204,7 +223,7 @@ void EditorView::HandleCamera(EditorSession& s) {
     const Vec2 d = mouse - lastMouse_;
     lastMouse_ = mouse;
     const float h = float(std::max(engine::Screen::height(), 1));
-    const bool overPanels = io.WantCaptureMouse && press_ == Press::None && !orbiting_;
+    const bool overPanels = OverPanel(mouse) && press_ == Press::None && !orbiting_;
     orbiting_ = (ImGui::IsMouseDown(1) || ImGui::IsMouseDown(2)) && (orbiting_ || !overPanels);
     if (orbiting_) {
         const bool pan = ImGui::IsMouseDown(2) || (ImGui::IsMouseDown(1) && io.KeyShift);
@@ -220,9 +239,20 @@ void EditorView::HandlePointer(EditorSession& s) {
     // the global pointer, which some X servers stop updating while a button is held.
     const Vec2 mouse(engine::Input::mousePosition());
     pointer_ = mouse;
-    const bool overPanels = ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse && press_ == Press::None;
+    const bool overPanels = OverPanel(mouse) && press_ == Press::None;
     const bool adding = engine::Input::GetKey("left shift") || engine::Input::GetKey("right shift") ||
                         engine::Input::GetKey("left ctrl") || engine::Input::GetKey("right ctrl");
+    // A template pressed in the palette and let go over the view lands under the pointer.
+    if (engine::Input::GetMouseButtonDown(0) && overPanels) {
+        paletteDrag_.clear();
+        for (const auto& [rect, name] : paletteRows_) {
+            if (Inside(rect, mouse)) paletteDrag_ = name;
+        }
+    }
+    if (!paletteDrag_.empty() && !engine::Input::GetMouseButton(0)) {
+        if (!OverPanel(mouse)) Report(s, s.AddFromPalette(paletteDrag_, mouse));
+        paletteDrag_.clear();
+    }
     if (engine::Input::GetMouseButtonDown(0) && !overPanels) {
         pressAt_ = mouse;
         dragging_ = false;
@@ -363,6 +393,13 @@ void EditorView::DrawOverlay(EditorSession& s) {
             dl->AddLine(a, b, primary ? IM_COL32(255, 200, 0, 255) : IM_COL32(255, 240, 150, 255), 2.0f);
         }
     }
+    if (!paletteDrag_.empty() && !OverPanel(pointer_)) {
+        const ImVec2 p = ToGui(Vec3(pointer_, 0.0f));
+        const std::string text = "add " + paletteDrag_ + " here";
+        dl->AddCircleFilled(p, 5.0f, IM_COL32(255, 220, 60, 255));
+        dl->AddText(ImVec2(p.x + 13, p.y + 9), IM_COL32(0, 0, 0, 255), text.c_str());
+        dl->AddText(ImVec2(p.x + 12, p.y + 8), IM_COL32(255, 255, 255, 255), text.c_str());
+    }
     if (press_ == Press::Box && dragging_) {
         const ImVec2 a = ToGui(Vec3(pressAt_, 0.0f)), b = ToGui(Vec3(pointer_, 0.0f));
         dl->AddRectFilled(a, b, IM_COL32(80, 160, 255, 50));
@@ -373,7 +410,8 @@ void EditorView::DrawOverlay(EditorSession& s) {
 
 void EditorView::DrawHandles(EditorSession& s) {
     if (!handles_.visible || s.playing() || s.closeAsked) return;
-    ImDrawList* dl = ImGui::GetForegroundDrawList();
+    // Over the scene, under the panels.
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
     const HandlePart hover = press_ == Press::Handle ? part_ : PickHandle(handles_, pointer_);
     auto gui = [](Vec2 p) { return ToGui(Vec3(p, 0.0f)); };
     auto tint = [&](HandlePart part, ImU32 colour) { return hover == part ? IM_COL32(255, 255, 255, 255) : colour; };
@@ -423,6 +461,8 @@ void EditorView::OnGUI() {
     if (!sp || !ImGui::GetCurrentContext()) return;
     EditorSession& s = *sp;
     HandleCamera(s);
+    panels_.clear();
+    paletteRows_.clear();
     DrawOverlay(s);
     DrawTree(s);
     DrawPalette(s);
@@ -446,6 +486,7 @@ void EditorView::DrawTree(EditorSession& s) {
     selectedInTree_ = false;
     lastSelected_ = s.hasSelection() ? s.selected() : "";
     ImGui::Begin("Level objects");
+    NotePanel();
     ImGui::TextDisabled("%s, level %d%s", s.document().file().c_str(), s.PlayLevel(),
                         s.document().modified() ? "  (changed)" : "");
     ImGui::Separator();
@@ -507,6 +548,7 @@ void EditorView::DrawPalette(EditorSession& s) {
     ImGui::SetNextWindowPos(ImVec2(8, h * 0.58f + 16), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(std::min(360.0f, w * 0.3f), h * 0.42f - 60), ImGuiCond_Always);
     ImGui::Begin("Templates");
+    NotePanel();
     std::string filter;
     if (EditText("filter", paletteFilter_, filter)) paletteFilter_ = filter;
     // Where new objects go: the level's top, or a group the designer picked.
@@ -519,12 +561,16 @@ void EditorView::DrawPalette(EditorSession& s) {
     }
     ImGui::SameLine();
     if (ImGui::SmallButton("top")) s.paletteGroup.clear();
-    ImGui::TextDisabled("double-click: add on the ground in the view's middle");
+    ImGui::TextDisabled("double-click: add in the view's middle; or drag into the view");
     ImGui::BeginChild("list");
     for (const std::string& name : engine::Templates::Names()) {
         if (name.rfind("editor.", 0) == 0) continue;
         if (!paletteFilter_.empty() && name.find(paletteFilter_) == std::string::npos) continue;
         ImGui::Selectable(name.c_str(), false, ImGuiSelectableFlags_AllowDoubleClick);
+        if (ImGui::IsItemVisible()) {
+            const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+            paletteRows_.push_back({{lo.x, lo.y, hi.x, hi.y}, name});
+        }
         if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(0)) {
             // On the surface under the middle of the view (between the panels), at the height
             // the template stands at in the shipped levels.
@@ -543,6 +589,7 @@ void EditorView::DrawProblems(EditorSession& s) {
     ImGui::SetNextWindowPos(ImVec2(w - pw - 8, h * 0.66f + 16), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(pw, h * 0.34f - 60), ImGuiCond_Always);
     ImGui::Begin("Problems");
+    NotePanel();
     const NavReport& nav = s.nav();
     if (nav.status == "complete") {
         ImGui::TextColored(ImVec4(0.3f, 0.9f, 0.4f, 1), "path to the finish: %zu corners (N shows it)%s", nav.path.size(),
@@ -576,6 +623,7 @@ void EditorView::DrawStatus(EditorSession& s) {
     ImGui::SetNextWindowSize(ImVec2(w - 16, 32), ImGuiCond_Always);
     ImGui::Begin("##status", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoInputs);
+    NotePanel();
     ImGui::Text("%s   |   %s (G)   |   %.0f fps   |   right drag: orbit   middle / shift+right: pan   wheel: zoom   "
                 "C: follow view   N: nav mesh   P: play   Ctrl+Z/Y/S/D/C/V/G, Del",
                 s.status.c_str(), s.snap.Describe().c_str(), double(fps_));
@@ -604,6 +652,7 @@ void EditorView::DrawFileMenu(EditorSession& s) {
     ImGui::SetNextWindowPos(ImVec2(tw + 16, 8), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(std::max(200.0f, w - tw - pw - 32), 0), ImGuiCond_Always);
     ImGui::Begin("File", nullptr, ImGuiWindowFlags_NoResize);
+    NotePanel();
     if (fileName_.empty()) fileName_ = s.document().path();
     std::string typed;
     if (EditText("file", fileName_, typed)) fileName_ = typed;

@@ -47,6 +47,12 @@ private:
     void DrawHandles(EditorSession& s);
     void DrawFileMenu(EditorSession& s);
     void DrawCloseQuestion(EditorSession& s);
+    struct PanelRect {
+        float x0, y0, x1, y1;  // ImGui pixels, origin top left
+    };
+    void NotePanel();  // the window just begun covers the view there
+    static bool Inside(const PanelRect& r, engine::Vec2 screen);
+    bool OverPanel(engine::Vec2 screen) const;
     void DrawOverlay(EditorSession& s);
     void DrawTree(EditorSession& s);
     void DrawTreeNode(EditorSession& s, const std::string& object);
@@ -75,6 +81,9 @@ private:
     float anchorYaw_ = 0.0f;
     HandleLayout handles_, pressHandles_;  // now, and as they stood when the drag began
     std::string paletteFilter_;
+    std::vector<PanelRect> panels_;
+    std::vector<std::pair<PanelRect, std::string>> paletteRows_;
+    std::string paletteDrag_;  // a template pressed in the palette, dropped where it is let go
     bool scrollTreeToSelection_ = false;
     bool selectedInTree_ = false;  // the tree made the selection: it stays where it is
     std::string lastSelected_;
