@@ -5,6 +5,9 @@
 #include "app/GameHost.h"
 #include "editor/EditorSession.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/content/Content.h"
+#include "game/content/levels/LevelChecker.h"
 #include "engine/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>
@@ -15,17 +18,40 @@
 
 namespace {
 
-void EditTheLargestLevel(benchmark::State& state) {
-    engine::Debug::SetEcho(false);
-    const std::string folder = std::string(BRIMVALE_SOURCE_DIR) + "/assets/levels";
+std::string LargestLevel() {
     std::string largest;
     std::uintmax_t size = 0;
-    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+    for (const auto& e : std::filesystem::directory_iterator(std::string(BRIMVALE_SOURCE_DIR) + "/assets/levels")) {
         if (e.path().extension() == ".json" && e.file_size() > size) {
             size = e.file_size();
             largest = e.path().string();
         }
     }
+    return largest;
+}
+
+// What the game now spends once per level when it first places it: the checker's judgement
+// (the game's rules and what winning needs) on top of reading the file.
+void JudgeTheLargestLevelAsItIsFirstPlaced(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    engine::World world;
+    game::content::RegisterGameContent();
+    const std::string largest = LargestLevel();
+    const bool judge = state.range(0) != 0;
+    size_t problems = 0;
+    for (auto _ : state) {
+        const game::content::LevelLoadResult r = game::content::LoadLevelFile(largest, "level.bench");
+        if (judge) problems = game::content::CheckLoadedLevel(r).size();
+        benchmark::DoNotOptimize(r);
+    }
+    state.counters["problems"] = double(problems);
+    state.SetLabel(judge ? "read and judged" : "read only");
+}
+BENCHMARK(JudgeTheLargestLevelAsItIsFirstPlaced)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void EditTheLargestLevel(benchmark::State& state) {
+    engine::Debug::SetEcho(false);
+    const std::string largest = LargestLevel();
     const std::string data = (std::filesystem::temp_directory_path() / "brimvale-editor-bench").string();
     app::Options o;
     o.headless = true;
@@ -39,7 +65,6 @@ void EditTheLargestLevel(benchmark::State& state) {
             return;
         }
         editor::EditorSession& s = *editor::EditorSession::current();
-        std::string error;
         s.Select(s.document().Children("").front());
         float step = 0.1f;
         for (auto _ : state) {

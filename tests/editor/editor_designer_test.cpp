@@ -331,7 +331,7 @@ TEST_F(EditorDesigner, ObjectsCopiedFromOneLevelArePastedIntoAnotherThatThenPlay
     size_t arcs = 0;
     const Json saved = Json::parse(Read(second));
     for (const auto& c : saved["children"]) {
-        if (c["name"] == "Coins") {
+        if (c.value("name", "") == "Coins") {
             for (const auto& coin : c["children"]) arcs += coin.value("template", "") == "coinArc";
         }
     }

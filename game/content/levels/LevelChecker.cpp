@@ -17,9 +17,14 @@ void SortProblems(LevelProblems& problems) {
 
 namespace {
 
+void AddBuiltProblems(const LevelSpec& spec, const BuiltLevel& built, LevelProblems& out) {
+    for (LevelProblem& p : CheckLevelRules(spec, built.root, *built.trace)) out.push_back(std::move(p));
+    for (LevelProblem& p : CheckLevelWinnable(spec, built)) out.push_back(std::move(p));
+}
+
+// One build of the level serves both sets of rules.
 void AddRuleProblems(const LevelSpec& spec, LevelProblems& out) {
-    for (LevelProblem& p : CheckLevelRules(spec)) out.push_back(std::move(p));
-    for (LevelProblem& p : CheckLevelWinnable(spec)) out.push_back(std::move(p));
+    WithBuiltLevel(spec, [&](const BuiltLevel& built) { AddBuiltProblems(spec, built, out); });
 }
 
 }  // namespace
@@ -27,8 +32,7 @@ void AddRuleProblems(const LevelSpec& spec, LevelProblems& out) {
 LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded, const BuiltLevel* built) {
     LevelProblems problems = loaded.problems;
     if (loaded.ok() && built) {
-        for (LevelProblem& p : CheckLevelRules(*loaded.spec, built->root, *built->trace)) problems.push_back(std::move(p));
-        for (LevelProblem& p : CheckLevelWinnable(*loaded.spec, *built)) problems.push_back(std::move(p));
+        AddBuiltProblems(*loaded.spec, *built, problems);
     } else if (loaded.ok()) {
         AddRuleProblems(*loaded.spec, problems);
     }

@@ -356,7 +356,7 @@ LevelProblems CheckLevelWinnable(const LevelSpec& spec, const BuiltLevel& built)
     return problems;
 }
 
-LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
+void WithBuiltLevel(const LevelSpec& spec, const std::function<void(const BuiltLevel&)>& check) {
     engine::World& world = engine::World::Current();
     BuildTrace trace;
     // Built inside an outer build and switched off before it ends, so nothing of the level wakes.
@@ -364,7 +364,7 @@ LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
     GameObject* root = BuildLevel(spec, nullptr, &trace);
     if (root) root->SetActive(false);
     world.EndBuild();
-    if (!root) return {};
+    if (!root) return;
     // The judged ground is baked on a scratch surface; the scene's own goes back in use after.
     engine::NavMeshSurface* inUse = engine::NavMeshSurface::current();
     GameObject* scratch = GameObject::Create("levelCheckNavigation");
@@ -375,10 +375,15 @@ LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
     built.trace = &trace;
     built.ground = CopyJudgedGround(root, scratch->transform());
     built.bake = surface->Bake();
-    LevelProblems problems = CheckLevelWinnable(spec, built);
+    check(built);
     world.DestroyImmediate(scratch);
     if (inUse) inUse->MakeCurrent();
     world.DestroyImmediate(root);
+}
+
+LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
+    LevelProblems problems;
+    WithBuiltLevel(spec, [&](const BuiltLevel& built) { problems = CheckLevelWinnable(spec, built); });
     return problems;
 }
 

@@ -21,6 +21,7 @@
 #include "game/content/levels/LevelLoader.h"
 #include "game/content/levels/LevelProblem.h"
 
+#include <functional>
 #include <vector>
 
 namespace game::content {
@@ -52,5 +53,8 @@ struct BuiltLevel {
     JudgedGround ground;
 };
 LevelProblems CheckLevelWinnable(const LevelSpec& spec, const BuiltLevel& built);
+// Builds the level switched off with its judged ground baked on a scratch surface, hands both
+// to `check`, and removes them again (the scene's own walkable ground back in use).
+void WithBuiltLevel(const LevelSpec& spec, const std::function<void(const BuiltLevel&)>& check);
 
 }  // namespace game::content
