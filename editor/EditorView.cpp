@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace editor {
@@ -656,12 +657,22 @@ void EditorView::DrawFileMenu(EditorSession& s) {
     if (fileName_.empty()) fileName_ = s.document().path();
     std::string typed;
     if (EditText("file", fileName_, typed)) fileName_ = typed;
-    const bool unsaved = !s.CanClose();
+    // Open and New leave the level: with unsaved changes they ask first, as closing does.
+    auto leaveFor = [&](const char* what, std::function<std::string()> action) {
+        if (s.CanClose()) {
+            Report(s, action());
+            return;
+        }
+        afterQuestion_ = std::move(action);
+        question_ = what;
+        s.AskToClose();
+    };
+    const std::string file = fileName_;
     if (ImGui::Button("Save as")) Report(s, s.SaveAs(fileName_));
     ImGui::SameLine();
-    if (ImGui::Button("Open")) Report(s, unsaved ? "save the changes first (Ctrl+S), or discard them by opening again" : s.Open(fileName_));
+    if (ImGui::Button("Open")) leaveFor("opening another level", [&s, file] { return s.Open(file); });
     ImGui::SameLine();
-    if (ImGui::Button("New")) Report(s, unsaved ? "save the changes first (Ctrl+S)" : s.New(fileName_));
+    if (ImGui::Button("New")) leaveFor("starting a new level", [&s, file] { return s.New(file); });
     if (ImGui::CollapsingHeader("level files here")) {
         ImGui::BeginChild("files", ImVec2(0, 140));
         for (const std::string& f : LevelFilesBeside(fileName_.empty() ? s.document().path() : fileName_)) {
@@ -680,19 +691,35 @@ void EditorView::DrawCloseQuestion(EditorSession& s) {
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("%s has changes that are not saved.", s.document().file().c_str());
-        ImGui::Text("Save them before closing?");
+        ImGui::Text("Save them before %s?", afterQuestion_ ? question_.c_str() : "closing");
         ImGui::Separator();
+        // The answer: closing the editor, or what the file menu was asked to do.
+        auto then = [&](bool save) {
+            if (!afterQuestion_) {
+                if (save) Report(s, s.CloseSaving());
+                else s.CloseDiscarding();
+                return;
+            }
+            const std::string e = save ? s.Save() : "";
+            if (e.empty()) {
+                s.CancelClose();
+                Report(s, afterQuestion_());
+            }
+            Report(s, e);
+            afterQuestion_ = {};
+        };
         if (ImGui::Button("Save")) {
-            Report(s, s.CloseSaving());
+            then(true);
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();
         if (ImGui::Button("Discard")) {
-            s.CloseDiscarding();
+            then(false);
             ImGui::CloseCurrentPopup();
         }
         ImGui::SameLine();
         if (ImGui::Button("Cancel") || ImGui::IsKeyPressed(ImGuiKey_Escape)) {
+            afterQuestion_ = {};
             s.CancelClose();
             ImGui::CloseCurrentPopup();
         }

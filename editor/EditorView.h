@@ -19,6 +19,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,9 @@ private:
     bool selectedInTree_ = false;  // the tree made the selection: it stays where it is
     std::string lastSelected_;
     std::string fileName_;  // typed into the file menu
+    // What the file menu was asked to do once the unsaved-changes question is answered.
+    std::function<std::string()> afterQuestion_;
+    std::string question_;
     float fps_ = 0.0f;
 };
 
