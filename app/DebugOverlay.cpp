@@ -77,7 +77,7 @@ void DebugOverlay::OnGUI() {
     style.alignment = engine::TextAnchor::LowerLeft;
     style.fontSize = font;
     style.color = engine::Color::White();
-    engine::GUI::Label({w * 0.03f, h - font * 2.0f, w, float(font) * 1.5f}, line, style);
+    engine::GUI::Label({w * 0.03f, h - font * 2.0f - statsMarginBottom, w, float(font) * 1.5f}, line, style);
 }
 
 }  // namespace app

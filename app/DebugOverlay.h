@@ -1,5 +1,6 @@
 // The debug overlay: what a desktop run cannot feel or would not otherwise see. It flashes a
-// "buzz" badge while the phone would vibrate, and with the F key shows the frame statistics
+// "buzz" badge while the phone would vibrate, and with the F key (F3 in the level editor, where F
+// frames the selection) shows the frame statistics
 // (frame time, draw calls, triangles) and the game's own frame-rate counter (FPSDisplay, the
 // red rate across the top). It lives across scene loads.
 #pragma once
@@ -18,6 +19,8 @@ public:
     // The key that shows and hides the statistics: F in the game; the level editor, where F
     // frames the selection, gives it F3.
     std::string statsKey = "f";
+    // Pixels kept free under the statistics line (the editor's status bar).
+    float statsMarginBottom = 0.0f;
 
     void Update() override;
     void OnGUI() override;

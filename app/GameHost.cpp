@@ -251,6 +251,7 @@ bool GameHost::Start() {
     DebugOverlay* overlay = DebugOverlay::Create();
     if (m.editor) {
         overlay->statsKey = "f3";
+        overlay->statsMarginBottom = 48.0f;
         editor::EditorSession* session = m.editor.get();
         m.world.RegisterScene(editor::kEditorScene, "Editor", [session] { session->BuildScene(); });
         auto* watch = engine::GameObject::Create("EditorPlayWatch");
