@@ -283,12 +283,20 @@ void EditorView::HandlePointer(EditorSession& s) {
             for (const std::string& o : s.selection()) {
                 for (auto* go : s.BuiltObjectsOf(o)) {
                     engine::Transform* t = go->transform();
-                    origins_.push_back({t, t->position(), t->localScale(), t->rotation()});
+                    origins_.push_back({engine::Ref<engine::GameObject>(go), t->position(), t->localScale(), t->rotation()});
                 }
             }
             anchor_ = origins_.empty() ? Vec3(0.0f) : origins_.front().position;
+            dragRevision_ = s.document().revision();
             anchorYaw_ = FileYaw(s);
         }
+    }
+    // The level changed under the drag (an undo, a script): the drag ends, nothing is written.
+    if (press_ != Press::None && press_ != Press::Box && s.document().revision() != dragRevision_) {
+        press_ = Press::None;
+        dragging_ = false;
+        drag_ = HandleDrag{};
+        origins_.clear();
     }
     if (press_ != Press::None && engine::Input::GetMouseButton(0)) {
         if (!dragging_ && glm::length(mouse - pressAt_) > 4.0f) dragging_ = true;
@@ -319,9 +327,11 @@ void EditorView::PreviewDrag(EditorSession& s) {
     // The built objects follow the drag until the release writes it into the file.
     const engine::Quat turn = glm::angleAxis(drag_.degrees * 3.14159265f / 180.0f, Vec3(0.0f, 1.0f, 0.0f));
     for (const Origin& o : origins_) {
-        o.transform->SetPosition(o.position + drag_.move);
-        o.transform->SetRotation(turn * o.rotation);
-        o.transform->SetLocalScale(o.scale * drag_.factor);
+        if (!o.object) continue;
+        engine::Transform* t = o.object->transform();
+        t->SetPosition(o.position + drag_.move);
+        t->SetRotation(turn * o.rotation);
+        t->SetLocalScale(o.scale * drag_.factor);
     }
 }
 
@@ -339,8 +349,8 @@ void EditorView::CommitDrag(EditorSession& s) {
     } else if (drag_.move != Vec3(0.0f)) {
         // The file holds local positions: the drag is turned into the parent's space.
         Vec3 local = drag_.move;
-        if (!origins_.empty()) {
-            if (engine::Transform* parent = origins_.front().transform->parent()) {
+        if (!origins_.empty() && origins_.front().object) {
+            if (engine::Transform* parent = origins_.front().object->transform()->parent()) {
                 local = parent->InverseTransformPoint(origins_.front().position + drag_.move) -
                         parent->InverseTransformPoint(origins_.front().position);
             }

@@ -17,7 +17,9 @@
 
 #include "editor/Handles.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 #include <functional>
 #include <string>
@@ -73,11 +75,12 @@ private:
     HandleDrag drag_;
     // The selection's built objects as they stood when the drag began.
     struct Origin {
-        engine::Transform* transform;
+        engine::Ref<engine::GameObject> object;
         engine::Vec3 position, scale;
         engine::Quat rotation;
     };
     std::vector<Origin> origins_;
+    uint64_t dragRevision_ = 0;  // the document's revision the drag began on
     engine::Vec3 anchor_{0.0f};
     float anchorYaw_ = 0.0f;
     HandleLayout handles_, pressHandles_;  // now, and as they stood when the drag began
