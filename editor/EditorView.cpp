@@ -326,10 +326,16 @@ void EditorView::PreviewDrag(EditorSession& s) {
     drag_ = DragHandle(*cam, pressHandles_, part_, pressAt_, pointer_, s.snap, anchor_, anchorYaw_);
     // The built objects follow the drag until the release writes it into the file.
     const engine::Quat turn = glm::angleAxis(drag_.degrees * 3.14159265f / 180.0f, Vec3(0.0f, 1.0f, 0.0f));
+    // Several objects turn about the middle of their places, as the file will have them.
+    Vec3 middle(0.0f);
+    if (s.selection().size() > 1) {
+        for (const Origin& o : origins_) middle += o.position / float(origins_.size());
+    }
     for (const Origin& o : origins_) {
         if (!o.object) continue;
         engine::Transform* t = o.object->transform();
-        t->SetPosition(o.position + drag_.move);
+        const Vec3 at = s.selection().size() > 1 ? middle + turn * (o.position - middle) : o.position;
+        t->SetPosition(at + drag_.move);
         t->SetRotation(turn * o.rotation);
         t->SetLocalScale(o.scale * drag_.factor);
     }

@@ -430,7 +430,19 @@ std::string LevelDocument::Rotate(const std::vector<std::string>& objects, float
         if (object.empty()) return "the level's root is placed by the game; rotate its children";
     }
     const std::string what = objects.size() == 1 ? NameOf(objects[0]) : std::to_string(objects.size()) + " objects";
+    // Several objects of one parent turn together, about the middle of their places.
+    bool together = objects.size() > 1;
+    for (const std::string& object : objects) together = together && ParentOf(object) == ParentOf(objects.front());
     return Change("rotate " + what, [&](Json& d) -> std::string {
+        engine::Vec3 middle(0.0f);
+        if (together) {
+            for (const std::string& object : objects) {
+                engine::Vec3 p(0.0f);
+                if (const Json* o = Walk(d, object)) ReadTriple(*o, "position", p);
+                middle += p / float(objects.size());
+            }
+        }
+        const float a = degrees * 3.14159265f / 180.0f;
         for (const std::string& object : objects) {
             Json* o = Walk(d, object);
             if (!o) return "no object at " + object;
@@ -439,6 +451,13 @@ std::string LevelDocument::Rotate(const std::vector<std::string>& objects, float
             r.y = std::fmod(r.y + degrees, 360.0f);
             if (std::string e = WriteTriple(*o, "rotation", r, 10.0, game::content::kMaxDegrees, "degrees"); !e.empty())
                 return e;
+            if (!together) continue;
+            engine::Vec3 p(0.0f);
+            if (std::string e = ReadTriple(*o, "position", p); !e.empty()) return e;
+            // A positive turn takes +Z towards +X, as the rotation's yaw does.
+            const engine::Vec3 off = p - middle;
+            p = middle + engine::Vec3(off.x * std::cos(a) + off.z * std::sin(a), off.y, -off.x * std::sin(a) + off.z * std::cos(a));
+            if (std::string e = WriteTriple(*o, "position", p, 100.0, game::content::kMaxCoordinate, "m"); !e.empty()) return e;
         }
         return "";
     });

@@ -79,7 +79,8 @@ public:
     // Adds `delta` to the object's position (its template's own position counts as the origin).
     std::string Move(const std::string& object, engine::Vec3 delta);
     // The same for several objects at once, as one step (and rotations about the vertical,
-    // scale factors, deletion, duplication, grouping under a new object of their parent).
+    // several objects of one parent turning about the middle of their places; scale factors,
+    // deletion, duplication, grouping under a new object of their parent).
     // Values are rounded (centimetres, tenths of a degree) and held to the loader's limits.
     std::string MoveAll(const std::vector<std::string>& objects, engine::Vec3 delta);
     std::string Rotate(const std::vector<std::string>& objects, float degrees);

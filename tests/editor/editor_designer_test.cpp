@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -261,6 +262,16 @@ TEST_F(EditorDesigner, ABoxDragSelectsThreeObjectsThatMoveAndUndoAsOneStep) {
     for (const std::string& o : s.selection()) EXPECT_EQ((*s.document().At(o))["position"][2], 15);
     ASSERT_TRUE(s.Undo());
     EXPECT_EQ(s.document().root(), before) << "one step back undoes the three";
+    // Turned a quarter together, the row stands across the track about its middle coin.
+    ASSERT_EQ(s.RotateSelected(90.0f), "");
+    std::vector<Json> turned;
+    for (const std::string& o : s.selection()) turned.push_back((*s.document().At(o))["position"]);
+    std::sort(turned.begin(), turned.end(), [](const Json& a, const Json& b) { return a[2] < b[2]; });
+    EXPECT_EQ(turned[0], Json::parse("[0, 1, 10]"));
+    EXPECT_EQ(turned[1], Json::parse("[0, 1, 12]"));
+    EXPECT_EQ(turned[2], Json::parse("[0, 1, 14]"));
+    for (const std::string& o : s.selection()) EXPECT_EQ((*s.document().At(o))["rotation"][1], 90);
+    ASSERT_TRUE(s.Undo());
     // Duplicate, group and delete act on all three at once, each one step.
     ASSERT_EQ(s.DuplicateSelected(), "");
     EXPECT_EQ(s.selection().size(), 3u) << "the copies are selected";
