@@ -2,8 +2,8 @@
 
 #include "editor/EditorSession.h"
 #include "engine/core/Camera.h"
-#include "game/content/levels/JsonSource.h"
-#include "game/content/levels/LevelLoader.h"
+#include "game/levels/JsonSource.h"
+#include "game/levels/LevelLoader.h"
 
 #include <cmath>
 

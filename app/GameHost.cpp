@@ -14,15 +14,10 @@
 #include "app/GalleryScene.h"
 #include "app/SessionRecorder.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/audio/Sfx.h"
-#include "engine/animation/AnimationSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "game/content/GameAssembly.h"
 #include "engine/render/Window.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/RectTransform.h"
@@ -31,9 +26,7 @@
 #include "engine/platform/DeviceInfo.h"
 #include "engine/platform/InternetProbe.h"
 #include "engine/platform/LocalNotifications.h"
-#include "engine/platform/PlatformSystem.h"
 #include "engine/platform/ads/AdNetwork.h"
-#include "engine/platform/ads/AdSystem.h"
 #include "engine/storage/DataDir.h"
 #include "engine/storage/Prefs.h"
 #include "engine/storage/WriteBatch.h"
@@ -41,7 +34,7 @@
 #include "game/bot/Autoplay.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/debug/StateDump.h"
 #include "game/services/ServicesDriver.h"
 
@@ -76,15 +69,7 @@ void StartSessionLog(const std::string& dataDir, bool verbose) {
 struct GameHost::Impl {
     Options options;
     engine::World world;
-    engine::InputSystem input;
-    engine::PlatformSystem platform;
-    engine::AdSystem ads;
-    engine::AudioSystem audio;
-    engine::UISystem ui;
-    engine::PhysicsSystem physics;
-    engine::NavigationSystem navigation;
-    engine::TweenSystem tweens;
-    engine::AnimationSystem animation;
+    std::optional<game::GameSystems> systems;
     std::unique_ptr<engine::RenderSystem> render;
     bool windowOpen = false;
     // The driver script, read and checked once at start-up.
@@ -103,9 +88,8 @@ struct GameHost::Impl {
         // Objects go first, while the systems they talk to are alive; then the systems leave
         // the world, then the window they draw into.
         world.DestroyAllObjects();
-        for (engine::EngineSystem* s : std::initializer_list<engine::EngineSystem*>{
-                 &input, &platform, &ads, &ui, &physics, &navigation, &tweens, &animation, &audio, render.get()})
-            world.RemoveSystem(s);
+        systems.reset();
+        if (render) world.RemoveSystem(render.get());
         render.reset();
         if (windowOpen) engine::Window::Close();
         engine::InternetProbe::Shutdown();
@@ -211,15 +195,7 @@ bool GameHost::Start() {
     // Read on a worker: the first frame plays nothing, and the first sound waits for the rest.
     engine::Sfx::LoadLibraryInBackground(AssetsFolder() + "/sounds");
 
-    m.world.AddSystem(&m.input);
-    m.world.AddSystem(&m.platform);
-    m.world.AddSystem(&m.ads);
-    m.world.AddSystem(&m.ui);
-    m.world.AddSystem(&m.physics);
-    m.world.AddSystem(&m.navigation);
-    m.world.AddSystem(&m.tweens);
-    m.world.AddSystem(&m.animation);
-    m.world.AddSystem(&m.audio);
+    m.systems.emplace(m.world);
 
     AddReplayCommands(m.commands);
     if (!m.options.script.empty()) {
@@ -247,7 +223,7 @@ bool GameHost::Start() {
         m.recorder = std::make_unique<SessionRecorder>(m.options.record, header);
     }
 
-    game::RegisterScenes();
+    game::AssembleGame();
     DebugOverlay* overlay = DebugOverlay::Create();
     if (m.editor) {
         overlay->statsKey = "f3";

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 
 #include "bench/TweenScenario.h"
 

@@ -8,9 +8,10 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "game/content/GameAssembly.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/core/StaticChecks.h"
 
 #include <benchmark/benchmark.h>
@@ -55,17 +56,9 @@ BENCHMARK(PlaceOneLevel)->Unit(benchmark::kMicrosecond);
 void BuildGameplayScene(benchmark::State& state) {
     engine::Debug::SetEcho(false);
     engine::World world;
-    engine::InputSystem input;
-    engine::PhysicsSystem physics;
-    engine::NavigationSystem navigation;
-    engine::TweenSystem tweens;
-    engine::UISystem ui;
-    for (engine::EngineSystem* s : {static_cast<engine::EngineSystem*>(&input), static_cast<engine::EngineSystem*>(&physics),
-                                    static_cast<engine::EngineSystem*>(&navigation), static_cast<engine::EngineSystem*>(&tweens),
-                                    static_cast<engine::EngineSystem*>(&ui)}) {
-        world.AddSystem(s);
-    }
-    game::RegisterScenes();
+    game::GameSystems systems(world, game::GameSystems::Input | game::GameSystems::Ui | game::GameSystems::Physics |
+                                         game::GameSystems::Navigation | game::GameSystems::Tweens);
+    game::AssembleGame();
     StaticChecks::currentLevel = int(state.range(0));
     StaticChecks::HighestUnlockedLevel = StaticChecks::currentLevel;
     for (auto _ : state) {
@@ -73,11 +66,6 @@ void BuildGameplayScene(benchmark::State& state) {
         benchmark::DoNotOptimize(world.objectCount());
     }
     state.counters["objects"] = double(world.objectCount());
-    for (engine::EngineSystem* s : {static_cast<engine::EngineSystem*>(&ui), static_cast<engine::EngineSystem*>(&tweens),
-                                    static_cast<engine::EngineSystem*>(&navigation), static_cast<engine::EngineSystem*>(&physics),
-                                    static_cast<engine::EngineSystem*>(&input)}) {
-        world.RemoveSystem(s);
-    }
 }
 BENCHMARK(BuildGameplayScene)->Arg(1)->Arg(12)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/content/Content.h"
-#include "game/content/levels/LevelChecker.h"
+#include "game/levels/LevelChecker.h"
 #include "engine/storage/Prefs.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // Goal: under 1 ms. Read the median.
 #include "engine/input/Input.h"
 #include "game/bot/AutoplayRunner.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
 
 #include "HeadlessGame.h"

@@ -9,7 +9,7 @@
 // Read the medians.
 #include "engine/input/Input.h"
 #include "game/bot/AutoplayRunner.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
 
 #include "HeadlessGame.h"

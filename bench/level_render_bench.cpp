@@ -25,13 +25,14 @@
 #include "engine/platform/InternetProbe.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "game/content/GameAssembly.h"
 #include "engine/render/Window.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UISystem.h"
 #include "game/bot/AutoplayRunner.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 
@@ -75,28 +76,20 @@ bool OpenWindow() {
 // The app's world with a window: the systems scene_shot and the game run.
 struct WindowedGame {
     World world;
-    InputSystem input;
-    PhysicsSystem physics;
-    NavigationSystem navigation;
-    AnimationSystem animation;
-    TweenSystem tweens;
-    UISystem ui;
     RenderSystem render;
+    game::GameSystems systems{world, game::GameSystems::kLevel};
 
     WindowedGame() {
         Random::InitState(7);
         InternetProbe::SetOverride(true);
         StaticChecks::ResetToLaunchValues();
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&input, &physics, &navigation, &animation, &tweens, &ui, &render})
-            world.AddSystem(s);
-        game::RegisterScenes();
+        systems.Add(&render);
+        game::AssembleGame();
         world.LoadScene(game::kStartupScene);
         for (int i = 0; i < 120 && !GameplayManager::_instance(); ++i) world.Frame(kDt);
     }
     ~WindowedGame() {
         world.DestroyAllObjects();
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&render, &ui, &tweens, &animation, &navigation, &physics, &input})
-            world.RemoveSystem(s);
     }
 
     // Into play on `level`, `seconds` of it walked by the bot.

@@ -12,16 +12,16 @@
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "game/content/look/SharedLook.h"
+#include "game/look/SharedLook.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
-#include "game/content/levels/JsonSource.h"
-#include "game/content/levels/LevelLoader.h"
-#include "game/content/levels/LevelChecker.h"
-#include "game/content/levels/LevelWinRules.h"
-#include "game/content/levels/StarterLevel.h"
-#include "game/content/scene/SceneHooks.h"
-#include "game/core/StaticChecks.h"
+#include "game/content/scene/PlayLevel.h"
+#include "game/levels/JsonSource.h"
+#include "game/levels/LevelChecker.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/LevelRules.h"
+#include "game/levels/LevelWinRules.h"
+#include "game/levels/StarterLevel.h"
 #include "game/gameplay/GameplayManager.h"
 
 #include <algorithm>
@@ -49,7 +49,6 @@ EditorSession*& Current() {
 const Vec3 kStart{0.0f, 0.0f, 0.0f};
 // How long the result screen stays up before the editor comes back.
 constexpr double kResultLinger = 2.5;
-const char* kPlayHook = "editorLevel";
 
 std::string Flat(Vec3 p) {
     char buf[64];
@@ -114,7 +113,7 @@ void SetFog(bool on) {
 
 EditorSession::EditorSession() { Current() = this; }
 EditorSession::~EditorSession() {
-    game::content::SetGameplaySceneHook(kPlayHook, {});
+    game::content::StopPlayingChosenLevel();
     if (Current() == this) Current() = nullptr;
 }
 EditorSession* EditorSession::current() { return Current(); }
@@ -810,21 +809,7 @@ std::string EditorSession::Play() {
     }
     const int level = PlayLevel();
     engine::TemplateRef tmpl = r.levelTemplate;
-    game::content::SetGameplaySceneHook(kPlayHook, [tmpl, level](const game::content::GameplaySceneRefs& s) {
-        GameplayManager* gm = s.gameplayManager;
-        if (!gm) return;
-        auto& low = gm->lowLevelsGraphicsPrefabs;
-        auto& medium = gm->MediumLevelsGraphicsPrefabs;
-        if (level <= int(low.size())) {
-            low[size_t(level - 1)] = tmpl;
-        } else if (!medium.empty()) {
-            medium[size_t((level - 1) % int(medium.size()))] = tmpl;
-        } else {
-            low = {tmpl};
-        }
-        // Every attempt from the editor plays this level, whatever the save says.
-        StaticChecks::currentLevel = low.size() == 1 && level > 1 && medium.empty() ? 1 : level;
-    });
+    game::content::PlayLevelInEveryAttempt(tmpl, level);
     playing_ = true;
     resultSeenAt_ = -1.0;
     engine::World& world = engine::World::Current();
@@ -850,7 +835,7 @@ void EditorSession::WatchPlay() {
 
 void EditorSession::StopPlaying() {
     if (!playing_) return;
-    game::content::SetGameplaySceneHook(kPlayHook, {});
+    game::content::StopPlayingChosenLevel();
     playing_ = false;
     engine::World::Current().LoadSceneAsync(kEditorScene);
     status = "back from playing";

@@ -11,8 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "game/content/levels/LevelLoader.h"
-#include "game/content/levels/LevelWinRules.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/LevelWinRules.h"
 
 #include <nlohmann/json.hpp>
 

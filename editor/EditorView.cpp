@@ -10,7 +10,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/render/ImGuiBackends.h"
 #include "engine/render/Window.h"
-#include "game/content/levels/ComponentRegistry.h"
+#include "game/levels/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,8 @@
 #include "editor/FieldSchema.h"
 
+#include "game/levels/ComponentRegistry.h"
+
+#include <algorithm>
 #include <map>
 
 namespace editor {
@@ -41,7 +44,11 @@ const std::vector<FieldInfo>& ObjectFields() {
     return fields;
 }
 
-const std::vector<FieldInfo>& ComponentFields(const std::string& type) {
+namespace {
+
+// What the inspector offers for the fields a parser reads in its own way ("value" in the
+// level format's schema): the built-in types' richer descriptions.
+const std::vector<FieldInfo>& BuiltinFields(const std::string& type) {
     static const std::map<std::string, std::vector<FieldInfo>> known = {
         {"BoxCollider",
          {{"center", FieldType::Vec3, "[0, 0, 0]", {}}, {"size", FieldType::Vec3, "[1, 1, 1]", {}},
@@ -81,6 +88,36 @@ const std::vector<FieldInfo>& ComponentFields(const std::string& type) {
     static const std::vector<FieldInfo> none;
     auto it = known.find(type);
     return it == known.end() ? none : it->second;
+}
+
+FieldType FromSchema(const std::string& t) {
+    static const std::map<std::string, FieldType> types = {
+        {"number", FieldType::Number},  {"int", FieldType::Int},          {"bool", FieldType::Bool},
+        {"string", FieldType::String},  {"[x, y, z]", FieldType::Vec3},   {"colour", FieldType::Colour},
+        {"choice", FieldType::Choice},  {"object path", FieldType::Path}, {"[object paths]", FieldType::Paths},
+        {"[strings]", FieldType::Strings},
+    };
+    auto it = types.find(t);
+    return it == types.end() ? FieldType::Object : it->second;
+}
+
+}  // namespace
+
+const std::vector<FieldInfo>& ComponentFields(const std::string& type) {
+    // From the level format's schema (what the type's parser reads), once per type.
+    static std::map<std::string, std::vector<FieldInfo>> cache;
+    auto [it, fresh] = cache.try_emplace(type);
+    if (!fresh) return it->second;
+    const std::vector<FieldInfo>& builtin = BuiltinFields(type);
+    for (const game::content::FieldSpec& f : game::content::ComponentSchema(type)) {
+        auto described = std::find_if(builtin.begin(), builtin.end(), [&](const FieldInfo& b) { return b.key == f.name; });
+        if (described != builtin.end()) {
+            it->second.push_back(*described);
+        } else if (f.type != "value") {
+            it->second.push_back({f.name, FromSchema(f.type), f.required ? "required" : f.defaultText, f.choices});
+        }
+    }
+    return it->second;
 }
 
 FieldType TypeOfValue(const nlohmann::ordered_json& v) {

@@ -1,6 +1,8 @@
 // The fields the level format knows, with their types, for the inspector: every object field,
-// and the fields of the built-in component types. Types other folders register show the
-// fields their entries hold, typed by value (their parsers do not publish a field list).
+// and each component type's fields as the level format's schema gives them (what the type's
+// parser reads; game/levels/ComponentRegistry.h). Fields a parser reads in its own way are
+// described here for the built-in types; elsewhere they show as their entries hold them,
+// typed by value.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -23,7 +25,7 @@ const char* FieldTypeName(FieldType type);
 // The object's own fields, in the order the format lists them (children and components
 // are edited as the tree and the component list).
 const std::vector<FieldInfo>& ObjectFields();
-// The known fields of a built-in component type (empty for any other type).
+// The known fields of a component type (empty for an unknown type).
 const std::vector<FieldInfo>& ComponentFields(const std::string& type);
 // The type a value looks like, for fields no list describes.
 FieldType TypeOfValue(const nlohmann::ordered_json& value);

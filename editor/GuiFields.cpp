@@ -3,7 +3,7 @@
 #include "editor/EditorSession.h"
 #include "engine/core/Template.h"
 #include "engine/render/ImGuiBackends.h"
-#include "game/content/levels/ComponentRegistry.h"
+#include "game/levels/ComponentRegistry.h"
 
 #include <array>
 #include <cmath>

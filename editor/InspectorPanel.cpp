@@ -6,7 +6,7 @@
 #include "editor/GuiFields.h"
 #include "engine/core/Screen.h"
 #include "engine/render/ImGuiBackends.h"
-#include "game/content/levels/ComponentRegistry.h"
+#include "game/levels/ComponentRegistry.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "editor/LevelDocument.h"
 
-#include "game/content/levels/JsonSource.h"
-#include "game/content/levels/LevelLoader.h"
+#include "game/levels/JsonSource.h"
+#include "game/levels/LevelLoader.h"
 
 #include <algorithm>
 #include <cmath>

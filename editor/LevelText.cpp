@@ -1,6 +1,6 @@
 #include "editor/LevelText.h"
 
-#include "game/content/levels/JsonSource.h"
+#include "game/levels/JsonSource.h"
 
 namespace editor {
 

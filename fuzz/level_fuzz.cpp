@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/content/Content.h"
-#include "game/content/levels/LevelLoader.h"
-#include "game/content/levels/LevelRules.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/LevelRules.h"
 
 #include <cstddef>
 #include <cstdint>

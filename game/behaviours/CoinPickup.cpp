@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/SoundsAndSfxHandler.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ bool CollectCoin(engine::Collider* other) {
     engine::GameObject* coin = other->gameObject();
     if (!coin || !coin->CompareTag("coin") || coin->isDestroyPending()) return false;
     SoundsAndSfxHandler::CoinCollectNormalSFXPlay();
-    if (GameplayManager* gm = GameplayManager::_instance()) gm->CreateEfxFunc(coin->transform()->position(), "coinCollect2d");
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->Effect(coin->transform()->position(), "coinCollect2d");
     engine::Destroy(coin);
     return true;
 }

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <string_view>
 
@@ -24,7 +24,7 @@ bool TaggedAny(const engine::GameObject* o, const auto& tags) {
 
 void DestroyDragable::CatchFather() {
     if (!StaticChecks::canManualControl) return;
-    if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
 }
 
 void DestroyDragable::OnCollisionEnter(const engine::Collision& c) {

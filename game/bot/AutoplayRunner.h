@@ -116,7 +116,7 @@ private:
     void HoldFire();
     // A sweeping wall in the way with no room round it: whether its swing leaves the way clear
     // for the crossing now.
-    bool SweeperClear(int hazard, const std::vector<engine::Vec3>& path, float along, double now) const;
+    bool CrossingClear(int hazard, const std::vector<engine::Vec3>& path, float along, double now) const;
     void Play(double now);
     Goal Decide(engine::Vec3 from, int balls, double now);
     bool ChoosePickup(engine::Vec3 from, int balls, double now, Goal& out);

@@ -180,9 +180,9 @@ bool AutoplayRunner::KickGuard(Vec3, const Foe& guard, double now) {
     return true;
 }
 
-bool AutoplayRunner::SweeperClear(int hazard, const std::vector<Vec3>& path, float along, double) const {
+bool AutoplayRunner::CrossingClear(int hazard, const std::vector<Vec3>& path, float along, double) const {
     const Hazard& h = survey_.hazards()[size_t(hazard)];
-    if (!h.sweeper || size_t(hazard) >= sweepHalfPeriod_.size()) return true;
+    if (!h.crossing || size_t(hazard) >= sweepHalfPeriod_.size()) return true;
     const double half = sweepHalfPeriod_[size_t(hazard)];
     if (half <= 0.0) return false;  // not watched through a whole swing yet: its rhythm is unknown
     const engine::Bounds wall = h.collider->bounds();

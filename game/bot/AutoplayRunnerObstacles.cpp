@@ -43,7 +43,7 @@ void AutoplayRunner::WatchHazards(double now) {
     }
     for (size_t i = 0; i < hazards.size(); ++i) {
         if (!hazards[i].live()) continue;
-        if (hazards[i].sweeper) {
+        if (hazards[i].crossing) {
             // Which way the wall swings, from where it was at the last look.
             const Vec3 at = hazards[i].collider->bounds().center;
             const Vec3 v = (at - sweepSeen_[i]) / std::max(1e-3f, settings_.decisionInterval);
@@ -222,7 +222,7 @@ bool AutoplayRunner::Guard(Vec3 from, Goal& goal, double now) {
         return true;
     }
     if (first.cycling && PassGate(from, first, goal, now)) return true;
-    if (survey_.hazards()[size_t(first.hazard)].sweeper) {
+    if (survey_.hazards()[size_t(first.hazard)].crossing) {
         // A sweeping wall with no room round it: wait short of its sweep until it swings away.
         // Once on the way across (or in it already), the only safe way is on: never stop
         // where it sweeps.
@@ -230,7 +230,7 @@ bool AutoplayRunner::Guard(Vec3 from, Goal& goal, double now) {
         if (committed || first.along < 0.3f) return true;
         // Its swing is judged from the waiting spot, just short of it: from further back the
         // wall would be somewhere else by the time the father got there.
-        if (first.along < 2.6f && SweeperClear(first.hazard, goal.path, first.along, now)) {
+        if (first.along < 2.6f && CrossingClear(first.hazard, goal.path, first.along, now)) {
             sweepCommit_ = first.hazard;
             sweepCommitUntil_ = now + 2.5;
             return true;

@@ -2,8 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
-#include "game/characters/EnemyController.h"
-#include "game/content/enemies/SweepMotion.h"
+#include "game/levels/HazardKinds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -77,33 +76,17 @@ void LevelSurvey::Visit(engine::GameObject* go, int gate) {
     } else if (IsMultiplierGateName(go->name)) {
         route_.push_back({go, at});
     }
-    // A sweeping wall is kept clear of where it sweeps; a melee enemy of his reach. Both are
-    // known by what they do (a wall that sweeps, a figure that fights), seen on screen.
-    if (auto* sweep = go->GetComponent<game::enemies::SweepMotion>()) {
-        if (auto* c = go->GetComponent<engine::Collider>()) {
-            const engine::Vec3 len = glm::length(sweep->axis) > 0.0f ? glm::normalize(sweep->axis) : engine::Vec3(0.0f);
-            // It swings about where it starts, along its axis in its parent's space.
-            const engine::Transform* parent = go->transform()->parent();
-            const engine::Vec3 reach = (parent ? parent->TransformDirection(len) : len) * (sweep->distance * 0.5f);
-            engine::Bounds b = c->bounds();
-            engine::Bounds zone = engine::Bounds::FromMinMax(b.min() - glm::abs(reach), b.max() + glm::abs(reach));
-            Hazard h;
-            h.collider = c;
-            h.zoned = true;
-            h.zone = zone;
-            h.sweeper = go;
-            hazards_.push_back(h);
-        }
-    }
-    if (go->GetComponent<EnemyController>()) {
-        if (auto* c = go->GetComponent<engine::Collider>()) {
-            Hazard h;
-            h.collider = c;
-            h.zoned = true;
-            const engine::Bounds b = c->bounds();
-            h.zone = engine::Bounds(b.center, b.size() + engine::Vec3(2.4f, 0.0f, 2.4f));
-            hazards_.push_back(h);
-        }
+    // Hazards with a zone are kept clear of it (where a wall sweeps, a brute's reach): each
+    // kind is known by what it does, seen on screen, as the hazard table says.
+    for (const content::HazardKind& kind : content::HazardKinds()) {
+        engine::Bounds zone;
+        if (!kind.Zone || !kind.Zone(go, zone)) continue;
+        Hazard h;
+        h.collider = go->GetComponent<engine::Collider>();
+        h.zoned = true;
+        h.zone = zone;
+        if (kind.approach == content::BotApproach::TimeCrossing) h.crossing = go;
+        hazards_.push_back(h);
     }
     // Inactive parts (the kids before the cage opens) are read too: they are part of the level.
     for (engine::Transform* child : go->transform()->children()) Visit(child->gameObject(), gate);

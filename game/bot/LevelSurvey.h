@@ -29,10 +29,10 @@ struct Hazard {
     bool moving = false;  // part of a coloured gate (it opens and closes)
     int gate = -1;        // which of the survey's gates, when moving
     // A zone to keep out of instead of the collider's own box: where a sweeping wall sweeps,
-    // the reach of a melee enemy. `sweeper` marks the first kind.
+    // the reach of a melee enemy. `crossing` marks a wall whose crossing is timed.
     bool zoned = false;
     engine::Bounds zone;
-    engine::Ref<engine::GameObject> sweeper;
+    engine::Ref<engine::GameObject> crossing;
     bool live() const {
         return collider && collider->enabled() && collider->gameObject()->activeInHierarchy() &&
                !collider->gameObject()->isDestroyPending();

@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 #include "game/player/PlayerController.h"
 
 RotateAround* RotateAround::_instance() {
@@ -33,11 +33,11 @@ void RotateAround::Update() {
     transform()->RotateAround(target->transform()->position(), engine::Vectors::up,
                               engine::Time::deltaTime() * kDegreesPerSecond);
     if (canOffMainCam) {
-        GameplayManager* gm = GameplayManager::_instance();
-        if (gm && gm->mainCameraRef) {
-            gm->mainCameraRef->tag = "Untagged";
+        game::PlayEvents* gm = game::PlayEvents::Current();
+        if (engine::GameObject* follow = gm ? gm->MainCameraObject() : nullptr) {
+            follow->tag = "Untagged";
             gameObject()->tag = "MainCamera";
-            gm->mainCameraRef->SetActive(false);
+            follow->SetActive(false);
         } else {
             engine::Debug::Log("RotateAround: GameplayManager.mainCameraRef is not set, so the follow camera stays on; "
                                "wire the main camera into the gameplay scene");
@@ -49,9 +49,9 @@ void RotateAround::Update() {
 
 void RotateAround::LateUpdate() {
     if (!onlyOnce || !Orbiting() || !target) return;
-    GameplayManager* gm = GameplayManager::_instance();
-    if (gm && gm->mainCameraRef) {
-        engine::Vec3 p = gm->mainCameraRef->transform()->position();
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    if (engine::GameObject* follow = gm ? gm->MainCameraObject() : nullptr) {
+        engine::Vec3 p = follow->transform()->position();
         p.y = kStartHeight;
         transform()->SetPosition(p);
     }

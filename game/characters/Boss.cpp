@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 #include <string>
@@ -40,19 +40,19 @@ engine::Color Boss::BossBarColor() { return engine::Color::Hex(0x9B5CFF); }
 void Boss::EnableBossLifeBarFunc() { BossLifeBarRefreshFunc(); }
 
 void Boss::BossLifeBarRefreshFunc() {
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     if (!gm) return;
-    if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(true);
-    if (gm->playerLifeStatusBarFillImage) {
-        gm->playerLifeStatusBarFillImage->SetFillAmount(std::clamp(bossHealth / kFullHealth, 0.0f, 1.0f));
-        gm->playerLifeStatusBarFillImage->color = BossBarColor();
+    if (engine::GameObject* bar = gm->LifeBar()) bar->SetActive(true);
+    if (engine::Image* fill = gm->LifeBarFill()) {
+        fill->SetFillAmount(std::clamp(bossHealth / kFullHealth, 0.0f, 1.0f));
+        fill->color = BossBarColor();
     }
 }
 
 void Boss::DisablePathBlockerWallFunc() {
     if (pathBlockerWall) pathBlockerWall->SetActive(false);
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        if (gm->playerLifeStatusBarParent) gm->playerLifeStatusBarParent->SetActive(false);
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+        if (engine::GameObject* bar = gm->LifeBar()) bar->SetActive(false);
     }
 }
 

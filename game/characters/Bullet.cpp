@@ -12,7 +12,7 @@
 #include "game/characters/Boss.h"
 #include "game/characters/BossBullet.h"
 #include "game/characters/EnemyBullet.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 void Bullet::FixedUpdate() {
     // What the coming step carries the bullet through is hit now: at 10 m/s a step is a fifth
@@ -42,20 +42,20 @@ void Bullet::OnCollisionEnter(const engine::Collision& c) { HitSolid(c.gameObjec
 void Bullet::HitSolid(engine::GameObject* other) {
     // Once spent (its sweep found the target before the step's own contact did) it hits no more.
     if (!other || gameObject()->isDestroyPending()) return;
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     const engine::Vec3 at = other->transform()->position();
     // A shooter already on its way out (two bullets in one step) is scored once.
     if (other->CompareTag("enemyai") && !other->isDestroyPending()) {
         if (gm) {
-            gm->CreateEfxFunc(at, "plus_10_flytext");
-            gm->CreateEfxFunc(at, "enemyPop");
+            gm->Effect(at, "plus_10_flytext");
+            gm->Effect(at, "enemyPop");
         }
         engine::Destroy(other);
         engine::Destroy(gameObject());
     } else if (other->CompareTag("enemybullet")) {
         // The enemy projectile removes itself (this bullet is not the father), perhaps already
         // earlier in this step.
-        if (gm) gm->CreateEfxFunc(at, "plus_10_flytext");
+        if (gm) gm->Effect(at, "plus_10_flytext");
         engine::Destroy(gameObject());
     }
 }
@@ -64,12 +64,12 @@ void Bullet::OnTriggerEnter(engine::Collider* other) {
     if (!other || gameObject()->isDestroyPending()) return;
     engine::GameObject* obj = other->gameObject();
     if (!obj->CompareTag("boss") || obj->isDestroyPending()) return;
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     if (Boss::bossHealth <= 0.0f) {
         const engine::Vec3 at = obj->transform()->position();
         if (gm) {
-            gm->CreateEfxFunc(at, "fireblastBig");
-            gm->CreateEfxFunc(at, "plus_10_flytext");
+            gm->Effect(at, "fireblastBig");
+            gm->Effect(at, "plus_10_flytext");
         }
         if (Boss* boss = obj->GetComponent<Boss>()) boss->DisablePathBlockerWallFunc();
         engine::Destroy(obj);

@@ -9,7 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/core/Transform.h"
 #include "game/core/SoundsAndSfxHandler.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 namespace game {
 
@@ -96,7 +96,7 @@ engine::Coroutine RefreshCharacterAnims(CharacterAnimFlags f, engine::Ref<engine
 engine::Coroutine CharacterGetHit(engine::Behaviour* character, bool* isActive, engine::Ref<engine::Animator> animator) {
     engine::Ref<engine::GameObject> self(character->gameObject());
     *isActive = false;
-    if (GameplayManager* gm = GameplayManager::_instance()) gm->CreateEfxFunc(self->transform()->position(), "enemyPop");
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->Effect(self->transform()->position(), "enemyPop");
     SoundsAndSfxHandler::JabaihitSFXPlay();
     SetParam(animator.get(), "walk", false);
     co_await engine::NextFrame();

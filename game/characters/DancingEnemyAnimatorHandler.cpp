@@ -4,9 +4,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <string>
 
@@ -80,9 +80,9 @@ void DancingEnemyAnimatorHandler::SetAiRandomAnimAndColorFunc() {
         _animator->SetBool("fallback2", false);
         if (randomAnimNum >= 1 && randomAnimNum <= 7) _animator->SetBool("idledance" + std::to_string(randomAnimNum), true);
     }
-    GameplayManager* gm = GameplayManager::_instance();
-    if (!gm || gm->progressBarColorGradient.colorKeys.empty()) return;
-    const auto& keys = gm->progressBarColorGradient.colorKeys;
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    if (!gm || gm->ProgressBarColours().colorKeys.empty()) return;
+    const auto& keys = gm->ProgressBarColours().colorKeys;
     Transform* t = transform();
     for (int i = 0; i < t->childCount(); ++i) {
         Transform* child = t->GetChild(i);

@@ -7,11 +7,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/characters/Bullet.h"
+#include "game/characters/FatherShot.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/ProjectileSweep.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
                 engine::GameObject* other = m.collider->gameObject();
                 Hit(projectile, other, passingThrough);
                 // The father's bullet met on the way hears of it too, as from a contact.
-                if (auto* bullet = other->GetComponent<Bullet>()) bullet->Struck(projectile.gameObject());
+                if (auto* bullet = other->GetComponent<game::FatherShot>()) bullet->Struck(projectile.gameObject());
             }
         }
         if (projectile.gameObject()->isDestroyPending()) return;
@@ -68,7 +68,7 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
 
 void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough) {
     if (!other) return;
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
     // The father is checked even when this shot struck something else earlier in the same
     // step (his figure, inside his volume): the hit on him must not depend on contact order.
     if (IsFather(other)) {
@@ -82,14 +82,14 @@ void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, 
             return;
         }
         if (gm) {
-            gm->GameoverCallFunc();
-            gm->CreateEfxFunc(other->transform()->position(), "bulletPop");
+            gm->GameOver();
+            gm->Effect(other->transform()->position(), "bulletPop");
         }
         engine::Destroy(projectile.gameObject());
         return;
     }
     if (projectile.gameObject()->isDestroyPending() || passingThrough) return;  // one pop per shot
-    if (gm) gm->CreateEfxFunc(other->transform()->position(), "bulletPop");
+    if (gm) gm->Effect(other->transform()->position(), "bulletPop");
     engine::Destroy(projectile.gameObject());
 }
 

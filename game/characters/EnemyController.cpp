@@ -7,8 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
-#include "game/player/PlayerController.h"
+#include "game/core/PlayEvents.h"
+#include "game/core/Father.h"
 
 namespace {
 constexpr float kDyingSeconds = 3.0f;
@@ -37,10 +37,10 @@ void EnemyController::Update() {
     // One that does not advance stands and waits (its walk on the spot read as coming at the
     // father); the walk plays only while it really walks.
     if (_animator && !reacting_) _animator->SetBool("walk", walking);
-    if (PlayerController* player = PlayerController::_instance()) {
+    if (game::Father* player = game::Father::Current()) {
         // About the vertical only, so that its walk stays on the ground when the father stands
         // high on his stack.
-        engine::Vec3 at = player->transform()->position();
+        engine::Vec3 at = player->FatherTransform()->position();
         at.y = transform()->position().y;
         transform()->LookAt(at);
     }
@@ -66,14 +66,14 @@ engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
             }
         }
         const engine::Vec3 at = transform()->position();
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            gm->CreateEfxFunc(at, "plus_50_flytext");
-            gm->CreateEfxFunc(at, "enemyPop");
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+            gm->Effect(at, "plus_50_flytext");
+            gm->Effect(at, "enemyPop");
         }
         SoundsAndSfxHandler::JabaihitSFXPlay();
         SetFlags(false, true, true, false);
         co_await engine::WaitForSeconds(kDyingSeconds);
-        if (GameplayManager* gm = GameplayManager::_instance()) gm->CreateEfxFunc(transform()->position(), "enemyPop");
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->Effect(transform()->position(), "enemyPop");
         engine::Destroy(gameObject());
     } else if (purpose == "attack") {
         isActive = false;
@@ -81,6 +81,6 @@ engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
         SetFlags(false, false, false, true);
         co_await engine::WaitForSeconds(kAttackSeconds);
         // Reached only while this enemy still exists: its sequences die with it.
-        if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
     }
 }

@@ -2,12 +2,12 @@
 
 #include "engine/core/World.h"
 #include "game/core/StaticChecks.h"
-#include "game/player/PlayerController.h"
+#include "game/core/Father.h"
 
 void Enemy_Ai_Custom_CK::Start() { StartCoroutine(AiShotBullets()); }
 
 void Enemy_Ai_Custom_CK::Update() {
-    if (PlayerController* player = PlayerController::_instance()) transform()->LookAt(player->transform());
+    if (game::Father* player = game::Father::Current()) transform()->LookAt(player->FatherTransform());
 }
 
 engine::Coroutine Enemy_Ai_Custom_CK::AiShotBullets() {

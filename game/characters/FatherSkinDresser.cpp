@@ -1,6 +1,6 @@
 #include "game/characters/FatherSkinDresser.h"
 
-#include "game/content/rigs/FatherSkins.h"
+#include "game/look/FatherSkins.h"
 #include "game/core/StaticChecks.h"
 
 void FatherSkinDresser::Start() { Update(); }

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 void Grenade::OnCollisionEnter(const engine::Collision& c) {
     if (c.gameObject && c.gameObject->CompareTag("Player")) StartCoroutine(Explode());
@@ -22,8 +22,8 @@ engine::Coroutine Grenade::Explode() {
     const std::vector<engine::Collider*> found = engine::Physics::OverlapSphere(centre, explosionRadius);
     // The blast may destroy what it finds: hold them by handle.
     std::vector<engine::Ref<engine::Collider>> hits(found.begin(), found.end());
-    GameplayManager* gm = GameplayManager::_instance();
-    if (gm) gm->CreateEfxFunc(centre, "fireblast");
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    if (gm) gm->Effect(centre, "fireblast");
     for (const engine::Ref<engine::Collider>& hit : hits) {
         if (!hit) continue;
         engine::GameObject* obj = hit->gameObject();
@@ -35,8 +35,8 @@ engine::Coroutine Grenade::Explode() {
         if (obj->CompareTag("enemyai") && !obj->isDestroyPending()) {
             if (gm) {
                 const engine::Vec3 at = obj->transform()->position();
-                gm->CreateEfxFunc(at, "plus_10_flytext");
-                gm->CreateEfxFunc(at, "enemyPop");
+                gm->Effect(at, "plus_10_flytext");
+                gm->Effect(at, "enemyPop");
             }
             engine::Destroy(obj);
         }

@@ -7,10 +7,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/core/SoundsAndSfxHandler.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
-#include "game/player/PlayerController.h"
+#include "game/core/Father.h"
 
 namespace {
 void Show(const engine::Ref<engine::GameObject>& o, bool on) {
@@ -27,9 +27,9 @@ void SmallEnemyController::Update() {
     // While it aims it faces the father, not the way its patrol walks.
     if (auto* agent = GetComponent<engine::NavMeshAgent>()) agent->updateRotation = !aiming;
     if (!aiming) return;
-    if (PlayerController* player = PlayerController::_instance()) {
+    if (game::Father* player = game::Father::Current()) {
         // Turn about the vertical only: the father may stand on a tall stack.
-        engine::Vec3 at = player->transform()->position();
+        engine::Vec3 at = player->FatherTransform()->position();
         at.y = transform()->position().y;
         transform()->LookAt(at);
     }
@@ -70,8 +70,8 @@ engine::Coroutine SmallEnemyController::DelayFunc(std::string purpose) {
         if (auto* brain = GetComponent<AI_Brain>()) engine::Destroy(brain);
         if (auto* offmesh = GetComponent<AI_Offmesh>()) engine::Destroy(offmesh);
         if (auto* agent = GetComponent<engine::NavMeshAgent>()) engine::Destroy(agent);
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            gm->CreateEfxFunc(transform()->position(), "plus_50_flytext");
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+            gm->Effect(transform()->position(), "plus_50_flytext");
         }
         if (engine::Random::Range(0, 2) == 1) {
             SoundsAndSfxHandler::PunchSFXPlay();
@@ -89,7 +89,7 @@ engine::Coroutine SmallEnemyController::DelayFunc(std::string purpose) {
             gameObject()->SetActive(false);
         }
     }
-    if (PlayerController* player = PlayerController::_instance()) player->isAutoTargetSelected = false;
+    if (game::Father* player = game::Father::Current()) player->DropAutoTarget();
     co_await engine::WaitForSeconds(0.5f);
 
     SoundsAndSfxHandler::HumanHitSFXPlay();

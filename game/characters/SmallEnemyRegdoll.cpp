@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/SmallEnemyController.h"
 #include "game/core/SoundsAndSfxHandler.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 namespace {
 constexpr int kBurstCoins = 50;
@@ -75,12 +75,12 @@ void SmallEnemyRegdoll::Launch() {
 engine::Coroutine SmallEnemyRegdoll::DelayFunc() {
     co_await engine::WaitForSeconds(kSecondsBeforeBurst);
     const engine::Vec3 at = transform()->position();
-    if (GameplayManager* gm = GameplayManager::_instance()) {
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) {
         for (int i = 0; i < kBurstCoins; ++i) {
             const engine::Vec3 p(engine::Random::Range(at.x - kBurstSpread, at.x + kBurstSpread),
                                  engine::Random::Range(at.y - kBurstSpread, at.y + kBurstSpread),
                                  engine::Random::Range(at.z - kBurstSpread, at.z + kBurstSpread));
-            gm->CreateEfxFunc(p, "coinCollect2d");
+            gm->Effect(p, "coinCollect2d");
         }
     }
     SoundsAndSfxHandler::CoinsBunchCollectSFXPlay();

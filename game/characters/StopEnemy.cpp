@@ -4,14 +4,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 void StopEnemy::Stop(engine::GameObject* enemy) {
     if (!enemy || !enemy->CompareTag("enemyai") || enemy->isDestroyPending()) return;
     const engine::Vec3 at = enemy->transform()->position();
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        gm->CreateEfxFunc(at, "plus_10_flytext");
-        gm->CreateEfxFunc(at, "enemyPop");
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+        gm->Effect(at, "plus_10_flytext");
+        gm->Effect(at, "enemyPop");
     }
     engine::Destroy(enemy);
 }

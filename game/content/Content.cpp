@@ -4,12 +4,12 @@
 #include "game/content/decor/DecorContent.h"
 #include "game/content/effects/Effects.h"
 #include "game/content/enemies/EnemyComponentTypes.h"
-#include "game/content/levels/ComponentRegistry.h"
-#include "game/content/levels/LevelPieces.h"
-#include "game/content/look/SharedLook.h"
+#include "game/levels/ComponentRegistry.h"
+#include "game/levels/LevelPieces.h"
+#include "game/look/SharedLook.h"
 #include "game/content/prefabs/Prefabs.h"
-#include "game/content/rigs/FatherSkins.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/FatherSkins.h"
+#include "game/look/Rigs.h"
 
 namespace game::content {
 

@@ -1,10 +1,9 @@
 // The game's scenes by build index: 0 is start-up, 1 is gameplay.
 #pragma once
 
-namespace game {
+#include "game/core/SceneNumbers.h"
 
-inline constexpr int kStartupScene = 0;
-inline constexpr int kGameplayScene = 1;
+namespace game {
 
 // Registers the start-up and gameplay scenes with the current world.
 void RegisterScenes();

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/Prefs.h"
-#include "game/content/Scenes.h"
+#include "game/core/SceneNumbers.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/StaticChecks.h"
 

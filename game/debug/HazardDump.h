@@ -1,9 +1,9 @@
 // The hazards' part of the driver's dump:
 //   "enemies"    one entry per hazard still in the scene, in scene order:
 //                {"kind", "name", "position": [x, y, z], "active"} and, for guards and
-//                shooters, "aiming". Kinds: "guard" (name: the guard's root; inactive once
-//                kicked, then at its rag-doll), "melee", "shooter", "boss", "crowd" (pacing or
-//                dancing crowd characters), "sweeper", "grenade".
+//                shooters, "aiming". Kinds: the dump kinds of the hazard table
+//                (game/levels/HazardKinds.h), in its order; a guard's name is its root's, and
+//                it is inactive once kicked, then at its rag-doll.
 //   "bossHealth" the hits the boss has left (shared by every boss)
 //   "lifeBar"    the fill the life bar shows, 0 to 1 (null without a gameplay scene)
 #pragma once

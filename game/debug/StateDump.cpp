@@ -58,45 +58,11 @@ nlohmann::json StaticChecksSection() {
     return j;
 }
 
-// The panels and buttons whose showing the driver follows, in the controller's declaration
-// order. Anchors and references (cameras, launch points) are left out: they are always on.
+// The panels and buttons whose showing the driver follows: the controller's own list, in its
+// declaration order. Anchors and references (cameras, launch points) are left out: they are
+// always on.
 using Obj = GameplayManager::ObjRef GameplayManager::*;
-const std::vector<std::pair<const char*, Obj>>& ShownFields() {
-    static const std::vector<std::pair<const char*, Obj>> fields = {
-        {"canvasRef", &GameplayManager::canvasRef},
-        {"loadingScreenParent", &GameplayManager::loadingScreenParent},
-        {"mainMenuParent", &GameplayManager::mainMenuParent},
-        {"settingMenuParent", &GameplayManager::settingMenuParent},
-        {"skinsMenuParent", &GameplayManager::skinsMenuParent},
-        {"levelsMenuParent", &GameplayManager::levelsMenuParent},
-        {"popUpMsgParent", &GameplayManager::popUpMsgParent},
-        {"levelPassFailMenuParent", &GameplayManager::levelPassFailMenuParent},
-        {"PlayerLifeStatusParent", &GameplayManager::PlayerLifeStatusParent},
-        {"playerLifeStatusBarParent", &GameplayManager::playerLifeStatusBarParent},
-        {"collectedCoinsStatusParent", &GameplayManager::collectedCoinsStatusParent},
-        {"collectedItemAsCoinStatusParent", &GameplayManager::collectedItemAsCoinStatusParent},
-        {"cheerUpDialogueParent", &GameplayManager::cheerUpDialogueParent},
-        {"speedMovingLinesEfx", &GameplayManager::speedMovingLinesEfx},
-        {"settingOnBtn", &GameplayManager::settingOnBtn},
-        {"settingOffBtn", &GameplayManager::settingOffBtn},
-        {"soundOnBtn", &GameplayManager::soundOnBtn},
-        {"soundOffBtn", &GameplayManager::soundOffBtn},
-        {"vibrateOnBtn", &GameplayManager::vibrateOnBtn},
-        {"vibrateOffBtn", &GameplayManager::vibrateOffBtn},
-        {"randomColorSkinOnBtn", &GameplayManager::randomColorSkinOnBtn},
-        {"randomColorSkinOffBtn", &GameplayManager::randomColorSkinOffBtn},
-        {"randomColorSkinWatchAdBlockerImage", &GameplayManager::randomColorSkinWatchAdBlockerImage},
-        {"skinBtn", &GameplayManager::skinBtn},
-        {"colorFullSkinBtn", &GameplayManager::colorFullSkinBtn},
-        {"tutorialTxt", &GameplayManager::tutorialTxt},
-        {"gameNameTxt", &GameplayManager::gameNameTxt},
-        {"nextLevelBtn", &GameplayManager::nextLevelBtn},
-        {"coins2xBtn", &GameplayManager::coins2xBtn},
-        {"skipLevelBtn", &GameplayManager::skipLevelBtn},
-        {"replayBtn", &GameplayManager::replayBtn},
-    };
-    return fields;
-}
+const std::vector<std::pair<const char*, Obj>>& ShownFields() { return GameplayManager::PanelAndButtonFields(); }
 
 // The father: where he is, his six animation flags, whether he is chasing a tapped enemy and
 // whether his death has begun.

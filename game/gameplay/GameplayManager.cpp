@@ -18,6 +18,7 @@
 #include "game/characters/HumanAnimController.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
+#include "game/core/SceneNumbers.h"
 #include "game/core/StaticChecks.h"
 #include "game/progress/LevelProgressHandler.h"
 
@@ -308,14 +309,7 @@ void GameplayManager::LevelsHideBtnFunc() {
 // The frame never waits on the network: the answer is the probe's last one (a probe is
 // started at every set-up), and each question starts a fresh probe for the next. No answer
 // yet counts as offline.
-bool GameplayManager::HasInternetConnection() {
-    const bool online = engine::InternetProbe::State() == engine::Connectivity::Online;
-    engine::InternetProbe::Request();
-    if (!online) {
-        if (GameplayManager* gm = _instance()) gm->PopUpMsgParentEnableFunc("noInternet");
-    }
-    return online;
-}
+bool GameplayManager::HasInternetConnection() { return game::HasInternetConnection(); }
 
 // ---------------------------------------------------------------------------------------
 // Pop-up box

@@ -17,12 +17,14 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/AdOutcomes.h"
+#include "game/core/PlayEvents.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-class GameplayManager : public engine::Behaviour {
+class GameplayManager : public engine::Behaviour, public game::PlayEvents, public game::AdOutcomes {
 public:
     using ObjRef = engine::Ref<engine::GameObject>;
     using TextRef = engine::Ref<engine::Text>;
@@ -238,6 +240,32 @@ public:
     void ZoomOutMainCameraFunc();
     void ZoomInMainCameraFunc();
     void FireBulletFunc();
+
+    // --- what play code and the ads driver tell it (GameplayManagerPlayEvents.cpp) ---
+    void GameOver() override;
+    void Effect(engine::Vec3 at, const std::string& purpose) override;
+    void ShakeCamera() override;
+    void FatherHit() override;
+    void BallLost(engine::Vec3 fatherPosition) override;
+    void FireBullet() override;
+    void RewardMultiplierReached(int multiplier) override;
+    engine::Coroutine RewardResult() override;
+    void RewardRunStarted() override;
+    void ConfettiBesideFather() override;
+    void Message(const std::string& purpose) override;
+    engine::GameObject* LevelParent() const override;
+    engine::GameObject* MainCameraObject() const override;
+    engine::GameObject* CanvasObject() const override;
+    engine::GameObject* RemovedBallsParent() const override;
+    engine::GameObject* CoinCounterAnchor(bool world) const override;
+    engine::GameObject* LifeBar() const override;
+    engine::Image* LifeBarFill() const override;
+    const engine::Gradient& ProgressBarColours() const override;
+    size_t SkinsOnOffer() const override;
+    void CoinsDoubledByAd() override;
+    void LevelSkippedByAd() override;
+    void AdNotShown() override;
+    void AdFailed() override;
 
 private:
     void SendProgressionEvent(engine::ProgressionStatus status);

@@ -4,7 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/camera/CameraFollow.h"
 #include "game/characters/HumanAnimController.h"
-#include "game/content/effects/HitFlash.h"
+#include "game/behaviours/effects/HitFlash.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/gameplay/GameplayManager.h"
 

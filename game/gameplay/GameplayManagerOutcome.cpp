@@ -8,7 +8,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/Prefs.h"
-#include "game/content/Scenes.h"
+#include "game/core/SceneNumbers.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
@@ -203,7 +203,4 @@ void GameplayManager::AdNotShownFunc() {
     if (StaticChecks::rewardedVideAdsWatchPurpose == "coins2x") can2xCoins = true;
 }
 
-engine::Coroutine GameplayManager::LoadSceneCustom() {
-    auto op = engine::World::Current().LoadSceneAsync(game::kGameplayScene);
-    while (!op->isDone) co_await engine::NextFrame();
-}
+engine::Coroutine GameplayManager::LoadSceneCustom() { return game::ReloadGameplayScene(); }

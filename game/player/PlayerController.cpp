@@ -20,7 +20,7 @@
 #include "game/characters/SmallEnemyController.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 #include "game/progress/LevelsVariables.h"
 #include "game/player/TapFallback.h"
 #include "game/progress/StackController.h"
@@ -153,8 +153,8 @@ bool PlayerController::TapRaycast(Vec3 screenPoint, engine::RaycastHit& hit) {
 void PlayerController::SetDestination(Vec3 target) {
     HumanAnimController::walk = true;
     if (clickMarkerPrefab) {
-        GameplayManager* gm = GameplayManager::_instance();
-        engine::Transform* parent = gm && gm->allLevelGraphicParent ? gm->allLevelGraphicParent->transform() : nullptr;
+        game::PlayEvents* gm = game::PlayEvents::Current();
+        engine::Transform* parent = gm && gm->LevelParent() ? gm->LevelParent()->transform() : nullptr;
         clickMarkerPrefab->transform()->SetParent(parent, true);
         clickMarkerPrefab->SetActive(true);
         clickMarkerPrefab->transform()->SetPosition(target);
@@ -205,9 +205,9 @@ void PlayerController::BeginDeath() {
 
 void PlayerController::LevelFinishCallFunc(int rewardNumber) {
     StaticChecks::canManualControl = false;
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        gm->rewardReachedByNumberX = rewardNumber;
-        StartCoroutine(gm->LevelEndRewardResultFunc());
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+        gm->RewardMultiplierReached(rewardNumber);
+        StartCoroutine(gm->RewardResult());
     }
 }
 
@@ -218,16 +218,16 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     // Destruction waits for the frame's end, so the object stays readable through every test.
     GameObject* obj = other->gameObject();
-    GameplayManager* gm = GameplayManager::_instance();
+    game::PlayEvents* gm = game::PlayEvents::Current();
 
-    if (const int n = MultiplierOfGateName(obj->name); n != 0 && gm) gm->rewardReachedByNumberX = n;
+    if (const int n = MultiplierOfGateName(obj->name); n != 0 && gm) gm->RewardMultiplierReached(n);
 
     if (obj->CompareTag("levelend")) {
-        if (gm && gm->speedMovingLinesEfx) gm->speedMovingLinesEfx->SetActive(true);
+        if (gm) gm->RewardRunStarted();
         engine::Destroy(obj);
     }
     if (obj->CompareTag("showconfetti")) {
-        if (gm) gm->ShowConfettiLeftAndRightSideOfPlayerFunc();
+        if (gm) gm->ConfettiBesideFather();
         if (auto* box = obj->GetComponent<engine::BoxCollider>()) box->SetEnabled(false);
     }
     // One outcome per attempt: a father already dying (or an attempt already lost) finishes nothing.
@@ -239,7 +239,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
         engine::Destroy(obj);
         // The catalogue has no pick-up sound of its own; the ball's pop is the nearest.
         SoundsAndSfxHandler::BallPopSFXPlay();
-        if (gm) gm->CreateEfxFunc(at, "showstars");
+        if (gm) gm->Effect(at, "showstars");
         if (StackController* stack = StackController::_instance()) stack->StackOneObjFunc();
     }
     if (obj->CompareTag("Enemy") && HumanAnimController::walk) {
@@ -272,7 +272,7 @@ void PlayerController::FinishReachedFunc() {
             }
         }
     }
-    if (GameplayManager* gm = GameplayManager::_instance()) StartCoroutine(gm->LevelEndRewardResultFunc());
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) StartCoroutine(gm->RewardResult());
 }
 
 void PlayerController::OnTriggerStay(engine::Collider* other) {
@@ -305,7 +305,7 @@ engine::Coroutine PlayerController::DelayFunc(std::string purpose) {
         if (!StaticChecks::canCheckForGameOver || StaticChecks::isLevelFinish) co_return;
         BeginDeath();
         co_await engine::WaitForSeconds(1.3f);
-        if (GameplayManager* gm = GameplayManager::_instance()) gm->GameoverCallFunc();
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
         co_await engine::WaitForSeconds(2.0f);
         HumanAnimController::die = false;
     } else if (purpose == "getbullethit") {
@@ -317,10 +317,10 @@ engine::Coroutine PlayerController::DelayFunc(std::string purpose) {
         const Vec3 p = transform()->position();
         const Vec3 at(engine::Random::Range(p.x, p.x + 1.0f), engine::Random::Range(p.y, p.y + 1.0f),
                       engine::Random::Range(p.z, p.z + 1.0f));
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            gm->CreateEfxFunc(at, "bullet_Hit");
-            gm->PlayerLifeStatusBarRefreshFunc(false);
-            gm->ShakeMainCameraFunc();
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+            gm->Effect(at, "bullet_Hit");
+            gm->FatherHit();
+            gm->ShakeCamera();
         }
         co_await engine::WaitForSeconds(0.1f);
         if (self) isEnemyShooting = false;

@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics/RaycastHit.h"
+#include "game/core/Father.h"
 
 #include <string>
 
@@ -24,7 +25,7 @@ class NavMeshAgent;
 class Rigidbody;
 }  // namespace engine
 
-class PlayerController : public engine::Behaviour {
+class PlayerController : public engine::Behaviour, public game::Father {
 public:
     static inline engine::Ref<PlayerController> _mainInstance;
     static PlayerController* _instance();
@@ -54,6 +55,11 @@ public:
     // The timed sequence for `purpose` ("gameovercall", "getbullethit"); the caller starts it
     // and owns it. Any other purpose waits a frame and ends.
     engine::Coroutine DelayFunc(std::string purpose);
+
+    // --- what the rest of the level asks of him (PlayerControllerFather.cpp) ---
+    engine::Transform* FatherTransform() override;
+    void DropAutoTarget() override;
+    engine::Coroutine FallAndLose() override;
 
     engine::NavMeshAgent* agent() const { return agent_.get(); }
     // A death of this attempt has begun: the finish no longer counts.

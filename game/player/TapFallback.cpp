@@ -4,8 +4,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Widgets.h"
-#include "game/content/effects/UiFlyText.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/behaviours/effects/UiFlyText.h"
+#include "game/core/PlayEvents.h"
 
 #include <cmath>
 
@@ -31,15 +31,16 @@ std::optional<engine::Vec3> GroundPointOfRay(const engine::Ray& ray) {
 }
 
 void ShowTapMiss(engine::Vec2 screenPixels) {
-    GameplayManager* gm = GameplayManager::_instance();
-    if (!gm || !gm->canvasRef) return;
-    const auto* canvas = gm->canvasRef->GetComponent<engine::Canvas>();
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    engine::GameObject* canvasObj = gm ? gm->CanvasObject() : nullptr;
+    if (!canvasObj) return;
+    const auto* canvas = canvasObj->GetComponent<engine::Canvas>();
     const float scale = canvas && canvas->scaleFactor() > 0.0f ? canvas->scaleFactor() : 1.0f;
     engine::ui::Place at;
     at.anchorMin = at.anchorMax = {0.0f, 0.0f};
     at.position = screenPixels / scale;
     at.size = {46.0f, 46.0f};
-    engine::Image* x = engine::ui::MakeIcon(gm->canvasRef->transform(), "TapMiss", engine::Sprite::Cross, at,
+    engine::Image* x = engine::ui::MakeIcon(canvasObj->transform(), "TapMiss", engine::Sprite::Cross, at,
                                             engine::Color::Hex(0xFFFFFF, 0.95f));
     x->raycastTarget = false;
     x->shadow = true;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 
@@ -12,8 +12,8 @@ void CoinMoveToDestination::Awake() {
 }
 
 void CoinMoveToDestination::Update() {
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        const GameplayManager::ObjRef& end = _3d ? gm->coinCollectEndPosRef3d : gm->coinCollectEndPosRef2d;
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) {
+        engine::GameObject* end = gm->CoinCounterAnchor(_3d);
         if (end) destination = end->transform()->position();
     }
     if (!canStartFly) return;

@@ -3,7 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/SceneNumbers.h"
 
 #include <cstdint>
 
@@ -58,5 +58,5 @@ void LevelsHandler::RefreshLevels() {
 void LevelsHandler::LevelSelectBtnFunc(int levelNumber) {
     if (!CheckUnlockedLevel(levelNumber)) return;
     StaticChecks::currentLevel = levelNumber;
-    StartCoroutine(GameplayManager::LoadSceneCustom());
+    StartCoroutine(game::ReloadGameplayScene());
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 void PerfectCoin::Awake() { perfectCoinFound = false; }
 
@@ -17,7 +17,7 @@ void PerfectCoin::Update() {
         }
     }
     if (group->childCount() == 0) {
-        if (GameplayManager* gm = GameplayManager::_instance()) gm->CreateEfxFunc(lastCoinPos, "cheerupflytext");
+        if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->Effect(lastCoinPos, "cheerupflytext");
         engine::Destroy(gameObject());
     }
 }

@@ -7,7 +7,7 @@
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/PlayEvents.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -111,11 +111,11 @@ void SkinsHandler::IsAllSkinsUnlockedCheckFunc() {
 
 void SkinsHandler::SkinSelectBtnFunc(int skinNumber) {
     if (!tablesBuilt_) BuildTables();
-    GameplayManager* gm = GameplayManager::_instance();
-    const int64_t skinsOnOffer = gm ? int64_t(gm->playerSkinPrefabs.size()) : 0;
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    const int64_t skinsOnOffer = gm ? int64_t(gm->SkinsOnOffer()) : 0;
     // Buttons beyond the skins that exist (or beyond the list itself) are "coming soon".
     if (skinNumber < 0 || skinNumber >= skinsOnOffer || size_t(skinNumber) >= isSkinsUnlocked.size()) {
-        if (gm) gm->PopUpMsgParentEnableFunc("playerskinscomingsoon");
+        if (gm) gm->Message("playerskinscomingsoon");
         return;
     }
     const size_t n = size_t(skinNumber);

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/behaviours/BallStackLayout.h"
-#include "game/gameplay/GameplayManager.h"
-#include "game/player/PlayerController.h"
+#include "game/progress/BallStackLayout.h"
+#include "game/core/PlayEvents.h"
+#include "game/core/Father.h"
 
 StackController* StackController::_instance() {
     if (!_mainInstance) _mainInstance = engine::FindObjectOfType<StackController>();
@@ -20,7 +20,7 @@ int StackController::ballCount() const {
 void StackController::Update() {
     if (engine::Input::GetKeyDown("g")) DeStackOneObjFunc();
     if (transform()->childCount() <= kFixedChildren) {
-        if (PlayerController* player = PlayerController::_instance()) StartCoroutine(player->DelayFunc("gameovercall"));
+        if (game::Father* player = game::Father::Current()) StartCoroutine(player->FallAndLose());
     }
 }
 
@@ -41,9 +41,9 @@ void StackController::DeStackOneObjFunc() {
     }
     engine::GameObject* ball = transform()->GetChild(kFixedChildren)->gameObject();
     ball->tag = "Untagged";
-    GameplayManager* gm = GameplayManager::_instance();
-    engine::Transform* removed = gm && gm->allRemovedBallsParentObj ? gm->allRemovedBallsParentObj->transform() : nullptr;
+    game::PlayEvents* gm = game::PlayEvents::Current();
+    engine::Transform* removed = gm && gm->RemovedBallsParent() ? gm->RemovedBallsParent()->transform() : nullptr;
     ball->transform()->SetParent(removed, true);
     game::ReleaseKnockedBall(ball, transform());
-    if (gm) gm->BallLostFeedbackFunc(transform()->position());
+    if (gm) gm->BallLost(transform()->position());
 }

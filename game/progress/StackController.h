@@ -8,8 +8,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "game/progress/BallPile.h"
+#include "game/progress/BallStackLayout.h"
 
-class StackController : public engine::Behaviour {
+class StackController : public engine::Behaviour, public game::BallPile {
 public:
     static inline engine::Ref<StackController> _mainInstance;
     static StackController* _instance();
@@ -18,7 +20,7 @@ public:
     engine::Ref<engine::GameObject> ballSpawnPosRef;  // where a new ball is placed
 
     // The two fixed children that come before the balls.
-    static constexpr int kFixedChildren = 2;
+    static constexpr int kFixedChildren = game::kPileFixedChildren;
 
     void Update() override;
 
@@ -26,4 +28,7 @@ public:
     void DeStackOneObjFunc();
 
     int ballCount() const;
+
+    // What a ball on the pile asks of it (StackControllerPile.cpp).
+    void LoseOneBall() override;
 };

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/ads/MobileAds.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/AdOutcomes.h"
 
 #include <algorithm>
 #include <charconv>
@@ -179,16 +179,16 @@ void AdManager::RewardedHandleUserEarnedReward(engine::RewardedAd& sender, const
         purpose = "null";
         // Guard: the gameplay scene may be between loads; the purpose is spent either way, so a
         // repeat can never grant it later.
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            gm->Coins2XAdPassFunc();
+        if (game::AdOutcomes* gm = game::AdOutcomes::Current()) {
+            gm->CoinsDoubledByAd();
         } else {
             engine::Debug::Log("AdManager: the coins reward found no gameplay scene to go to");
         }
     } else if (purpose == "skiplevel") {
         purpose = "null";
         StaticChecks::canShowLevelSkipPopup = true;
-        if (GameplayManager* gm = GameplayManager::_instance()) {
-            gm->SkipLevelAdPassFunc();
+        if (game::AdOutcomes* gm = game::AdOutcomes::Current()) {
+            gm->LevelSkippedByAd();
         } else {
             engine::Debug::Log("AdManager: the skip-level reward found no gameplay scene to go to");
         }
@@ -238,7 +238,7 @@ void AdManager::RewardedHandleRewardedAdFailedToShow(engine::RewardedAd& sender,
     ResetSoundIfOwed();
     // Nothing reached the screen: the player keeps the offer he pressed for.
     if (neverOpened) {
-        if (GameplayManager* gm = GameplayManager::_instance()) gm->AdNotShownFunc();
+        if (game::AdOutcomes* gm = game::AdOutcomes::Current()) gm->AdNotShown();
     }
     EndShow(args.impression);
 }
@@ -261,8 +261,8 @@ void AdManager::ResetSoundIfOwed() {
 }
 
 void AdManager::CallAdFail() {
-    if (GameplayManager* gm = GameplayManager::_instance()) {
-        gm->AdFailFunc();
+    if (game::AdOutcomes* gm = game::AdOutcomes::Current()) {
+        gm->AdFailed();
     } else {
         engine::Debug::Log("AdManager: no gameplay scene to report the ad's end to");
     }

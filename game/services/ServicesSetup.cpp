@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
-#include "game/content/scene/SceneHooks.h"
+#include "game/core/SceneHooks.h"
 #include "engine/ui/Widgets.h"
 #include "game/services/AdManager.h"
 #include "game/services/Android_IOS_Local_Push_Notification.h"

@@ -9,7 +9,7 @@
 #include "engine/platform/ShareSheet.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
-#include "game/gameplay/GameplayManager.h"
+#include "game/core/SceneNumbers.h"
 #include "game/services/ServiceOverlay.h"
 
 namespace {
@@ -32,7 +32,7 @@ Share* Share::_instance() {
     return mainInstance.get();
 }
 
-bool Share::HasConnection() { return GameplayManager::HasInternetConnection(); }
+bool Share::HasConnection() { return game::HasInternetConnection(); }
 
 std::string Share::EscapeURL(std::string_view text) {
     static const char* hex = "0123456789abcdef";

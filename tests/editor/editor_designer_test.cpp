@@ -7,7 +7,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "game/content/levels/LevelChecker.h"
+#include "game/levels/LevelChecker.h"
 #include "support/game/BrokenLevels.h"
 #include "support/game/EditorHost.h"
 

@@ -23,6 +23,7 @@
 #include "engine/platform/InternetProbe.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "game/content/GameAssembly.h"
 #include "engine/render/Window.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
@@ -30,8 +31,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/camera/CameraFollow.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
-#include "game/content/look/SharedLook.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/look/SharedLook.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
@@ -241,18 +242,11 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         World world;
-        InputSystem input;
-        PhysicsSystem physics;
-        NavigationSystem navigation;
-        AnimationSystem animation;
-        TweenSystem tweens;
-        UISystem uiSystem;
         RenderSystem render;
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&input, &physics, &navigation, &animation, &tweens, &uiSystem, &render}) {
-            world.AddSystem(s);
-        }
+        game::GameSystems systems(world, game::GameSystems::kLevel);
+        systems.Add(&render);
         InternetProbe::SetOverride(true);
-        game::RegisterScenes();
+        game::AssembleGame();
         const game::content::LevelLibrary& lib = game::content::Levels();
         const int lowCount = int(lib.low.size()), mediumCount = int(lib.medium.size());
 
@@ -352,9 +346,6 @@ int main(int argc, char** argv) {
             } else {
                 std::printf("level_sheet: wrote %s (%d levels, %d with low contrast)\n", path.c_str(), count, flagged);
             }
-        }
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&render, &uiSystem, &tweens, &animation, &navigation, &physics, &input}) {
-            world.RemoveSystem(s);
         }
     }
     Window::Close();

@@ -21,10 +21,10 @@
 #include "engine/render/PreviewRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
-#include "game/content/rigs/FatherPreview.h"
-#include "game/content/rigs/FatherSkins.h"
-#include "game/content/rigs/RigPalette.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/FatherPreview.h"
+#include "game/look/FatherSkins.h"
+#include "game/look/RigPalette.h"
+#include "game/look/Rigs.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -18,6 +18,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/InternetProbe.h"
 #include "engine/render/RenderSystem.h"
+#include "game/content/GameAssembly.h"
 #include "engine/render/Window.h"
 #include "engine/storage/Prefs.h"
 #include "engine/tween/TweenSystem.h"
@@ -71,23 +72,16 @@ int main(int argc, char** argv) {
     Window::ReloadGuiFonts();
     {
         World world;
-        InputSystem input;
-        PhysicsSystem physics;
-        NavigationSystem navigation;
-        AnimationSystem animation;
-        TweenSystem tweens;
-        UISystem uiSystem;
         RenderSystem render;
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&input, &physics, &navigation, &animation, &tweens, &uiSystem, &render}) {
-            world.AddSystem(s);
-        }
+        game::GameSystems systems(world, game::GameSystems::kLevel);
+        systems.Add(&render);
         InternetProbe::SetOverride(true);
         Prefs::SetInt(SavedKeys::totalCoins, coins);
         Prefs::SetInt(SavedKeys::HighestUnlockedLevel, highest < 0 ? level : highest);
         StaticChecks::currentLevel = level;
         StaticChecks::HighestUnlockedLevel = highest < 0 ? level : highest;
         StaticChecks::totalCoins = coins;
-        game::RegisterScenes();
+        game::AssembleGame();
 
         int code = 0;
         for (const std::string& s : steps) {
@@ -156,9 +150,6 @@ int main(int argc, char** argv) {
                 code = 2;
                 break;
             }
-        }
-        for (EngineSystem* s : std::initializer_list<EngineSystem*>{&render, &uiSystem, &tweens, &animation, &navigation, &physics, &input}) {
-            world.RemoveSystem(s);
         }
         if (code) return code;
     }

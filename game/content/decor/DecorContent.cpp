@@ -25,8 +25,8 @@
 #include "game/behaviours/texts/TextFPSCounter.h"
 #include "game/characters/DancingEnemyAnimatorHandler.h"
 #include "game/characters/SmartAiEnemyAnimatorHandler.h"
-#include "game/content/levels/ComponentRegistry.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/levels/ComponentRegistry.h"
+#include "game/look/Rigs.h"
 #include "game/player/pathCustomTween.h"
 
 using engine::GameObject;

@@ -11,8 +11,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CornerGradient.h"
 #include "engine/ui/Widgets.h"
-#include "game/content/effects/Lifetime.h"
-#include "game/content/effects/UiFlyText.h"
+#include "game/behaviours/effects/Lifetime.h"
+#include "game/behaviours/effects/UiFlyText.h"
 #include "game/progress/CoinMoveToDestination.h"
 
 #include <string>

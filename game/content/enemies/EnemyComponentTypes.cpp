@@ -3,7 +3,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "game/behaviours/DestroyDragable.h"
-#include "game/behaviours/ObjectDetector.h"
+#include "game/characters/ObjectDetector.h"
 #include "game/behaviours/TestForAnyPurpose.h"
 #include "game/behaviours/Wall.h"
 #include "game/behaviours/fbInit.h"
@@ -21,10 +21,10 @@
 #include "game/characters/SmallEnemyRegdoll.h"
 #include "game/characters/StopEnemy.h"
 #include "game/content/enemies/EnemyTemplates.h"
-#include "game/content/enemies/FireControl.h"
-#include "game/content/enemies/FollowFather.h"
-#include "game/content/enemies/SweepMotion.h"
-#include "game/content/levels/ComponentRegistry.h"
+#include "game/behaviours/hazards/FireControl.h"
+#include "game/behaviours/hazards/FollowFather.h"
+#include "game/levels/ComponentRegistry.h"
+#include "game/levels/HazardKinds.h"
 #include "game/content/prefabs/PathPrefabs.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
@@ -272,19 +272,6 @@ ComponentApplier ParseFollowFather(ComponentArgs& a) {
     return [=](GameObject* o, const BuildContext&) { FindOrAdd<FollowFather>(o)->offset = offset; };
 }
 
-ComponentApplier ParseSweepMotion(ComponentArgs& a) {
-    const Vec3 axis = a.Vector3("axis", Vec3(1.0f, 0.0f, 0.0f));
-    const float distance = a.Float("distance", 6.0f);
-    const float period = a.Float("period", 4.0f);
-    if (period <= 0.0f) a.Error("period", "period must be above 0 (seconds there and back)");
-    return [=](GameObject* o, const BuildContext&) {
-        auto* c = FindOrAdd<SweepMotion>(o);
-        c->axis = axis;
-        c->distance = distance;
-        c->period = period;
-    };
-}
-
 }  // namespace
 
 void RegisterEnemyComponentTypes() {
@@ -312,7 +299,7 @@ void RegisterEnemyComponentTypes() {
     RegisterMarker<TestForAnyPurpose>("TestForAnyPurpose");
     RegisterMarker<fbInit>("fbInit");
     RegisterComponentType("FollowFather", ParseFollowFather);
-    RegisterComponentType("SweepMotion", ParseSweepMotion);
+    content::RegisterHazardComponentTypes();
 }
 
 void RegisterEnemyContent() {

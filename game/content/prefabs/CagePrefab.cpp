@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/characters/Cagedoor.h"
 #include "game/content/prefabs/KidPrefab.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 
 #include <algorithm>
 

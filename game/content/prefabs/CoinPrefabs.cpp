@@ -2,7 +2,7 @@
 
 #include "engine/physics/SphereCollider.h"
 #include "game/content/prefabs/PrefabLook.h"
-#include "game/content/prefabs/Prefabs.h"
+#include "game/content/prefabs/PrefabNames.h"
 #include "game/progress/CoinHandler.h"
 #include "game/progress/PerfectCoin.h"
 

@@ -8,9 +8,9 @@
 #include "game/characters/FatherSkinDresser.h"
 #include "game/characters/HumanAnimController.h"
 #include "game/content/prefabs/MarkerPrefab.h"
-#include "game/content/prefabs/Prefabs.h"
+#include "game/content/prefabs/PrefabNames.h"
 #include "game/content/prefabs/StackPrefab.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 

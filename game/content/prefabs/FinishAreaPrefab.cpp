@@ -5,7 +5,7 @@
 #include "game/content/prefabs/CagePrefab.h"
 #include "game/content/prefabs/ObstaclePrefabs.h"
 #include "game/content/prefabs/PrefabLook.h"
-#include "game/content/prefabs/Prefabs.h"
+#include "game/content/prefabs/PrefabNames.h"
 #include "game/progress/FinishRewardManager.h"
 
 #include <string>

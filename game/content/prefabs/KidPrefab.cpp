@@ -5,8 +5,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/KidAnimController.h"
-#include "game/content/prefabs/Prefabs.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/content/prefabs/PrefabNames.h"
+#include "game/look/Rigs.h"
 
 namespace game::prefabs {
 

@@ -1,7 +1,7 @@
 #include "game/content/prefabs/MarkerPrefab.h"
 
 #include "game/content/prefabs/PrefabLook.h"
-#include "game/content/prefabs/Prefabs.h"
+#include "game/content/prefabs/PrefabNames.h"
 
 namespace game::prefabs {
 

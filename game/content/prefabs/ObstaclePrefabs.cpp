@@ -2,8 +2,8 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "game/content/prefabs/PrefabLook.h"
-#include "game/content/prefabs/Prefabs.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/content/prefabs/PrefabNames.h"
+#include "game/look/Rigs.h"
 
 #include <algorithm>
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/tween/TweenPath.h"
-#include "game/content/levels/ComponentRegistry.h"
+#include "game/levels/ComponentRegistry.h"
 
 #include <cmath>
 #include <optional>

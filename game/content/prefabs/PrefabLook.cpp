@@ -2,7 +2,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/look/SharedLook.h"
+#include "game/look/SharedLook.h"
 
 namespace game::prefabs {
 

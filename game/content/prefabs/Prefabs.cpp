@@ -10,7 +10,7 @@
 #include "game/content/prefabs/MarkerPrefab.h"
 #include "game/content/prefabs/ObstaclePrefabs.h"
 #include "game/content/prefabs/StackPrefab.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 
 #include <string>
 

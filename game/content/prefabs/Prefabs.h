@@ -47,32 +47,12 @@
 // in the ignore-raycast layer, so a tap goes through them to the ground behind.
 #pragma once
 
+#include "game/content/prefabs/PrefabNames.h"
+
 namespace game::prefabs {
 
-inline constexpr const char* kFather = "father";
-inline constexpr const char* kStack = "stack";
-inline constexpr const char* kStackBall = "stackBall";
-inline constexpr const char* kBall = "ball";
-inline constexpr const char* kCoin = "coin";
-inline constexpr const char* kCoinRow = "coinRow";
-inline constexpr const char* kCoinArc = "coinArc";
-inline constexpr const char* kCoinGroup = "coinGroup";
-inline constexpr const char* kCoinFly2d = "coinFly2d";
-inline constexpr const char* kGate[3] = {"gate.red", "gate.green", "gate.blue"};
-inline constexpr const char* kObstacleBar = "obstacle.bar";
-inline constexpr const char* kObstacleSpikes = "obstacle.spikes";
-inline constexpr const char* kCage = "cage";
-inline constexpr const char* kKid[4] = {"kid.0", "kid.1", "kid.2", "kid.3"};
-inline constexpr const char* kFinishArea = "finishArea";
-inline constexpr const char* kMarker = "marker";
-inline constexpr const char* kFollowCamera = "camera.follow";
-inline constexpr const char* kOrbitCamera = "camera.orbit";
-
-// The layer taps ignore (engine::Physics::IgnoreRaycastLayer is its mask).
-inline constexpr int kIgnoreRaycastLayer = 2;
-
-// Registers every template above and the component types of the player's, the characters',
-// the camera's and the collectables' behaviours. Safe to call again.
+// Registers every template of PrefabNames.h and the component types of the player's, the
+// characters', the camera's and the collectables' behaviours. Safe to call again.
 void RegisterPrefabs();
 void RegisterPrefabTemplates();
 void RegisterPrefabComponentTypes();

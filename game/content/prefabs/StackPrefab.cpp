@@ -2,10 +2,10 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/behaviours/BallStackLayout.h"
-#include "game/behaviours/Ball_Controller.h"
+#include "game/progress/BallStackLayout.h"
+#include "game/progress/Ball_Controller.h"
 #include "game/content/prefabs/PrefabLook.h"
-#include "game/content/prefabs/Prefabs.h"
+#include "game/content/prefabs/PrefabNames.h"
 #include "game/progress/StackController.h"
 
 namespace game::prefabs {

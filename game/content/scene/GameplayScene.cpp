@@ -9,12 +9,12 @@
 #include "game/camera/RotateAround.h"
 #include "game/content/Content.h"
 #include "game/content/effects/Effects.h"
-#include "game/content/effects/FollowPlayer.h"
-#include "game/content/levels/LevelLibrary.h"
-#include "game/content/look/SharedLook.h"
-#include "game/content/scene/GameplayUi.h"
+#include "game/behaviours/effects/FollowPlayer.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/look/SharedLook.h"
+#include "game/screens/GameplayUi.h"
 #include "game/content/scene/SceneBuilders.h"
-#include "game/content/scene/SceneHooks.h"
+#include "game/core/SceneHooks.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
 #include "game/progress/LevelProgressHandler.h"
@@ -281,6 +281,8 @@ void BuildGameplayScene() {
     refs.canvas = u.canvas;
     refs.settingsLinksSlot = u.settingsLinksSlot;
     refs.progressCarrier = carrier;
+    refs.bulletSpawn = gm->bulletSpawnPosRef.get();
+    refs.bulletDirection = gm->bulletDirectionPosRef.get();
     // The father goes in last, so he wakes after the level is placed and its mesh is baked.
     if (!HasGameplaySceneHook("player")) {
         if (engine::TemplateRef father = engine::Templates::Get("father")) {

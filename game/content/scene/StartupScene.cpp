@@ -3,7 +3,7 @@
 #include "engine/ui/CornerGradient.h"
 #include "engine/ui/Widgets.h"
 #include "game/content/scene/SceneBuilders.h"
-#include "game/content/scene/SceneHooks.h"
+#include "game/core/SceneHooks.h"
 #include "game/core/Initialiser.h"
 
 namespace game::content {

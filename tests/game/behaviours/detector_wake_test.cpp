@@ -2,10 +2,10 @@
 #include "game/characters/enemies_scene.h"
 
 #include "engine/physics/BoxCollider.h"
-#include "game/behaviours/ObjectDetector.h"
+#include "game/characters/ObjectDetector.h"
 #include "game/characters/Boss.h"
 #include "game/characters/Enemy_Ai_Custom_CK.h"
-#include "game/content/enemies/FollowFather.h"
+#include "game/behaviours/hazards/FollowFather.h"
 
 namespace enemytest {
 namespace {

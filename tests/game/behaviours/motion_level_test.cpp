@@ -12,8 +12,8 @@
 #include "game/characters/DancingEnemyAnimatorHandler.h"
 #include "game/characters/SmartAiEnemyAnimatorHandler.h"
 #include "game/content/decor/DecorContent.h"
-#include "game/content/levels/ComponentRegistry.h"
-#include "game/content/levels/LevelLoader.h"
+#include "game/levels/ComponentRegistry.h"
+#include "game/levels/LevelLoader.h"
 #include "game/content/prefabs/Prefabs.h"
 #include "game/player/pathCustomTween.h"
 

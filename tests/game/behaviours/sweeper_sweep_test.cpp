@@ -4,7 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/behaviours/DestroyDragable.h"
-#include "game/content/enemies/SweepMotion.h"
+#include "game/behaviours/hazards/SweepMotion.h"
 
 namespace enemytest {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/bot/Autoplay.h"
 #include "game/content/Content.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "engine/core/World.h"
 #include "support/ScratchDir.h"
 #include "support/game/GameplayFixture.h"

@@ -3,8 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/content/Content.h"
-#include "game/content/levels/LevelLibrary.h"
-#include "game/content/levels/LevelRules.h"
+#include "game/levels/HazardKinds.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/levels/LevelRules.h"
 #include "game/progress/LevelsVariables.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "game/behaviours/DestroyDragable.h"
@@ -134,11 +135,12 @@ std::set<std::string> HazardKinds(engine::Transform* t) {
     std::set<std::string> kinds;
     std::function<void(engine::Transform*)> visit = [&](engine::Transform* at) {
         GameObject* o = at->gameObject();
-        if (o->GetComponent<SmallEnemyController>()) kinds.insert("guard");
+        for (const game::content::HazardKind& kind : game::content::HazardKinds()) {
+            if (kind.Is(o)) kinds.insert(kind.name);
+        }
+        // A patrol across a gap: the guard hops by his own way of crossing.
         if (auto* brain = o->GetComponent<AI_Brain>(); brain && o->GetComponent<SmallEnemyController>()) {
             auto* path = brain->waypointManager ? brain->waypointManager->GetComponent<PathBuilder_KW>() : nullptr;
-            if (path && path->pathPoints.size() >= 2) kinds.insert("patrol");
-            // A patrol across a gap: the guard hops by his own way of crossing.
             if (path && path->pathPoints.size() >= 2) {
                 for (size_t i = 0; i + 1 < path->pathPoints.size(); ++i) {
                     const float dz = path->pathPoints[i]->transform()->position().z - path->pathPoints[i + 1]->transform()->position().z;
@@ -147,20 +149,6 @@ std::set<std::string> HazardKinds(engine::Transform* t) {
                 }
             }
         }
-        if (o->GetComponent<Enemy_Ai_Custom_CK>()) kinds.insert("shooter");
-        if (o->GetComponent<Boss>()) kinds.insert("boss");
-        if (o->GetComponent<EnemyController>()) kinds.insert("melee");
-        if (o->GetComponent<StopEnemy>()) kinds.insert("barrier");
-        if (o->GetComponent<Grenade>()) kinds.insert("grenade");
-        if (o->GetComponent<DestroyDragable>()) kinds.insert("sweeper");
-        if (o->GetComponent<SmartAiEnemyAnimatorHandler>()) kinds.insert("pacing crowd");
-        if (o->GetComponent<DancingEnemyAnimatorHandler>()) kinds.insert("dancing crowd");
-        if (o->GetComponent<engine::OffMeshLink>()) kinds.insert("hop");
-        if (auto* gate = o->GetComponent<ObstacleAnimController>()) {
-            kinds.insert(gate->obstacleColorCode == ColorCode::red ? "red gate" : "shut gate");
-        }
-        if (o->tag == "obstacle") kinds.insert("obstacle");
-        if (o->name == "water") kinds.insert("islands");
         for (engine::Transform* c : at->children()) visit(c);
     };
     visit(t);

@@ -13,7 +13,7 @@
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/KidAnimController.h"
 #include "game/content/prefabs/KidPrefab.h"
-#include "game/content/rigs/RigControllers.h"
+#include "game/look/RigControllers.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 #include "support/game/GameplayFixture.h"

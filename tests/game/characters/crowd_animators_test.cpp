@@ -13,7 +13,7 @@
 #include "game/characters/DancingEnemyAnimatorHandler.h"
 #include "game/characters/SmartAiEnemyAnimatorHandler.h"
 #include "game/content/decor/DecorContent.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/Rigs.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 

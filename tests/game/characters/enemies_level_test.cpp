@@ -7,7 +7,7 @@
 #include "game/characters/Grenade.h"
 #include "game/characters/SmallEnemyController.h"
 #include "game/content/enemies/EnemyComponentTypes.h"
-#include "game/content/levels/LevelLoader.h"
+#include "game/levels/LevelLoader.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/AI_Offmesh.h"
 #include "game/navigation/PathBuilder_KW.h"

@@ -8,9 +8,9 @@
 #include "game/characters/ObstacleAnimController.h"
 #include "game/content/prefabs/CagePrefab.h"
 #include "game/content/prefabs/ObstaclePrefabs.h"
-#include "game/content/rigs/FatherSkins.h"
-#include "game/content/rigs/RigControllers.h"
-#include "game/content/rigs/Rigs.h"
+#include "game/look/FatherSkins.h"
+#include "game/look/RigControllers.h"
+#include "game/look/Rigs.h"
 #include "game/core/StaticChecks.h"
 #include "support/game/GameplayFixture.h"
 

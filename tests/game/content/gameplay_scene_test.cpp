@@ -19,8 +19,8 @@
 #include "engine/ui/UISystem.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
-#include "game/content/levels/LevelLibrary.h"
-#include "game/content/scene/GameplayUi.h"
+#include "game/levels/LevelLibrary.h"
+#include "game/screens/GameplayUi.h"
 #include "game/core/Initialiser.h"
 #include "game/core/StaticChecks.h"
 #include "game/debug/StateDump.h"
@@ -29,7 +29,7 @@
 #include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
-#include "game/content/effects/UiSkinLook.h"
+#include "game/behaviours/effects/UiSkinLook.h"
 #include "support/game/GameplayFixture.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "game/characters/SmallEnemyController.h"
 #include "game/content/prefabs/KidPrefab.h"
 #include "game/content/prefabs/Prefabs.h"
-#include "game/content/rigs/RigControllers.h"
+#include "game/look/RigControllers.h"
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"

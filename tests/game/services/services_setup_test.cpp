@@ -13,7 +13,7 @@
 #include "game/services/ServiceOverlay.h"
 #include "game/services/Share.h"
 
-#include "game/content/scene/SceneHooks.h"
+#include "game/core/SceneHooks.h"
 
 #include <gtest/gtest.h>
 

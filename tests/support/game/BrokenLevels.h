@@ -2,7 +2,7 @@
 // the starting level with one thing wrong, and a word the checker's report must hold.
 #pragma once
 
-#include "game/content/levels/StarterLevel.h"
+#include "game/levels/StarterLevel.h"
 
 #include <nlohmann/json.hpp>
 

@@ -126,8 +126,7 @@ engine::TemplateRef LevelTemplate(const std::string& name, bool levelEndArea) {
 }  // namespace
 
 GameplayFixture::GameplayFixture(GameplaySceneOptions options) : options_(options) {
-    world_.AddSystem(&input_);
-    world_.AddSystem(&ui_);
+    systems_.emplace(world_, game::GameSystems::Input | game::GameSystems::Ui);
     ResetGlobals();
     soundMark_ = engine::Sfx::LastPlayNumber();
     vibrationMark_ = engine::Vibration::LastSequence();
@@ -140,8 +139,7 @@ GameplayFixture::GameplayFixture(GameplaySceneOptions options) : options_(option
 }
 
 GameplayFixture::~GameplayFixture() {
-    world_.RemoveSystem(&ui_);
-    world_.RemoveSystem(&input_);
+    systems_.reset();
     engine::Input::Reset();
     engine::InternetProbe::Reset();
 }

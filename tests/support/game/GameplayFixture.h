@@ -10,12 +10,13 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
-#include "engine/input/InputSystem.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/UISystem.h"
+#include "game/content/GameAssembly.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -93,8 +94,7 @@ private:
 
     GameplaySceneOptions options_;
     engine::World world_;
-    engine::InputSystem input_;
-    engine::UISystem ui_;
+    std::optional<game::GameSystems> systems_;  // input and UI
     engine::TweenSystem tweens_{world_};
     uint64_t soundMark_ = 0;
     uint64_t vibrationMark_ = 0;

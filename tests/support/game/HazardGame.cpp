@@ -2,7 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/storage/Prefs.h"
-#include "game/content/levels/LevelLibrary.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/core/StaticChecks.h"
 #include "game/debug/StateDump.h"
 #include "support/game/GameplayFixture.h"

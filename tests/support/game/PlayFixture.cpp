@@ -22,9 +22,7 @@ using engine::Vec3;
 namespace testing_support {
 
 PlayFixture::PlayFixture(PlayOptions options, GameplaySceneOptions scene) : f(scene) {
-    world().AddSystem(&physics);
-    world().AddSystem(&navigation);
-    world().AddSystem(&animation);
+    systems.emplace(world(), game::GameSystems::Physics | game::GameSystems::Navigation | game::GameSystems::Animation);
     HumanAnimController::ResetFlags();
     KidAnimController::die = false;
     ObstacleAnimController::callForRed = ObstacleAnimController::callForGreen = ObstacleAnimController::callForBlue = false;
@@ -67,9 +65,7 @@ PlayFixture::PlayFixture(PlayOptions options, GameplaySceneOptions scene) : f(sc
 }
 
 PlayFixture::~PlayFixture() {
-    world().RemoveSystem(&animation);
-    world().RemoveSystem(&navigation);
-    world().RemoveSystem(&physics);
+    systems.reset();
 }
 
 void PlayFixture::Bake() {

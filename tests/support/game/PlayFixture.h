@@ -4,14 +4,12 @@
 // on his ball stack. A camera high above looks straight down, so a tap lands where it aims.
 #pragma once
 
-#include "engine/animation/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
-#include "engine/navigation/NavigationSystem.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "support/game/GameplayFixture.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class PlayerController;
@@ -36,9 +34,7 @@ public:
     ~PlayFixture();
 
     GameplayFixture f;
-    engine::PhysicsSystem physics;
-    engine::NavigationSystem navigation;
-    engine::AnimationSystem animation;
+    std::optional<game::GameSystems> systems;  // physics, navigation, animation
 
     GameplayManager& gm() const { return f.gm(); }
     engine::World& world() { return f.world(); }

@@ -1,5 +1,0 @@
-#include "game/content/effects/Lifetime.h"
-
-#include "engine/core/World.h"
-
-void Lifetime::Start() { engine::Destroy(gameObject(), seconds); }

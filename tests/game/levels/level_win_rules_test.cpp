@@ -1,0 +1,163 @@
+// What a level needs to be winnable: each broken level is reported with the file and the line
+// of the object at fault, and the sound version of the same level passes.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/content/Content.h"
+#include "game/levels/LevelChecker.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/LevelWinRules.h"
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+using namespace game::content;
+
+namespace {
+
+class LevelWinRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Debug::SetEcho(false);
+        RegisterGameContent();
+    }
+    engine::World world_;
+
+    // The winnability problems of a level made of `pieces` (JSON objects, one per line, each
+    // after a comma) between a start pad and the reward area at z 40.
+    static LevelProblems Check(const std::string& pieces, bool withBall = true) {
+        const std::string text = Level(pieces, withBall);
+        LevelLoadResult r = LoadLevelText(text, "case.json", "level.case");
+        EXPECT_TRUE(r.ok()) << (r.problems.empty() ? "" : r.problems.front().ToString());
+        if (!r.spec) return {};
+        return CheckLevelWinnable(*r.spec);
+    }
+    static std::string Level(const std::string& pieces, bool withBall) {
+        return std::string(R"({
+  "name": "Case",
+  "children": [
+    { "name": "Start", "template": "ground", "position": [0, -0.5, 5], "scale": [12, 1, 22] })") +
+               (withBall ? ",\n    { \"name\": \"Ball\", \"template\": \"ball\", \"position\": [0, 0, 3] }" : "") + pieces +
+               R"(,
+    { "name": "Level_End_Mini_Game_Parent", "template": "finishArea", "position": [0, 0, 40] }
+  ]
+})";
+    }
+    // The 1-based line of `marker` in the level text.
+    static int LineOf(const std::string& pieces, const std::string& marker, bool withBall = true) {
+        const std::string text = Level(pieces, withBall);
+        const size_t at = text.find(marker);
+        EXPECT_NE(at, std::string::npos) << marker;
+        int line = 1;
+        for (size_t i = 0; i < at && i < text.size(); ++i) line += text[i] == '\n';
+        return line;
+    }
+};
+
+// The ground from the start pad (z -6..16) to the reward area (z 40).
+const std::string kTrack = R"(,
+    { "name": "Track", "template": "ground", "position": [0, -0.5, 28], "scale": [12, 1, 24] })";
+// The same with a 3 m gap at z 16..19.
+const std::string kGappedTrack = R"(,
+    { "name": "Track", "template": "ground", "position": [0, -0.5, 29.5], "scale": [12, 1, 21] })";
+const std::string kLinkOverGap = R"(,
+    { "name": "Hop", "position": [0, 0, 17.5], "components": [ { "type": "OffMeshLink", "start": [0, 0, -1.8], "end": [0, 0, 1.8] } ] })";
+
+struct Case {
+    const char* what;
+    std::string pieces;
+    bool withBall;
+    const char* marker;   // the object the problem must point at ("" for the root)
+    const char* message;  // part of the message
+};
+
+}  // namespace
+
+TEST_F(LevelWinRules, ASoundLevelHasNoProblem) {
+    for (const std::string& pieces : {kTrack, kGappedTrack + kLinkOverGap}) {
+        const LevelProblems problems = Check(pieces);
+        for (const LevelProblem& p : problems) ADD_FAILURE() << p.ToString();
+    }
+}
+
+TEST_F(LevelWinRules, EachBrokenLevelIsReportedAtItsObject) {
+    const Case cases[] = {
+        {"a gap nothing bridges", kGappedTrack, true, "\"Level_End_Mini_Game_Parent\"", "cannot be reached"},
+        {"no loose ball", kTrack, false, "{", "no loose ball"},
+        {"an obstacle before the first ball", kTrack + R"(,
+    { "name": "Spikes", "template": "obstacle.spikes", "position": [0, 0, 1.5] })",
+         true, "\"Spikes\"", "before the nearest loose ball"},
+        {"a link that ends in the air", kGappedTrack + kLinkOverGap + R"(,
+    { "name": "Leap", "position": [0, 0, 17.5], "components": [ { "type": "OffMeshLink", "start": [0, 0, -1.8], "end": [30, 0, 1.8] } ] })",
+         true, "\"Leap\"", "no walkable ground"},
+        {"a flat scale", kTrack + R"(,
+    { "name": "Flat", "template": "obstacle.bar", "position": [3, 0, 30], "scale": [1, 0, 1] })",
+         true, "\"Flat\"", "above 0"},
+        {"an object far out of the level", kTrack + R"(,
+    { "name": "Lost", "template": "coin", "position": [0, 1, -900] })",
+         true, "\"Lost\"", "outside the level's space"},
+        {"a guard whose waypoint is off the ground", kTrack + R"(,
+    { "name": "Patrol", "template": "waypoints", "position": [0, 0, 24], "components": [ { "type": "PathBuilder_KW", "points": [[-3, 0, 0], [40, 0, 0]] } ] },
+    { "name": "Guard", "template": "guard", "position": [0, 0, 24], "components": [ { "type": "AI_Brain", "waypointManager": "Patrol" } ] })",
+         true, "\"Patrol\"", "cannot be walked to"},
+        {"a shooter with nothing to wake it", kTrack + R"(,
+    { "name": "Gunman", "template": "shooter", "position": [3, 0, 30] })",
+         true, "\"Gunman\"", "no detector"},
+        {"a pacing crowd with no markers", kTrack + R"(,
+    { "name": "Walker", "template": "crowd", "position": [3, 0, 30] })",
+         true, "\"Walker\"", "marker"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelProblems problems = Check(c.pieces, c.withBall);
+        const int line = LineOf(c.pieces, c.marker, c.withBall);
+        bool found = false;
+        for (const LevelProblem& p : problems) {
+            if (p.message.find(c.message) == std::string::npos) continue;
+            found = true;
+            EXPECT_EQ(p.file, "case.json");
+            EXPECT_EQ(p.pos.line, line) << p.ToString();
+        }
+        EXPECT_TRUE(found);
+        if (!found) {
+            for (const LevelProblem& p : problems) ADD_FAILURE() << "reported instead: " << p.ToString();
+        }
+    }
+}
+
+TEST_F(LevelWinRules, TheBossWallDoesNotCountAsClosingTheWay) {
+    // A track no wider than the boss's wall: a plain wall in its place closes the way, the
+    // boss's does not, since it falls with the boss.
+    const std::string narrow = R"(,
+    { "name": "Track", "template": "ground", "position": [0, -0.5, 28], "scale": [9, 1, 24] })";
+    const LevelProblems walled = Check(narrow + R"(,
+    { "name": "Wall", "template": "sideWall", "position": [0, 1.5, 29.5], "scale": [12, 3, 0.6] })");
+    bool closed = false;
+    for (const LevelProblem& p : walled) closed |= p.message.find("cannot be reached") != std::string::npos;
+    EXPECT_TRUE(closed) << "a plain wall across the track closes it";
+
+    const LevelProblems problems = Check(narrow + R"(,
+    { "name": "Detector", "template": "detector" },
+    { "name": "Arena", "template": "boss", "position": [0, 0, 26] })");
+    for (const LevelProblem& p : problems) ADD_FAILURE() << p.ToString();
+}
+
+TEST_F(LevelWinRules, TheCheckerReportsAnUnwinnableFileOfAFolder) {
+    testsupport::ScratchDir dir;
+    {
+        std::ofstream(dir.file("low_01.json")) << Level(kGappedTrack, false);
+    }
+    const LevelCheckReport report = CheckLevelFolder(dir.path());
+    EXPECT_EQ(report.loaded, 1);
+    bool unreachable = false, noBall = false;
+    for (const LevelProblem& p : report.problems) {
+        EXPECT_EQ(p.file, "low_01.json");
+        EXPECT_GT(p.pos.line, 0) << p.ToString();
+        unreachable |= p.message.find("cannot be reached") != std::string::npos;
+        noBall |= p.message.find("no loose ball") != std::string::npos;
+    }
+    EXPECT_TRUE(unreachable);
+    EXPECT_TRUE(noBall);
+}
