@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -60,7 +61,10 @@ std::string ReadTriple(const Json& o, const char* key, engine::Vec3& out, engine
     if (!it->is_array() || it->size() != 3) return std::string("its \"") + key + "\" is not [x, y, z]; fix it in the inspector";
     for (int i = 0; i < 3; ++i) {
         if (!(*it)[size_t(i)].is_number()) return std::string("its \"") + key + "\" is not [x, y, z] numbers";
-        out[i] = (*it)[size_t(i)].get<float>();
+        const double v = (*it)[size_t(i)].get<double>();
+        if (!(std::abs(v) <= double(std::numeric_limits<float>::max())))
+            return std::string("its \"") + key + "\" holds a number no level can mean; fix it in the inspector";
+        out[i] = float(v);
     }
     return "";
 }
@@ -475,8 +479,14 @@ std::string LevelDocument::Scale(const std::vector<std::string>& objects, float 
             Json* o = Walk(d, object);
             if (!o) return "no object at " + object;
             engine::Vec3 sc(1.0f);
-            if (auto it = o->find("scale"); it != o->end() && it->is_number()) sc = engine::Vec3(it->get<float>());
-            else if (std::string e = ReadTriple(*o, "scale", sc, engine::Vec3(1.0f)); !e.empty()) return e;
+            if (auto it = o->find("scale"); it != o->end() && it->is_number()) {
+                const double v = it->get<double>();
+                if (!(std::abs(v) <= game::content::kMaxScale))
+                    return "its \"scale\" is past the 1000 a level allows; fix it in the inspector";
+                sc = engine::Vec3(float(v));
+            } else if (std::string e = ReadTriple(*o, "scale", sc, engine::Vec3(1.0f)); !e.empty()) {
+                return e;
+            }
             sc *= factor;
             if (sc.x < 0.01f || sc.y < 0.01f || sc.z < 0.01f) return "the scale would drop below 0.01";
             if (std::string e = WriteTriple(*o, "scale", sc, 100.0, game::content::kMaxScale, ""); !e.empty()) return e;

@@ -229,6 +229,8 @@ TEST_F(EditorHost, HostileFilesAndEditsAreRefusedWithTheReason) {
         {"select Balls/ball\nmove 1e300 0 0\n", "script:2: move needs DX DY DZ (metres) (each within 10000 m)"},
         {"select Balls/ball\nmove 9000 0 0\nmove 9000 0 0\n", "script:3: move: the position would be"},
         {"select Balls/ball\nscale 0\n", "script:2: scale needs FACTOR"},
+        {"select Balls/ball\nset position [1e300, 0, 0]\nmove 1 0 0\n",
+         "script:3: move: its \"position\" holds a number no level can mean"},
         {"select Balls/ball\nmove 1 0 0\nquit\n", "script:3: quit: the level has unsaved changes"},
     };
     for (const auto& e : edits) {
