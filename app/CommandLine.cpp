@@ -46,7 +46,7 @@ std::string Usage() {
            "  --levels A-B            levels for --autoplay\n"
            "  --demo DIR              headless demo: the bot plays and writes screenshots into DIR\n"
            "  --verbose               with --demo or --autoplay: print the full log too (it always goes to\n"
-           "                          brimvale.log in the data folder)\n"
+           "                          brimvale.log in the data folder); in play, show the vibration badge\n"
            "  --window WxH            window size in pixels (default 720x1280)\n"
            "  --record FILE           write every input of the session as a driver script (replay it with\n"
            "                          --headless --seed N --script FILE); frames run on a fixed step\n"

@@ -40,7 +40,8 @@ void DebugOverlay::OnGUI() {
     const float h = float(engine::Screen::height());
     const int font = int(h * 0.022f);
 
-    if (auto last = engine::Vibration::LastRequestTime()) {
+    const auto last = (showStats || showBuzz) ? engine::Vibration::LastRequestTime() : std::nullopt;
+    if (last) {
         const double now = engine::World::Current().unscaledTime();
         std::vector<engine::VibrationRequest> latest = engine::Vibration::Since(engine::Vibration::LastSequence() - 1);
         double length = 0.4;

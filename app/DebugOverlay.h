@@ -1,8 +1,9 @@
-// The debug overlay: what a desktop run cannot feel or would not otherwise see. It flashes a
-// "buzz" badge while the phone would vibrate, and with the F key (F3 in the level editor, where F
-// frames the selection) shows the frame statistics
-// (frame time, draw calls, triangles) and the game's own frame-rate counter (FPSDisplay, the
-// red rate across the top). It lives across scene loads.
+// The debug overlay: what a desktop run cannot feel or would not otherwise see. With the F key
+// (F3 in the level editor, where F frames the selection) it shows the frame statistics (frame
+// time, draw calls, triangles), the game's own frame-rate counter (FPSDisplay, the red rate
+// across the top) and a "buzz" badge while the phone would vibrate; `showBuzz` (--verbose)
+// keeps the badge on without the statistics. A player sees neither: on a desktop the vibration
+// is simply not felt. It lives across scene loads.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -16,6 +17,7 @@ namespace app {
 class DebugOverlay : public engine::Behaviour {
 public:
     bool showStats = false;
+    bool showBuzz = false;
     // The key that shows and hides the statistics: F in the game; the level editor, where F
     // frames the selection, gives it F3.
     std::string statsKey = "f";

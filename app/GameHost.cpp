@@ -225,6 +225,7 @@ bool GameHost::Start() {
 
     game::AssembleGame();
     DebugOverlay* overlay = DebugOverlay::Create();
+    overlay->showBuzz = m.options.verbose;
     if (m.editor) {
         overlay->statsKey = "f3";
         overlay->statsMarginBottom = 48.0f;

@@ -1,6 +1,8 @@
 // The orbit camera of the finish. It stays off during play; once the level is finished (and
-// control is off) it takes over as the main camera, starts at height 15 above the spot where
-// the follow camera was, and circles the father at 20 degrees a second.
+// control is off) it takes over as the main camera, starts above the spot where the follow
+// camera was, and circles the father at 20 degrees a second. While it circles it frames the
+// family (FamilyFraming): the father on his tower, the tower's foot and the kids' spots stay in
+// the middle band of the screen, for a tower of one ball or of twenty and any window shape.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -25,4 +27,6 @@ public:
 
 private:
     static bool Orbiting();
+    void FrameTheFamily();
+    float distance_ = 0.0f;  // eased toward the framing's distance, so a growing crowd never jolts it
 };

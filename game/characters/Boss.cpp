@@ -37,17 +37,11 @@ void Boss::RotateLerpFunc() {
 engine::Color Boss::FatherBarColor() { return engine::Color::Hex(0xFF4B4B); }
 engine::Color Boss::BossBarColor() { return engine::Color::Hex(0x9B5CFF); }
 
+// The boss has a bar of his own (BossHealthBar, over his head while he is awake, read from
+// bossHealth every frame): the father's heart bar shows only the father's life.
 void Boss::EnableBossLifeBarFunc() { BossLifeBarRefreshFunc(); }
 
-void Boss::BossLifeBarRefreshFunc() {
-    game::PlayEvents* gm = game::PlayEvents::Current();
-    if (!gm) return;
-    if (engine::GameObject* bar = gm->LifeBar()) bar->SetActive(true);
-    if (engine::Image* fill = gm->LifeBarFill()) {
-        fill->SetFillAmount(std::clamp(bossHealth / kFullHealth, 0.0f, 1.0f));
-        fill->color = BossBarColor();
-    }
-}
+void Boss::BossLifeBarRefreshFunc() {}
 
 void Boss::DisablePathBlockerWallFunc() {
     if (pathBlockerWall) pathBlockerWall->SetActive(false);

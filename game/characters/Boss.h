@@ -35,8 +35,9 @@ public:
 
     void EnableBossLifeBarFunc();
     void DisablePathBlockerWallFunc();
-    // Shows what is left of the boss on the life bar: full at 250 hits left, one step of
-    // 1/250 lower per hit, empty at 0 (the next hit kills him). Hits on the boss never cost
+    // What is left of the boss shows on his own bar (BossHealthBar: full at 250 hits left, one
+    // step of 1/250 lower per hit, empty at 0, when the next hit kills him), which reads
+    // bossHealth every frame; the father's bar is his alone, and hits on the boss never cost
     // the father any life.
     static void BossLifeBarRefreshFunc();
     // The life bar's fill colours: the father's life, and the boss's health.

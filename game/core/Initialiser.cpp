@@ -111,5 +111,7 @@ engine::Coroutine Initialiser::LoadSceneCustom() {
 void Initialiser::Update() {
     if (!loadingText) return;
     loadingText->text = "Loading...";
-    loadingText->color = loadingText->color.WithAlpha(engine::Mathf::PingPong(engine::Time::time(), 1.0f));
+    // It breathes between full and a little over half, never fading out on the purple.
+    loadingText->color =
+        loadingText->color.WithAlpha(kLoadingFaintest + (1.0f - kLoadingFaintest) * engine::Mathf::PingPong(engine::Time::time(), 1.0f));
 }

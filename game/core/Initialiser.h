@@ -13,6 +13,8 @@ class Initialiser : public engine::Behaviour {
 public:
     engine::Ref<engine::GameObject> analyticsObj;
     engine::Ref<engine::Text> loadingText;
+    // The "Loading..." label's alpha at its faintest (it breathes up to full).
+    static constexpr float kLoadingFaintest = 0.55f;
 
     // Saved levels beyond this are taken as this: far more levels than anyone plays, and far
     // enough below the int range that "the next level" can never overflow.

@@ -4,6 +4,7 @@
 #include "game/characters/Boss.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/levels/HazardKinds.h"
+#include "game/screens/BossHealthBar.h"
 
 namespace game {
 
@@ -17,6 +18,12 @@ nlohmann::json EnemiesSection() {
 }
 
 nlohmann::json BossHealthSection() { return Boss::bossHealth; }
+
+nlohmann::json BossBarSection() {
+    BossHealthBar* bar = engine::FindObjectOfType<BossHealthBar>();
+    if (!bar || !bar->panel) return nullptr;
+    return {{"shown", bar->panel->activeInHierarchy()}, {"fill", bar->fill ? bar->fill->fillAmount() : 0.0f}};
+}
 
 nlohmann::json LifeBarSection() {
     GameplayManager* gm = GameplayManager::_instance();

@@ -6,6 +6,7 @@
 //                it is inactive once kicked, then at its rag-doll.
 //   "bossHealth" the hits the boss has left (shared by every boss)
 //   "lifeBar"    the fill the life bar shows, 0 to 1 (null without a gameplay scene)
+//   "bossBar"    the boss's own bar: {"shown", "fill" 0 to 1} (null without a gameplay scene)
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -15,5 +16,6 @@ namespace game {
 nlohmann::json EnemiesSection();
 nlohmann::json BossHealthSection();
 nlohmann::json LifeBarSection();
+nlohmann::json BossBarSection();
 
 }  // namespace game

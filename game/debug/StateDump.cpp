@@ -7,6 +7,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
 #include "game/characters/HumanAnimController.h"
+#include "game/look/LevelThemes.h"
 #include "game/debug/HazardDump.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
@@ -89,9 +90,12 @@ nlohmann::json LevelSection(GameplayManager* gm) {
     const int low = int(gm->lowLevelsGraphicsPrefabs.size());
     const bool inLow = level <= low;
     const int count = inLow ? low : int(gm->MediumLevelsGraphicsPrefabs.size());
+    const game::content::LevelThemeLook* look =
+        gm->currentlevelGraphicsObj ? gm->currentlevelGraphicsObj->GetComponentInChildren<game::content::LevelThemeLook>(true) : nullptr;
     return {{"number", level},
             {"band", inLow ? "low" : "medium"},
-            {"index", gm->FindSerialwiseNumOfXByRoutineOfX(level, count)}};
+            {"index", gm->FindSerialwiseNumOfXByRoutineOfX(level, count)},
+            {"theme", look ? look->theme : ""}};
 }
 
 }  // namespace
@@ -179,6 +183,7 @@ void DumpState(nlohmann::json& out) {
     out["enemies"] = EnemiesSection();
     out["bossHealth"] = BossHealthSection();
     out["lifeBar"] = LifeBarSection();
+    out["bossBar"] = BossBarSection();
 }
 
 }  // namespace game

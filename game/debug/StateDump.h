@@ -13,7 +13,7 @@
 //   "analytics"        progression events sent since the last dump:
 //                      {"status", "progression01", "progression02"}
 //   "progressBar", "camera", "obstacles"  what the play screen shows (StateDumpSections.h)
-//   "enemies", "bossHealth", "lifeBar"  the hazards (see HazardDump.h)
+//   "enemies", "bossHealth", "lifeBar", "bossBar"  the hazards (see HazardDump.h)
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -71,9 +71,16 @@ void GameplayManager::InitialisationFunc() {
     if (StaticChecks::currentLevel == 1) {
         for (const ObjRef& o : userOnboardingObjs) ShowPanel(o, false);
     }
+    // A player past the first levels knows how to walk: no tap hint nor ring for him.
+    if (StaticChecks::currentLevel > kTapHintLastLevel) {
+        for (const ObjRef& o : userOnboardingObjs) ShowPanel(o, false);
+        ShowPanel(tutorialTxt, false);
+    }
 
     canInitCheckRandomColorSkin = true;
     StaticChecks::isLevelFinish = false;
+    // A death's slow motion cut short by a reload must not slow the next attempt.
+    if (engine::Time::timeScale() == kDeathSlowMotion) engine::Time::SetTimeScale(1.0f);
     can2xCoins = true;
     StaticChecks::canCheckForGameOver = true;
     collectedCoins = 0;
@@ -287,7 +294,7 @@ void GameplayManager::SkinHideBtnFunc() {
     ShowPanel(settingOffBtn, false);
     ShowPanel(skinBtn, true);
     ShowPanel(colorFullSkinBtn, false);
-    ShowPanel(tutorialTxt, true);
+    ShowPanel(tutorialTxt, StaticChecks::currentLevel <= kTapHintLastLevel);
     if (tutorialTxt) engine::Tween::Resume(tutorialTxt.get());
     ShowPanel(gameNameTxt, true);
     SettingMenuOffBtnFunc();

@@ -139,6 +139,7 @@ public:
     // --- effect templates ---
     engine::TemplateRef ballPopEfx;
     engine::TemplateRef bloodHitEfx;
+    engine::TemplateRef kickBurstEfx;  // "enemyPop": stars, dust and confetti where a foe is knocked out
     engine::TemplateRef ringCollectStartsEfx;
     engine::TemplateRef coinsBlastEfx;
     engine::TemplateRef fireBlastSmallEfx;
@@ -287,4 +288,15 @@ private:
     std::vector<engine::CoroutineHandle> popUpAutoCloses_;
     // An exit of the result screen (Next, Replay, a granted skip) has banked and reloads.
     bool leavingResultScreen_ = false;
+    // A sudden death (a shot, a blow) shows first: this many seconds of slow motion with the
+    // father flashing and falling before the fail card. A death that has already played out
+    // (the sweeper's fall, the balls run out) goes straight to the card.
+    bool deathBeat_ = false;
+
+public:
+    static constexpr float kDeathBeatSeconds = 0.8f;  // of real time
+    static constexpr int kTapHintLastLevel = 3;        // the "TAP TO WALK!" hint shows up to here
+    // What the fail card says under TRY AGAIN for how far he got (the progress bar's fill).
+    static const char* FailWordsFor(float progress);
+    static constexpr float kDeathSlowMotion = 0.3f;   // the time scale meanwhile
 };

@@ -99,9 +99,11 @@ void GameplayManager::CreateEfxFunc(Vec3 _position, std::string purpose) {
         SetParticlesStartColor(CreateWorldSpaceCopy(ballPopEfx, _position), engine::Color::Black());
     } else if (purpose == "enemyPop") {
         SoundsAndSfxHandler::BallPopSFXPlay();
-        if (ballPopEfx) {
+        // A cartoon burst rather than a red spray: the game is played by families.
+        if (kickBurstEfx) {
+            engine::Instantiate(kickBurstEfx, _position, engine::QuatIdentity(), nullptr);
+        } else if (ballPopEfx) {
             GameObject* copy = engine::Instantiate(ballPopEfx, _position, engine::QuatIdentity(), nullptr);
-            SetParticlesStartColor(copy, engine::Color::Red());
             SetScale(copy, 3.0f);
         }
     } else if (purpose == "showstars") {

@@ -15,7 +15,12 @@ namespace {
 constexpr float kBallLostShakeSeconds = 0.3f;
 // The "-1" starts above his head.
 constexpr float kFlyTextHeight = 2.6f;
-const engine::Color kLossRed = engine::Color::Hex(0xFF4B4B);
+// Bright red inside a thick near-black outline, and bigger than a "+50": it reads on the orange
+// and pink tracks as well as on snow or night blue.
+const engine::Color kLossRed = engine::Color::Hex(0xFF3B3B);
+const engine::Color kLossOutline = engine::Color::Hex(0x2A0608);
+constexpr float kLossFontSize = 88.0f;
+constexpr float kLossOutlineWidth = 8.0f;
 }  // namespace
 
 void GameplayManager::BallLostFeedbackFunc(engine::Vec3 fatherPosition) {
@@ -25,6 +30,10 @@ void GameplayManager::BallLostFeedbackFunc(engine::Vec3 fatherPosition) {
         if (auto* t = copy->GetComponentInChildren<engine::Text>(true)) {
             t->text = "-1";
             t->color = kLossRed;
+            t->fontSize = kLossFontSize;
+            t->outline = true;
+            t->outlineColor = kLossOutline;
+            t->outlineWidth = kLossOutlineWidth;
         }
     }
     if (mainCameraRef) {

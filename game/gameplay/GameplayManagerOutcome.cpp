@@ -4,15 +4,19 @@
 #include "game/gameplay/GameplayManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DeviceInfo.h"
 #include "engine/storage/Prefs.h"
+#include "game/behaviours/effects/HitFlash.h"
+#include "game/characters/HumanAnimController.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/SavedKeys.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
 #include "game/player/PlayerController.h"
+#include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelStars.h"
 #include "game/progress/SkinsHandler.h"
 #include "game/services/AdManager.h"
@@ -84,6 +88,12 @@ void GameplayManager::LevelCompletedFunc() {
     if (SkinsHandler* skins = SkinsHandler::_instance()) skins->AutoSkinUnlockFunc();
 }
 
+const char* GameplayManager::FailWordsFor(float progress) {
+    if (progress >= 0.67f) return "SO CLOSE!";
+    if (progress >= 0.34f) return "HALFWAY THERE!";
+    return "GOOD TRY!";
+}
+
 void GameplayManager::GameoverCallFunc() {
     if (!StaticChecks::canCheckForGameOver) return;
     // One outcome per attempt: once the father has reached the finish nothing can kill him
@@ -92,7 +102,11 @@ void GameplayManager::GameoverCallFunc() {
         engine::Debug::Log("the level is already finished; the game over is ignored");
         return;
     }
-    if (PlayerController* player = PlayerController::_instance()) player->GameOverAtPlayerSideFunc();
+    deathBeat_ = false;
+    if (PlayerController* player = PlayerController::_instance()) {
+        deathBeat_ = !player->isDying();
+        player->GameOverAtPlayerSideFunc();
+    }
     GamePlayVibrate(100);
     StartCoroutine(GameOverFunc());
 }
@@ -102,8 +116,29 @@ engine::Coroutine GameplayManager::GameOverFunc() {
     StaticChecks::canManualControl = false;
     SendProgressionEvent(engine::ProgressionStatus::Fail);
 
+    if (deathBeat_) {
+        // The cause shows before the verdict: he flashes, the camera jolts, and the world
+        // slows while he falls.
+        deathBeat_ = false;
+        if (HumanAnimController* model = HumanAnimController::_instance()) {
+            HitFlash* flash = model->GetComponent<HitFlash>();
+            if (!flash) flash = model->gameObject()->AddComponent<HitFlash>();
+            flash->seconds = kDeathBeatSeconds * kDeathSlowMotion;
+            flash->Flash();
+        }
+        ShakeMainCameraFunc();
+        engine::Time::SetTimeScale(kDeathSlowMotion);
+        co_await engine::WaitForSeconds(kDeathBeatSeconds * kDeathSlowMotion);
+        if (engine::Time::timeScale() == kDeathSlowMotion) engine::Time::SetTimeScale(1.0f);
+    }
+
     SetTextOf(passOrFailTxt, "TRY AGAIN");
     ShowObjectOf(passOrFailTxt, true);
+    float progress = 0.0f;
+    if (LevelProgressHandler* bar = LevelProgressHandler::_instance()) {
+        if (bar->levelProgressBarFillImage) progress = bar->levelProgressBarFillImage->fillAmount();
+    }
+    SetTextOf(XPercentCompletedTxt, FailWordsFor(progress));
     Show(nextLevelBtn, false);
     Show(replayBtn, true);
     const bool newestLevel = StaticChecks::currentLevel == StaticChecks::HighestUnlockedLevel;

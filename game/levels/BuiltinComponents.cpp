@@ -9,8 +9,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/behaviours/effects/Spin.h"
 #include "game/levels/ComponentRegistry.h"
-#include "game/progress/LevelProgressLink.h"
+#include "game/look/LevelThemes.h"
 #include "game/look/SharedLook.h"
+#include "game/progress/LevelProgressLink.h"
 #include "game/progress/LevelProgress.h"
 #include "game/progress/LevelsVariables.h"
 
@@ -226,6 +227,23 @@ ComponentApplier ParseLevelProgressTriggers(ComponentArgs& a) {
     };
 }
 
+ComponentApplier ParseLevelTheme(ComponentArgs& a) {
+    const std::string name = a.String("theme", "");
+    if (!FindLevelTheme(name)) {
+        std::string known;
+        for (const LevelTheme& t : LevelThemes()) known += std::string(known.empty() ? "" : ", ") + t.name;
+        a.Error("theme", "\"theme\" must name one of the level themes: " + known);
+    }
+    const int variant = a.Int("variant", 0);
+    if (variant < 0 || variant >= kThemeVariants)
+        a.Error("variant", "\"variant\" is the time of day: 0 day, 1 sunset, 2 dusk or 3 dawn mist");
+    return [=](GameObject* o, const BuildContext&) {
+        auto* look = o->AddComponent<LevelThemeLook>();
+        look->theme = name;
+        look->variant = variant;
+    };
+}
+
 ComponentApplier ParseSpin(ComponentArgs& a) {
     const Vec3 axis = a.Vector3("axis", Vec3(0.0f, 1.0f, 0.0f));
     const float speed = a.Float("degreesPerSecond", 120.0f);
@@ -254,6 +272,7 @@ void RegisterBuiltinComponentTypes() {
         RegisterComponentType("LevelProgress", ParseLevelProgress);
         RegisterComponentType("LevelProgressTriggers", ParseLevelProgressTriggers);
         RegisterComponentType("Spin", ParseSpin);
+        RegisterComponentType("LevelTheme", ParseLevelTheme);
     });
 }
 

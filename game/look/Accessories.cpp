@@ -76,7 +76,8 @@ GameObject* Crown(Transform* head, float H, const char* name, MaterialRef gold, 
 GameObject* Cap(Transform* head, float H, const char* name, MaterialRef crown, MaterialRef peak, bool backwards) {
     GameObject* g = Group(head, name);
     const float z = backwards ? -1.0f : 1.0f;
-    Piece(g, "crown", Mesh::Sphere(), crown, {0, 0.46f, -0.02f}, {0.65f, 0.42f, 0.65f}, H);
+    // The crown a little wider than the hair's top, so no hair pokes through it.
+    Piece(g, "crown", Mesh::Sphere(), crown, {0, 0.46f, -0.02f}, {0.69f, 0.44f, 0.69f}, H);
     Piece(g, "peak", Mesh::Cylinder(), peak, {0, 0.44f, 0.3f * z}, {0.46f, 0.016f, 0.38f}, H, {-8 * z, 0, 0});
     Piece(g, "button", Mesh::Sphere(), peak, {0, 0.67f, -0.02f}, {0.07f, 0.05f, 0.07f}, H);
     return g;

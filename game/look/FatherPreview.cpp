@@ -6,6 +6,7 @@
 #include "engine/render/PreviewRenderer.h"
 #include "game/look/FatherSkins.h"
 #include "game/look/Rigs.h"
+#include "game/look/SharedLook.h"
 
 #include <cstdio>
 
@@ -13,9 +14,22 @@ namespace game::rigs {
 
 using namespace engine;
 
+namespace {
+
+// Each skin's picture wears a shirt of its own, so the list reads as fifteen outfits, not one
+// purple shirt with fifteen hats. (In play the shirt is the level's colour.)
+Color PreviewShirt(int skinIndex) {
+    static const unsigned kShirts[kFatherSkinCount] = {0x3AA0FF, 0xE53935, 0xC98A4A, 0xFBFBFB, 0x2A3550,
+                                                       0x7B2FBF, 0x3B4FCF, 0x4F7A3A, 0x202028, 0xC0392B,
+                                                       0xD8C08A, 0xFF6FB5, 0x16C6B7, 0xFF9F1C, 0x8BD93A};
+    return Color::Hex(kShirts[skinIndex >= 0 && skinIndex < kFatherSkinCount ? skinIndex : 0]);
+}
+
+}  // namespace
+
 std::string FatherSkinPreviewKey(int skinIndex) {
     if (skinIndex < 0 || skinIndex >= kFatherSkinCount) skinIndex = 0;
-    const Color shirt = PlayerMaterial() ? PlayerMaterial()->color() : Color::White();
+    const Color shirt = PreviewShirt(skinIndex);
     char key[64];
     std::snprintf(key, sizeof key, "father.skin.%d.%02x%02x%02x", skinIndex, int(shirt.r * 255.0f + 0.5f),
                   int(shirt.g * 255.0f + 0.5f), int(shirt.b * 255.0f + 0.5f));
@@ -35,7 +49,7 @@ TextureHandle FatherSkinPreview(int skinIndex, const FatherPreviewOptions& optio
     if (!RenderSystem::current() || !RenderSystem::current()->ready()) return {};
 
     // Built for the picture alone: hidden at once, so it never shows in the scene behind.
-    GameObject* father = BuildFather(nullptr, PlayerMaterial());
+    GameObject* father = BuildFather(nullptr, game::content::ColourMaterial(PreviewShirt(skinIndex)));
     father->SetActive(false);
     father->transform()->SetPosition({0.0f, -500.0f, 0.0f});
     father->transform()->SetRotation(FromEuler(0.0f, options.yaw, 0.0f));

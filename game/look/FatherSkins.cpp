@@ -52,7 +52,9 @@ const std::vector<Skin>& Skins() {
          [](const Bones& b) { A::Mustache(b.head, b.H, "skin.mustache", Palette::Hair(1)); }},
         {"sporty", 0x2E2E38, 0xF5F5F5, 2, true, true,
          [](const Bones& b) {
-             A::Cap(b.head, b.H, "skin.cap", P("skinCapRed", 0xE53935), P("skinCapWhite", 0xFFFFFF), true);
+             // All red, peak too: from behind (the play camera's view) a white peak read as a
+             // crescent cut out of his head.
+             A::Cap(b.head, b.H, "skin.cap", P("skinCapRed", 0xE53935), P("skinCapRed", 0xE53935), true);
              A::Armband(b.armR, "skin.sweatband", P("skinCapWhite", 0xFFFFFF));
          }},
         {"cowboy", 0x7A5A3E, 0x4A2E1E, 1, false, true,

@@ -5,6 +5,7 @@
 #include "game/behaviours/effects/UiBits.h"
 #include "game/behaviours/effects/UiSkinLook.h"
 #include "game/look/FatherSkins.h"
+#include "game/screens/BossHealthBar.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/behaviours/motion/tutorial_hand.h"
 #include "game/progress/LevelStars.h"
@@ -127,7 +128,7 @@ MenuFrame Frame(Transform* parent, const char* name, const std::string& title, c
                                  Color::Hex(0xFFFFFF, 0.16f), Sprite::Circle);
         d->raycastTarget = false;
     }
-    TitleText(f.root->transform(), "Title", title, ui::Place::Top({0.0f, -kTopInset - 8.0f}, {460.0f, 100.0f}), 76.0f);
+    TitleText(f.root->transform(), "Title", title, ui::Place::Top({0.0f, -kTopInset - 8.0f}, {300.0f, 100.0f}), 76.0f);
     ui::MakeButton(f.root->transform(), "CloseBtn", "", closeHandler, std::move(close),
                    ui::Place::TopRight({-kMargin, -kTopInset}, {96.0f, 96.0f}),
                    Round(P::Red, P::RedDark, Sprite::Cross));
@@ -239,16 +240,18 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
                    ui::Place::BottomRight({-kMargin - 8.0f, kBottomInset + 70.0f}, {230.0f, 120.0f}),
                    WithIcon(ui::ButtonStyle::Purple(), Sprite::Check, 40.0f));
 
-    // The random-colours look: the lit star while on (press: off), the grey one while off.
-    GameObject* colours = Group(m, "RandomColors", ui::Place::Bottom({0.0f, kBottomInset + 70.0f}, {120.0f, 120.0f}));
-    const ui::Place face = ui::Place::Center({0.0f, 0.0f}, {120.0f, 120.0f});
-    u.randomOnBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOnBtn", "", "RandomColorSkinBtnFunc", 0,
-                                   CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face,
-                                   Round(P::Gold, P::GoldDark, Sprite::Star))
+    // The random-colours look, a pill between SKINS and LEVELS with its label on it: orange
+    // while on (press: off), blue while off (press: on); never grey, which reads as a button
+    // that cannot be pressed.
+    GameObject* colours = Group(m, "RandomColors", ui::Place::Bottom({0.0f, kBottomInset + 70.0f}, {176.0f, 120.0f}));
+    const ui::Place face = ui::Place::Center({0.0f, 0.0f}, {176.0f, 120.0f});
+    ui::ButtonStyle on = ui::ButtonStyle::Orange(), off = ui::ButtonStyle::Blue();
+    on.label.fontSize = off.label.fontSize = 40.0f;
+    u.randomOnBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOnBtn", "COLORS", "RandomColorSkinBtnFunc", 0,
+                                   CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face, on)
                         ->gameObject();
-    u.randomOffBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOffBtn", "", "RandomColorSkinBtnFunc", 1,
-                                    CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face,
-                                    Round(P::Gray, P::GrayDark, Sprite::Star))
+    u.randomOffBtn = ui::MakeButton(colours->transform(), "RandomColorSkinOffBtn", "COLORS", "RandomColorSkinBtnFunc", 1,
+                                    CallInt(gm, &GameplayManager::RandomColorSkinBtnFunc), face, off)
                          ->gameObject();
     u.randomOnBtn->SetActive(false);
     Image* adBadge = ui::MakePanel(colours->transform(), "WatchAdBlocker", ui::Place::TopRight({14.0f, 14.0f}, {64.0f, 40.0f}),
@@ -256,7 +259,6 @@ void BuildMainMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     adBadge->raycastTarget = false;
     ui::MakeText(adBadge->transform(), "Ad", "AD", ui::Place::Fill(), Label(24.0f));
     u.randomAdBlocker = adBadge->gameObject();
-    ui::MakeText(colours->transform(), "Caption", "COLORS", ui::Place::Bottom({0.0f, -42.0f}, {220.0f, 40.0f}), Label(32.0f));
 
     // The colourful-skin shortcut: hidden until a menu shows it.
     u.colorFullSkinBtn = ui::MakeButton(m, "ColorFullSkinBtn", "", "ColorfullSkinUnlockedFunc",
@@ -361,10 +363,11 @@ GameObject* SkinButton(Transform* content, int i, Vec2 at, Vec2 size, Image*& pi
     // 7: the coin by the price.
     ui::MakeIcon(t, "PriceCoin", Sprite::Coin, ui::Place::BottomLeft({16.0f, 16.0f}, {44.0f, 44.0f}));
     // 8, 9: the missing-coins notice.
-    Image* notice = ui::MakePanel(t, "NeedBack", ui::Place::Center({0.0f, -h * 0.12f}, {size.x - 12.0f, 62.0f}), P::Red, 31.0f);
+    // Over the price row, below the picture: it must never cover the skin's face.
+    Image* notice = ui::MakePanel(t, "NeedBack", ui::Place::Bottom({0.0f, 10.0f}, {size.x - 12.0f, 56.0f}), P::Red, 28.0f);
     notice->raycastTarget = false;
     notice->gameObject()->SetActive(false);
-    Text* needTxt = ui::MakeText(t, "NeedTxt", "Need 0", ui::Place::Center({0.0f, -h * 0.12f}, {size.x - 24.0f, 52.0f}), Label(28.0f));
+    Text* needTxt = ui::MakeText(t, "NeedTxt", "Need 0", ui::Place::Bottom({0.0f, 12.0f}, {size.x - 24.0f, 50.0f}), Label(28.0f));
     needTxt->bestFit = true;
     needTxt->gameObject()->SetActive(false);
     return b->gameObject();
@@ -374,8 +377,9 @@ void BuildSkinsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     MenuFrame f = Frame(root, "SkinsMenu", "SKINS", "SkinHideBtnFunc", Call(gm, &GameplayManager::SkinHideBtnFunc));
     u.skinsMenu = f.root;
     u.bgSame.push_back(f.background);
-    Text* coins = ui::MakeCoinCounter(f.root->transform(), "Coins", ui::Place::TopLeft({kMargin + 12.0f, -kTopInset - 4.0f}, {210.0f, 72.0f}),
-                                      "0", 40.0f);
+    // Narrow enough to leave a gap before the title.
+    Text* coins = ui::MakeCoinCounter(f.root->transform(), "Coins", ui::Place::TopLeft({kMargin + 6.0f, -kTopInset - 4.0f}, {172.0f, 72.0f}),
+                                      "0", 38.0f);
     coins->gameObject()->AddComponent<UiTextMirror>()->source = u.totalCoinsTxt;
 
     const int columns = 3;
@@ -436,7 +440,13 @@ GameObject* LevelButton(Transform* content, int level, Vec2 at, Vec2 size) {
     ui::TextStyle num = Label(56.0f, P::White, engine::Lerp(face, Color::Black(), 0.55f));
     ui::MakeText(t, "Number", std::to_string(level), ui::Place::Center({0.0f, 6.0f}, {size.x - 16.0f, 70.0f}), num)->bestFit = true;
     // 3: the stars earned on the level, under the number.
-    GameObject* row = Group(t, "Stars", ui::Place::Bottom({0.0f, 6.0f}, {108.0f, 34.0f}));
+    GameObject* row = Group(t, "Stars", ui::Place::Bottom({0.0f, 6.0f}, {112.0f, 38.0f}));
+    // A dark pill behind them: gold reads on the orange and yellow faces too.
+    Image* pillBack = row->AddComponent<Image>();
+    pillBack->color = Color::Hex(0x1A1030, 0.45f);
+    pillBack->sprite = Sprite::RoundedRect;
+    pillBack->cornerRadius = 19.0f;
+    pillBack->raycastTarget = false;
     auto* earned = row->AddComponent<UiLevelStars>();
     earned->level = level;
     for (int s = 0; s < LevelStars::kMaxStars; ++s) {
@@ -477,6 +487,7 @@ void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
 void BuildHud(GameplayUi& u, Transform* root) {
     // The progress bar, top centre: current level's disc, the fill, the next level's disc.
     u.progressBar = Group(root, "LevelProgressBar", ui::Place::Top({0.0f, -kTopInset}, {470.0f, 84.0f}));
+    u.progressBar->AddComponent<UiLeaveAtFinish>();
     Transform* pb = u.progressBar->transform();
     u.progressFill = ui::MakeFillBar(pb, "Track", ui::Place::Center({0.0f, 0.0f}, {360.0f, 36.0f}), P::Pink,
                                      Color::Hex(0x000000, 0.28f), 0.0f);
@@ -536,6 +547,22 @@ void BuildHud(GameplayUi& u, Transform* root) {
                                  Color::Hex(0x000000, 0.3f), 1.0f);
     ui::MakeIcon(u.lifeBar->transform(), "Heart", Sprite::Heart, ui::Place::Left({-6.0f, 0.0f}, {60.0f, 60.0f}), P::Red);
 
+    // The boss's own bar: his name over a bar in his purple, floating over his head.
+    GameObject* bossBar = Group(root, "BossHealthBar");
+    auto* bossView = bossBar->AddComponent<BossHealthBar>();
+    GameObject* bossPanel = Group(bossBar->transform(), "Panel", ui::Place::At({0.0f, 0.0f}, {0.0f, 0.0f}, {330.0f, 84.0f}));
+    ui::RectOf(bossPanel)->pivot = {0.5f, 0.5f};
+    ui::TextStyle bossName = Label(34.0f, P::White, Color::Hex(0x3A1470));
+    ui::MakeText(bossPanel->transform(), "Name", BossHealthBar::kBossName, ui::Place::Top({0.0f, 0.0f}, {330.0f, 40.0f}), bossName);
+    Image* bossTrack = ui::MakePanel(bossPanel->transform(), "Track", ui::Place::Bottom({0.0f, 0.0f}, {300.0f, 38.0f}),
+                                     Color::Hex(0x1A0F2E, 0.9f), 19.0f);
+    bossTrack->raycastTarget = false;
+    Image* bossFill = ui::MakeFillBar(bossTrack->transform(), "Fill", ui::Place::Fill(5.0f, 5.0f, 5.0f, 5.0f),
+                                      Color::Hex(0xB06BFF), Color::Hex(0x000000, 0.0f), 1.0f);
+    bossView->panel = bossPanel;
+    bossView->fill = bossFill;
+    bossPanel->SetActive(false);
+
     // Level 1's hint: a hand sliding across the track ahead of the father, until the first tap.
     GameObject* hint = Group(root, "TutorialHandHint");
     GameObject* shown = Group(hint->transform(), "TutorialHand");
@@ -579,8 +606,8 @@ void BuildHud(GameplayUi& u, Transform* root) {
         const float x = left ? 24.0f + float(i % 3) * 26.0f : -24.0f - float(i % 3) * 26.0f;
         Image* line = ui::MakePanel(u.speedLines->transform(), "Streak",
                                     ui::Place::At({left ? 0.0f : 1.0f, 0.5f}, {x, -600.0f + float(i) * 110.0f},
-                                                  {8.0f, 180.0f + float(i % 4) * 40.0f}),
-                                    Color::Hex(0xFFFFFF, 0.45f), 4.0f);
+                                                  {5.0f, 220.0f + float(i % 4) * 60.0f}),
+                                    Color::Hex(0xFFFFFF, 0.7f), 2.5f);
         line->raycastTarget = false;
     }
 }

@@ -28,7 +28,8 @@ struct IconLook {
 };
 IconLook IconFor(int index) {
     static const IconLook looks[] = {
-        {Sprite::Circle, ui::Palette::Gold},   {Sprite::Circle, ui::Palette::Blue},
+        // 0, every reminder the game sends: the game's own star, as on its app icon.
+        {Sprite::Star, ui::Palette::Gold},     {Sprite::Circle, ui::Palette::Blue},
         {Sprite::Check, ui::Palette::Green},   {Sprite::Heart, ui::Palette::Pink},
         {Sprite::RoundedRect, ui::Palette::Purple}, {Sprite::Star, ui::Palette::Orange},
     };
@@ -64,24 +65,29 @@ void ServiceOverlay::Build() {
     all->blocksRaycasts = false;
     engine::Transform* top = root->transform();
 
-    engine::Image* pill = ui::MakePanel(top, "Toast", ui::Place::Bottom({0.0f, 250.0f}, {460.0f, 88.0f}),
-                                        Color::Hex(0x140C28, 0.82f), 44.0f, true);
+    // Above PLAY (which sits at 190..350 from the bottom) and under the level's name, on two
+    // lines of a readable size rather than one line shrunk to fit.
+    engine::Image* pill = ui::MakePanel(top, "Toast", ui::Place::Bottom({0.0f, 470.0f}, {640.0f, 124.0f}),
+                                        Color::Hex(0x140C28, 0.9f), 36.0f, true);
     pill->raycastTarget = false;
     ui::TextStyle ts;
-    ts.fontSize = 36.0f;
+    ts.fontSize = 34.0f;
     ts.outline = false;
-    ts.bestFit = true;
+    ts.wordWrap = true;
     toastText_ = ui::MakeText(pill->transform(), "Text", "", ui::Place::Fill(24.0f, 24.0f, 0.0f, 0.0f), ts);
     toastFade_ = pill->gameObject()->AddComponent<engine::CanvasGroup>();
     toast_ = pill->gameObject();
     toast_->SetActive(false);
 
+    // Opaque, so the play screen under it never shows through the words.
     engine::Image* card = ui::MakePanel(top, "Banner", ui::Place::Bottom({0.0f, kBannerHiddenY}, {668.0f, 156.0f}),
-                                        ui::Palette::Panel, 30.0f, true);
+                                        Color::Hex(0xFFFFFF), 30.0f, true);
     card->raycastTarget = false;
     bannerRect_ = card->GetComponent<engine::RectTransform>();
+    // The app icon's shape: a rounded square in the game's pink.
     engine::Image* badge = ui::MakeImage(card->transform(), "IconBack", ui::Place::Left({22.0f, 0.0f}, {100.0f, 100.0f}),
-                                         ui::Palette::Navy, Sprite::Circle);
+                                         ui::Palette::Pink, Sprite::RoundedRect);
+    badge->cornerRadius = 24.0f;
     badge->raycastTarget = false;
     bannerIcon_ = ui::MakeIcon(badge->transform(), "Icon", Sprite::Circle, ui::Place::Center({0.0f, 0.0f}, {58.0f, 58.0f}));
     ui::TextStyle title;

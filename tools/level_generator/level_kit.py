@@ -16,11 +16,9 @@ WALL_H = 1.0
 WALL_T = 0.6
 BACKDROP_Y = -1.7  # centre of the surface under the level (its top at -1.6)
 
-# The band sizes the colour themes are worked out for: level n of the second band plays
-# medium template (n - 1) mod MEDIUM, and the track colour is outer key (n - 1) mod 6.
+# The band sizes: level n of the second band plays medium template (n - 1) mod MEDIUM.
 LOW = 20
 MEDIUM = 30
-OUTER_KEYS = 6
 
 
 def first_level_of(band, index):
@@ -33,26 +31,44 @@ def first_level_of(band, index):
     return n
 
 
-def theme_of(level_number):
-    return (level_number - 1) % OUTER_KEYS
-
-
-# Per track colour (outer key): a surface under the level dark enough that the saturated track
-# stands out from it (the level sheet measures it), the water of island levels, and props.
+# The places a level can be, in the order levels take them (level n is theme (n - 1) mod the
+# count, so neighbours always differ). The game paints each one's ground, edges, sky and finish
+# arch (game/content/look/LevelThemes.cpp, by the same names); here: the surface under the
+# level (dark enough that the track stands out: the level sheet measures it), the water of
+# island levels, and the props round the track.
 THEMES = [
-    # 0: pink track: a candy garden on deep teal
-    {"name": "candy", "backdrop": "#2E5D5A", "water": "#173E5C"},
-    # 1: violet track: crystal caves on night blue
-    {"name": "crystal", "backdrop": "#22203A", "water": "#16284A"},
-    # 2: teal track: a beach with palms over the deep sea
-    {"name": "beach", "backdrop": "#123A6B", "water": "#123A6B"},
-    # 3: orange track: a desert of cacti and rocks on rust sand
-    {"name": "desert", "backdrop": "#6B3A22", "water": "#1A3552"},
-    # 4: blue track: snowy pines on a frozen night sea
-    {"name": "snow", "backdrop": "#13284A", "water": "#101E38"},
-    # 5: green track: a forest of trees and mushrooms on dark soil
-    {"name": "forest", "backdrop": "#3B2A20", "water": "#15324A"},
+    {"name": "meadow", "backdrop": "#2C5A25", "water": "#1D4E6E"},
+    {"name": "beach", "backdrop": "#0D4A7A", "water": "#0D4A7A"},
+    {"name": "candy", "backdrop": "#4E2350", "water": "#3A2A6A"},
+    {"name": "desert", "backdrop": "#5A2C16", "water": "#1A3552"},
+    {"name": "snow", "backdrop": "#1A3157", "water": "#101E38"},
+    {"name": "forest", "backdrop": "#1F2F1A", "water": "#15324A"},
+    {"name": "cave", "backdrop": "#120E26", "water": "#16284A"},
+    {"name": "harbour", "backdrop": "#0C3857", "water": "#0C3857"},
+    {"name": "city", "backdrop": "#202336", "water": "#1A2A44"},
+    {"name": "volcano", "backdrop": "#8A240C", "water": "#8A240C"},
+    {"name": "moon", "backdrop": "#0A0E24", "water": "#0A0E24"},
+    {"name": "temple", "backdrop": "#163A25", "water": "#124A4A"},
+    {"name": "clouds", "backdrop": "#5E86D6", "water": "#5E86D6"},
+    {"name": "toys", "backdrop": "#3A2A5A", "water": "#2A3A7A"},
 ]
+
+
+def theme_of(level_number):
+    return (level_number - 1) % len(THEMES)
+
+
+def variant_of(level_number):
+    """The time of day the level's place is seen at (0 day, 1 sunset, 2 dusk, 3 dawn mist): the
+    levels sharing a place come round every len(THEMES) levels, each at another time."""
+    return (level_number - 1) // len(THEMES) % 4
+
+
+def theme_record(level_number):
+    rec = {"type": "LevelTheme", "theme": THEMES[theme_of(level_number)]["name"]}
+    if variant_of(level_number):
+        rec["variant"] = variant_of(level_number)
+    return rec
 
 
 def r(v, n=2):
@@ -114,23 +130,31 @@ def yaw_of(dx, dz):
 def prop(theme, kind, rng):
     """A decoration standing on the backdrop (its origin at the backdrop's top)."""
     t = THEMES[theme]["name"]
-    if t == "candy":
+    pick = rng.choice
+    if t == "meadow":
         if kind == 0:
-            top = rng.choice(["#FFD1E8", "#B8F2E6", "#FFF3B0"])
-            return [part("stick", "cylinder", "white", (0, 1.4, 0), (0.18, 1.4, 0.18)),
-                    part("sweet", "sphere", top, (0, 3.0, 0), (1.4, 1.4, 0.5), emission="#402030")]
-        return [part("gumdrop", "sphere", rng.choice(["#FF8FB8", "#9BE7C4", "#FFE27A"]), (0, 0.5, 0), (1.6, 1.2, 1.6))]
-    if t == "crystal":
-        c = rng.choice(["#B9A6FF", "#8FE3FF", "#FF9FE0"])
-        return [part("crystal", "icosphere", c, (0, 1.4, 0), (0.8, 2.8, 0.8), emission="#2A1A55"),
-                part("shard", "icosphere", c, (0.7, 0.6, 0.3), (0.45, 1.2, 0.45), rot=(0, 0, -20), emission="#2A1A55")]
+            return [part("trunk", "cylinder", "wood", (0, 1.0, 0), (0.4, 1.0, 0.4)),
+                    part("crown", "sphere", pick(["#6CCB4A", "#8BDB5A"]), (0, 2.7, 0), (2.4, 2.2, 2.4))]
+        if kind == 1:
+            return [part("bale", "cylinder", "#E8C05A", (0, 0.6, 0), (1.4, 0.6, 1.4), rot=(90, 0, 0))]
+        return [part("stem", "cylinder", "#4F9A4A", (0, 0.5, 0), (0.12, 0.5, 0.12)),
+                part("bloom", "sphere", pick(["#FF6FA0", "#FFD23F", "#FFFFFF"]), (0, 1.1, 0), (0.7, 0.5, 0.7), emission="#302020")]
     if t == "beach":
         if kind == 0:
             return [part("trunk", "cylinder", "wood", (0, 1.6, 0), (0.35, 1.6, 0.35), rot=(0, 0, 6)),
                     part("leaves", "sphere", "#3FBF6F", (0.2, 3.3, 0), (2.6, 0.5, 1.0), rot=(0, 30, 8)),
                     part("leaves", "sphere", "#2FA85E", (0.2, 3.3, 0), (2.6, 0.5, 1.0), rot=(0, -40, -8))]
+        if kind == 1:
+            return [part("pole", "cylinder", "white", (0, 1.1, 0), (0.12, 1.1, 0.12)),
+                    part("shade", "cone", pick(["#FF7A59", "#2EC4CF", "#FFD23F"]), (0, 1.9, 0), (2.6, 0.7, 2.6))]
         return [part("buoy", "sphere", "#FF6B5A", (0, 0.3, 0), (0.9, 0.9, 0.9)),
                 part("band", "cylinder", "white", (0, 0.3, 0), (0.95, 0.12, 0.95))]
+    if t == "candy":
+        if kind == 0:
+            top = pick(["#FFD1E8", "#B8F2E6", "#FFF3B0"])
+            return [part("stick", "cylinder", "white", (0, 1.4, 0), (0.18, 1.4, 0.18)),
+                    part("sweet", "sphere", top, (0, 3.0, 0), (1.4, 1.4, 0.5), emission="#402030")]
+        return [part("gumdrop", "sphere", pick(["#FF8FB8", "#9BE7C4", "#FFE27A"]), (0, 0.5, 0), (1.6, 1.2, 1.6))]
     if t == "desert":
         if kind == 0:
             return [part("cactus", "capsule", "#4F9A4A", (0, 1.4, 0), (0.8, 1.4, 0.8)),
@@ -138,16 +162,84 @@ def prop(theme, kind, rng):
                     part("arm", "capsule", "#4F9A4A", (-0.5, 1.3, 0), (0.36, 0.5, 0.36))]
         return [part("rock", "icosphere", "#C98B5A", (0, 0.4, 0), (1.8, 1.0, 1.4), rot=(0, rng.randint(0, 90), 0))]
     if t == "snow":
-        return [part("trunk", "cylinder", "wood", (0, 0.4, 0), (0.3, 0.4, 0.3)),
-                part("pine", "cone", "#2F6B4F", (0, 1.5, 0), (1.8, 1.6, 1.8)),
-                part("pine", "cone", "#2F6B4F", (0, 2.5, 0), (1.3, 1.3, 1.3)),
-                part("snow", "cone", "#F4FAFF", (0, 3.05, 0), (0.7, 0.55, 0.7))]
-    # forest
+        if kind == 0:
+            return [part("trunk", "cylinder", "wood", (0, 0.4, 0), (0.3, 0.4, 0.3)),
+                    part("pine", "cone", "#2F6B4F", (0, 0.8, 0), (1.8, 1.6, 1.8)),
+                    part("pine", "cone", "#2F6B4F", (0, 1.8, 0), (1.3, 1.3, 1.3)),
+                    part("snow", "cone", "#F4FAFF", (0, 2.7, 0), (0.7, 0.55, 0.7))]
+        return [part("base", "sphere", "#F4FAFF", (0, 0.6, 0), (1.3, 1.2, 1.3)),
+                part("head", "sphere", "#F4FAFF", (0, 1.5, 0), (0.85, 0.85, 0.85)),
+                part("nose", "cone", "#FF8A3D", (0, 1.5, -0.4), (0.15, 0.4, 0.15), rot=(-90, 0, 0))]
+    if t == "forest":
+        if kind == 0:
+            return [part("trunk", "cylinder", "wood", (0, 1.6, 0), (0.45, 1.6, 0.45)),
+                    part("crown", "cone", pick(["#2F7A3A", "#3E8B3A"]), (0, 2.2, 0), (2.6, 3.4, 2.6))]
+        return [part("stem", "cylinder", "#F6EEDC", (0, 0.45, 0), (0.35, 0.45, 0.35)),
+                part("cap", "sphere", "#E0443C", (0, 0.95, 0), (1.2, 0.6, 1.2))]
+    if t == "cave":
+        c = pick(["#B9A6FF", "#8FE3FF", "#FF9FE0"])
+        return [part("crystal", "icosphere", c, (0, 1.4, 0), (0.8, 2.8, 0.8), emission="#2A1A55"),
+                part("shard", "icosphere", c, (0.7, 0.6, 0.3), (0.45, 1.2, 0.45), rot=(0, 0, -20), emission="#2A1A55")]
+    if t == "harbour":
+        if kind == 0:
+            return [part("crate", "box", "wood", (0, 0.6, 0), (1.2, 1.2, 1.2), rot=(0, rng.randint(0, 45), 0)),
+                    part("crate", "box", "#B87A4A", (0.2, 1.6, 0.1), (0.8, 0.8, 0.8), rot=(0, rng.randint(0, 45), 0))]
+        if kind == 1:
+            return [part("tower", "cylinder", "white", (0, 2.2, 0), (0.9, 2.2, 0.9)),
+                    part("band", "cylinder", "#FF5A4A", (0, 2.6, 0), (0.95, 0.4, 0.95)),
+                    part("lamp", "sphere", "#FFE27A", (0, 4.7, 0), (0.8, 0.8, 0.8), emission="#806010")]
+        return [part("barrel", "cylinder", pick(["#2F6FB5", "#FF5A4A"]), (0, 0.5, 0), (0.8, 0.5, 0.8))]
+    if t == "city":
+        h = rng.uniform(3.0, 7.0)
+        body = pick(["#5A6078", "#6A7090", "#4A5066"])
+        return [part("block", "box", body, (0, h / 2, 0), (2.4, h, 2.4)),
+                part("windows", "box", "#FFE9A0", (0, h / 2, 0), (2.45, h * 0.8, 0.6), emission="#806030"),
+                part("roof", "box", "#FFD23F", (0, h + 0.1, 0), (2.6, 0.2, 2.6))]
+    if t == "volcano":
+        if kind == 0:
+            return [part("rock", "icosphere", "#3A2A2A", (0, 0.7, 0), (2.0, 1.6, 1.8), rot=(0, rng.randint(0, 90), 0)),
+                    part("glow", "icosphere", "#FF8A3D", (0.3, 1.3, 0), (0.5, 0.5, 0.5), emission="#FF5A1A")]
+        return [part("cone", "cone", "#4A3434", (0, 0, 0), (2.6, 2.4, 2.6)),
+                part("ember", "sphere", "#FFD23F", (0, 2.5, 0), (0.6, 0.6, 0.6), emission="#FF7A1A")]
+    if t == "moon":
+        if kind == 0:
+            return [part("planet", "sphere", pick(["#FF6FD8", "#4ADCFF", "#FFD23F"]), (0, 3.0, 0), (1.6, 1.6, 1.6), emission="#202040"),
+                    part("ring", "torus", "white", (0, 3.0, 0), (2.6, 0.2, 2.6), rot=(20, 0, 10))]
+        return [part("mast", "cylinder", "#D2D6E2", (0, 1.2, 0), (0.12, 1.2, 0.12)),
+                part("dish", "sphere", "#FFFFFF", (0, 2.5, 0), (1.2, 0.3, 1.2), rot=(30, 0, 0)),
+                part("light", "sphere", "#FF6FD8", (0, 2.6, 0), (0.25, 0.25, 0.25), emission="#A02080")]
+    if t == "temple":
+        if kind == 0:
+            return [part("column", "cylinder", "#D8C89E", (0, 1.8, 0), (0.8, 1.8, 0.8)),
+                    part("capital", "box", "#C2AC82", (0, 3.7, 0), (1.2, 0.3, 1.2))]
+        return [part("leaf", "sphere", "#3E9B3A", (0, 0.6, 0), (2.6, 0.4, 1.0), rot=(0, rng.randint(0, 180), 20)),
+                part("leaf", "sphere", "#58B548", (0, 0.7, 0), (2.4, 0.4, 0.9), rot=(0, rng.randint(0, 180), -20))]
+    if t == "clouds":
+        if kind == 0:
+            return [part("puff", "sphere", "white", (0, 0.6, 0), (2.2, 1.2, 1.6)),
+                    part("puff", "sphere", "white", (0.9, 0.9, 0), (1.4, 1.2, 1.2)),
+                    part("puff", "sphere", "#F2F4FF", (-0.9, 0.8, 0.2), (1.3, 1.0, 1.1))]
+        return [part("string", "cylinder", "white", (0, 1.2, 0), (0.04, 1.2, 0.04)),
+                part("balloon", "sphere", pick(["#FF8FC8", "#FFC94A", "#8FE3FF"]), (0, 2.9, 0), (0.9, 1.1, 0.9), emission="#202020")]
+    # toys
     if kind == 0:
-        return [part("trunk", "cylinder", "wood", (0, 1.0, 0), (0.4, 1.0, 0.4)),
-                part("crown", "sphere", rng.choice(["#3E9B3A", "#58B548"]), (0, 2.6, 0), (2.2, 2.0, 2.2))]
-    return [part("stem", "cylinder", "#F6EEDC", (0, 0.45, 0), (0.35, 0.45, 0.35)),
-            part("cap", "sphere", "#E0443C", (0, 0.95, 0), (1.2, 0.6, 1.2))]
+        cols = ["#FF5A5A", "#5AA2FF", "#FFE066", "#7ED957"]
+        rng.shuffle(cols)
+        return [part("block", "box", cols[0], (0, 0.5, 0), (1.0, 1.0, 1.0)),
+                part("block", "box", cols[1], (0.3, 1.5, 0), (1.0, 1.0, 1.0), rot=(0, 25, 0)),
+                part("block", "box", cols[2], (0, 2.5, 0.1), (1.0, 1.0, 1.0), rot=(0, -15, 0))]
+    return [part("pencil", "cylinder", pick(["#FF5A5A", "#5AA2FF", "#7ED957"]), (0, 1.6, 0), (0.35, 1.6, 0.35)),
+            part("tip", "cone", "#F2D49B", (0, 3.2, 0), (0.35, 0.5, 0.35))]
+
+
+KINDS = {"meadow": 3, "beach": 3, "harbour": 3}
+
+
+def prop_kind(theme, rng):
+    """Which prop of the theme's family stands at the next spot."""
+    n = KINDS.get(THEMES[theme]["name"], 2)
+    roll = rng.random()
+    return 0 if roll < 0.6 else (1 if n == 2 or roll < 0.85 else 2)
 
 
 class Level:
@@ -472,7 +564,7 @@ class Level:
 
     def balloon(self, x, z, y=4.0):
         """A balloon drifting round a circle beside the track (the level's circle path)."""
-        colour = ["#FF6B8B", "#8F7BFF", "#FFD23F", "#FF8A3D", "#5AC8FA", "#7ED957"][self.theme]
+        colour = ["#FF6B8B", "#8F7BFF", "#FFD23F", "#FF8A3D", "#5AC8FA", "#7ED957"][self.theme % 6]
         self.decor.append(obj(name="BalloonPath", template="path.circlePath", pos=(x, y, z)))
         self.decor.append(obj(name="Balloon", pos=(x, y, z), children=[
             part("envelope", "sphere", colour, (0, 0.6, 0), (1.4, 1.7, 1.4), emission="#202020"),
@@ -496,10 +588,10 @@ class Level:
                 for side, edge in ((-1, left), (1, right)):
                     if self.rng.random() < 0.8:
                         px = edge + side * (2.6 + self.rng.random() * 3.0)
-                        kind = 0 if self.rng.random() < 0.65 else 1
+                        kind = prop_kind(self.theme, self.rng)
                         # Crystals turn slowly on the spot: the cave seems alive.
                         spin = [{"type": "ObjRotateContinue", "y": True, "rotatingSpeed": 900}] \
-                            if THEMES[self.theme]["name"] == "crystal" else None
+                            if THEMES[self.theme]["name"] == "cave" else None
                         side_props.append(obj(name="prop", pos=(px, BACKDROP_Y + 0.1, z + self.rng.uniform(-2, 2)),
                                               rot=(0, self.rng.randint(0, 359), 0), comps=spin,
                                               children=prop(self.theme, kind, self.rng)))
@@ -546,7 +638,7 @@ class Level:
                                     comps=[{"type": "LevelProgress", "currentProgress": int(round(100 * (i + 1) / progress))}]))
             triggers.append(obj(name="mark100", pos=(end, 0, 0)))
             children.append(obj(name="Progress", rot=(0, -90, 0), children=triggers))
-        records = []
+        records = [theme_record(self.level_number)]
         if progress >= 2:
             records.append({"type": "LevelProgressTriggers",
                             "triggers": ["Progress/progress%d" % i for i in range(progress)],

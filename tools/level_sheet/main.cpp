@@ -8,7 +8,14 @@
 // side by side, labelled with the level number, into one PNG per band (DIR/levels_low.png,
 // DIR/levels_medium.png). It also prints, for each level, how the walkable ground stands out
 // from the big surfaces under it (water, sand, snow), as a luminance contrast ratio; a level
-// under 2:1 is flagged, since its edges are hard to see on a phone.
+// under 2:1 is flagged, since its edges are hard to see on a phone. The medium band is laid out
+// in the order it is played (level 21 first), not in file order.
+//
+// Last it compares the start pictures of every pair of levels: the difference of two pictures
+// is the mean colour distance of their cells (each picture cut into 18x32 cells and averaged),
+// 0 for the same picture and 100 for black against white. It prints each level's nearest
+// neighbour and the closest pairs (flagging any under kAlikeBelow as alike) and writes the
+// full table to DIR/start_difference.csv.
 //
 // Needs a GL context: SDL_VIDEODRIVER=offscreen without a display.
 #include "engine/animation/AnimationSystem.h"
@@ -147,6 +154,7 @@ Color SeenColor(const MaterialRef& m) {
 struct ContrastResult {
     float ratio = 0.0f;  // the lowest found; 0 when the level has no big surface under it
     std::string against;
+    Color surface = Color::Hex(0x26233A);  // what that surface shows
 };
 
 // The walkable ground against every large surface below it that is not walkable.
@@ -166,6 +174,7 @@ ContrastResult MeasureContrast(GameObject* level) {
                 if (r.against.empty() || ratio < r.ratio) {
                     r.ratio = ratio;
                     r.against = o->name;
+                    r.surface = SeenColor(mr->sharedMaterial());
                 }
             }
         }
@@ -196,6 +205,103 @@ void GroundExtent(GameObject* level, float& minX, float& maxX, float& minZ, floa
     };
     visit(level->transform());
     if (minX > maxX) minX = maxX = minZ = maxZ = 0.0f;
+}
+
+
+// ----------------------------------------------------------------------------- difference
+
+constexpr int kCellsX = 18, kCellsY = 32;
+// Two start pictures closer than this read as the same place on a phone.
+constexpr float kAlikeBelow = 6.0f;
+
+struct StartPicture {
+    int level = 0;
+    std::string label;  // "L3" or "M12"
+    std::vector<float> cells;  // kCellsX * kCellsY * 3, each 0..1
+};
+
+std::vector<float> CellsOf(const FrameCapture& f) {
+    std::vector<float> cells(size_t(kCellsX * kCellsY * 3), 0.0f);
+    std::vector<int> counts(size_t(kCellsX * kCellsY), 0);
+    for (int y = 0; y < f.height; ++y) {
+        const int cy = std::min(kCellsY - 1, y * kCellsY / std::max(1, f.height));
+        for (int x = 0; x < f.width; ++x) {
+            const int cx = std::min(kCellsX - 1, x * kCellsX / std::max(1, f.width));
+            const uint8_t* p = &f.rgba[(size_t(y) * size_t(f.width) + size_t(x)) * 4];
+            const size_t c = size_t(cy * kCellsX + cx);
+            for (int k = 0; k < 3; ++k) cells[c * 3 + size_t(k)] += float(p[k]) / 255.0f;
+            ++counts[c];
+        }
+    }
+    for (size_t c = 0; c < counts.size(); ++c) {
+        for (int k = 0; k < 3; ++k) cells[c * 3 + size_t(k)] /= float(std::max(1, counts[c]));
+    }
+    return cells;
+}
+
+// 0 (the same) to 100 (black against white everywhere).
+float Difference(const StartPicture& a, const StartPicture& b) {
+    if (a.cells.size() != b.cells.size() || a.cells.empty()) return 100.0f;
+    double sum = 0.0;
+    for (size_t c = 0; c < a.cells.size(); c += 3) {
+        const float dr = a.cells[c] - b.cells[c], dg = a.cells[c + 1] - b.cells[c + 1], db = a.cells[c + 2] - b.cells[c + 2];
+        sum += std::sqrt(dr * dr + dg * dg + db * db);
+    }
+    return float(100.0 * sum / double(a.cells.size() / 3) / std::sqrt(3.0));
+}
+
+// Prints each level's nearest neighbour and the closest pairs; writes the full table.
+int ReportDifferences(const std::vector<StartPicture>& pics, const std::string& out) {
+    const size_t n = pics.size();
+    if (n < 2) return 0;
+    std::vector<std::vector<float>> d(n, std::vector<float>(n, 0.0f));
+    struct Pair {
+        float difference;
+        size_t a, b;
+    };
+    std::vector<Pair> pairs;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            d[i][j] = d[j][i] = Difference(pics[i], pics[j]);
+            pairs.push_back({d[i][j], i, j});
+        }
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) { return x.difference < y.difference; });
+    std::printf("start pictures: difference of each level to its nearest (0 same, 100 black against white)\n");
+    for (size_t i = 0; i < n; ++i) {
+        size_t best = i == 0 ? 1 : 0;
+        for (size_t j = 0; j < n; ++j) {
+            if (j != i && d[i][j] < d[i][best]) best = j;
+        }
+        std::printf("  level %3d (%s): nearest level %3d (%s) at %.1f\n", pics[i].level, pics[i].label.c_str(),
+                    pics[best].level, pics[best].label.c_str(), d[i][best]);
+    }
+    int alike = 0;
+    for (const Pair& p : pairs) alike += p.difference < kAlikeBelow;
+    std::printf("start pictures: the closest pairs (%zu pairs, %d alike under %.0f, the least %.1f)\n", pairs.size(), alike,
+                kAlikeBelow, pairs.front().difference);
+    for (size_t k = 0; k < pairs.size() && k < 10; ++k) {
+        const Pair& p = pairs[k];
+        std::printf("  levels %3d and %3d: %.1f%s\n", pics[p.a].level, pics[p.b].level, p.difference,
+                    p.difference < kAlikeBelow ? "  (alike)" : "");
+    }
+    const std::string path = (std::filesystem::path(out) / "start_difference.csv").string();
+    if (FILE* f = std::fopen(path.c_str(), "w")) {
+        std::fprintf(f, "level");
+        for (const StartPicture& p : pics) std::fprintf(f, ",%d", p.level);
+        std::fprintf(f, "\n");
+        for (size_t i = 0; i < n; ++i) {
+            std::fprintf(f, "%d", pics[i].level);
+            for (size_t j = 0; j < n; ++j) std::fprintf(f, ",%.1f", d[i][j]);
+            std::fprintf(f, "\n");
+        }
+        std::fclose(f);
+        std::printf("level_sheet: wrote %s\n", path.c_str());
+    } else {
+        std::fprintf(stderr, "level_sheet: could not write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -256,6 +362,7 @@ int main(int argc, char** argv) {
             return render.lastCapture();
         };
 
+        std::vector<StartPicture> pictures;
         for (const std::string which : {"low", "medium"}) {
             if (band != "all" && band != which) continue;
             const bool low = which == "low";
@@ -266,13 +373,11 @@ int main(int argc, char** argv) {
             const int cellW = tw * 2 + gap, cellH = th + labelH;
             SheetImage sheet(columns * cellW + gap, rows * cellH + gap, Color::Hex(0x26233A));
             int flagged = 0;
-            for (int k = 0; k < count; ++k) {
-                // The first level number that plays this template.
-                int level = k + 1;
-                if (!low) {
-                    level = lowCount + 1;
-                    while ((level - 1) % mediumCount != k) ++level;
-                }
+            for (int slot = 0; slot < count; ++slot) {
+                // In play order: slot s is level (first level of the band + s), which plays
+                // template k of the band.
+                const int level = (low ? 1 : lowCount + 1) + slot;
+                const int k = low ? slot : (level - 1) % mediumCount;
                 const game::content::LevelEntry& entry = low ? lib.low[size_t(k)] : lib.medium[size_t(k)];
                 StaticChecks::currentLevel = level;
                 StaticChecks::HighestUnlockedLevel = level;
@@ -311,6 +416,13 @@ int main(int argc, char** argv) {
                 cam->transform()->SetPositionAndRotation(Vec3((minX + maxX) * 0.5f, height, (minZ + maxZ) * 0.5f),
                                                          FromEuler(90.0f, 0.0f, 0.0f));
                 render.settings.fog = false;
+                // Past the backdrop of a long level the plan shows the level's surface, not
+                // strips of sky.
+                const ContrastResult contrast = MeasureContrast(placed);
+                const bool saveSky = cam->skyGradient;
+                const Color saveBackground = cam->backgroundColor;
+                cam->skyGradient = false;
+                cam->backgroundColor = contrast.surface;
                 const float saveShadow = render.settings.shadowDistance;
                 render.settings.shadowDistance = height + 100.0f;
                 const FrameCapture above = capture();
@@ -318,8 +430,9 @@ int main(int argc, char** argv) {
                 render.settings.fog = true;
                 cam->fieldOfView = saveFov;
                 cam->farClipPlane = saveFar;
+                cam->skyGradient = saveSky;
+                cam->backgroundColor = saveBackground;
 
-                const ContrastResult contrast = MeasureContrast(placed);
                 const bool warn = !contrast.against.empty() && contrast.ratio < 2.0f;
                 flagged += warn;
                 if (contrast.against.empty()) {
@@ -329,7 +442,9 @@ int main(int argc, char** argv) {
                                 contrast.against.c_str(), contrast.ratio, warn ? "  (too low: edges hard to see)" : "");
                 }
 
-                const int cx = gap + (k % columns) * cellW, cy = gap + (k / columns) * cellH;
+                pictures.push_back({level, std::string(low ? "L" : "M") + std::to_string(k + 1), CellsOf(follow)});
+
+                const int cx = gap + (slot % columns) * cellW, cy = gap + (slot / columns) * cellH;
                 if (follow.width == tw && follow.height == th) sheet.Blit(follow, cx, cy + labelH);
                 if (above.width == tw && above.height == th) sheet.Blit(above, cx + tw, cy + labelH);
                 const std::string name = (low ? "L" : "M") + std::to_string(k + 1) + "  " + std::to_string(level);
@@ -347,6 +462,7 @@ int main(int argc, char** argv) {
                 std::printf("level_sheet: wrote %s (%d levels, %d with low contrast)\n", path.c_str(), count, flagged);
             }
         }
+        if (ReportDifferences(pictures, out) != 0) code = 1;
     }
     Window::Close();
     return code;

@@ -27,12 +27,19 @@ void UiPulse::Start() {
                                           .loop = engine::Loop::PingPong});
 }
 
+void UiSpeedLines::OnEnable() { age_ = 0.0f; }
+
 void UiSpeedLines::Update() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;
     const float height = own->size().y;
     if (height <= 0.0f) return;
     const float dt = engine::Time::deltaTime();
+    age_ += dt;
+    // Full strength at first, easing out to nothing.
+    const float left = seconds > 0.0f ? std::clamp(1.0f - age_ / seconds, 0.0f, 1.0f) : 0.0f;
+    const float strength = left * left;
+    size_t i = 0;
     for (engine::Transform* c : transform()->children()) {
         auto* rt = c->gameObject()->GetComponent<engine::RectTransform>();
         if (!rt) continue;
@@ -40,7 +47,26 @@ void UiSpeedLines::Update() {
         p.y -= speed * dt;
         if (p.y < -height * 0.5f - rt->sizeDelta.y) p.y += height + rt->sizeDelta.y * 2.0f;
         rt->anchoredPosition = p;
+        if (auto* img = c->gameObject()->GetComponent<engine::Image>()) {
+            if (alphas_.size() <= i) alphas_.push_back(img->color.a);
+            img->color.a = alphas_[i] * strength;
+        }
+        ++i;
     }
+}
+
+void UiLeaveAtFinish::Start() {
+    if (auto* rt = GetComponent<engine::RectTransform>()) home_ = rt->anchoredPosition;
+}
+
+void UiLeaveAtFinish::LateUpdate() {
+    auto* rt = GetComponent<engine::RectTransform>();
+    if (!rt) return;
+    const float want = StaticChecks::isLevelFinish ? 1.0f : 0.0f;
+    const float step = seconds > 0.0f ? engine::Time::unscaledDeltaTime() / seconds : 1.0f;
+    out_ = engine::Mathf::MoveTowards(out_, want, step);
+    const float eased = out_ * out_ * (3.0f - 2.0f * out_);
+    rt->anchoredPosition = home_ + away * eased;
 }
 
 void UiResultLook::OnEnable() { LateUpdate(); }
@@ -79,8 +105,15 @@ void UiLevelStars::OnEnable() { Refresh(); }
 void UiLevelStars::Refresh() {
     const int earned = LevelStars::Earned(level);
     for (size_t i = 0; i < stars.size(); ++i) {
-        if (stars[i]) stars[i]->gameObject()->SetActive(int(i) < earned);
+        if (!stars[i]) continue;
+        stars[i]->gameObject()->SetActive(int(i) < earned);
+        // The earned ones centred under the number, whatever their count.
+        if (auto* rt = stars[i]->GetComponent<engine::RectTransform>()) {
+            rt->anchoredPosition.x = (float(i) - float(earned - 1) * 0.5f) * spacing;
+        }
     }
+    // Their dark pill, only behind stars that show.
+    if (auto* back = GetComponent<engine::Image>()) back->SetEnabled(earned > 0);
 }
 
 void UiTutorialHint::Update() {

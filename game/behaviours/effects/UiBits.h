@@ -29,11 +29,33 @@ public:
     void Start() override;
 };
 
-// Moves its child streaks down the screen and wraps them round, for a sense of speed.
+// A whoosh as the father runs into the reward area: its child streaks rush down the screen's
+// edges and fade out within `seconds`, so they read as a burst of speed and are gone by the
+// time everybody stands still and dances.
 class UiSpeedLines : public engine::Behaviour {
 public:
     float speed = 2600.0f;  // canvas units per second
+    float seconds = 0.9f;   // from switched on to faded out
+    void OnEnable() override;
     void Update() override;
+
+private:
+    float age_ = 0.0f;
+    std::vector<float> alphas_;  // each streak's own alpha at full strength
+};
+
+// Slides a HUD piece out of the way (by `away`, canvas units) once the level is finished, so
+// the finish belongs to the family; back home while the level is played.
+class UiLeaveAtFinish : public engine::Behaviour {
+public:
+    engine::Vec2 away{0.0f, 300.0f};
+    float seconds = 0.35f;
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    engine::Vec2 home_{0.0f};
+    float out_ = 0.0f;  // 0 home, 1 away
 };
 
 // The result card's mood: gold stars and a pink ribbon for a completed level, grey stars and a
@@ -63,6 +85,7 @@ class UiLevelStars : public engine::Behaviour {
 public:
     int level = 1;
     std::vector<engine::Ref<engine::Image>> stars;
+    float spacing = 34.0f;  // canvas units between star centres
     void OnEnable() override;
     void Refresh();
 };

@@ -82,6 +82,68 @@ GameObject* BloodHit(Transform* parent) {
     return o;
 }
 
+// A kick in a family game: a cartoon burst of gold stars, a puff of dust and a pinch of
+// confetti, no red. The puff, which lasts longest, is the root: its end removes the rest.
+GameObject* KickBurst(Transform* parent) {
+    GameObject* o = GameObject::Create("kickBurstEfx", parent);
+    ParticleSystem* puff = Burst(o);
+    ParticleSystem* stars = Burst(GameObject::Create("stars", o->transform()));
+    stars->look = ParticleLook::Star;
+    stars->shape = ParticleShape::Hemisphere;
+    stars->shapeRadius = 0.3f;
+    stars->startColor = Color::Hex(0xFFE04A);
+    stars->startColor2 = Color::Hex(0xFFFFFF);
+    stars->randomBetweenColors = true;
+    stars->burstCount = 10;
+    stars->startSpeedMin = 3.0f;
+    stars->startSpeedMax = 5.5f;
+    stars->startSizeMin = 0.45f;
+    stars->startSizeMax = 0.7f;
+    stars->endSizeFactor = 0.3f;
+    stars->startLifetimeMin = 0.5f;
+    stars->startLifetimeMax = 0.75f;
+    stars->gravity = 3.0f;
+    stars->drag = 2.6f;
+    stars->angularSpeedMax = 360.0f;
+
+    puff->look = ParticleLook::Billboard;
+    puff->shape = ParticleShape::Ring;
+    puff->shapeRadius = 0.5f;
+    puff->startColor = Color::Hex(0xF2ECE0, 0.85f);
+    puff->startColor2 = Color::Hex(0xD9CFC0, 0.85f);
+    puff->randomBetweenColors = true;
+    puff->burstCount = 12;
+    puff->startSpeedMin = 0.8f;
+    puff->startSpeedMax = 1.8f;
+    puff->startSizeMin = 0.5f;
+    puff->startSizeMax = 0.9f;
+    puff->endSizeFactor = 1.8f;
+    puff->startLifetimeMin = 0.6f;
+    puff->startLifetimeMax = 1.0f;
+    puff->gravity = -0.6f;
+    puff->drag = 3.0f;
+    puff->emissive = false;
+
+    GameObject* bits = GameObject::Create("confetti", o->transform());
+    ParticleSystem* confetti = Burst(bits);
+    confetti->look = ParticleLook::Cube;
+    confetti->shape = ParticleShape::Hemisphere;
+    confetti->startColor = Color::Hex(0x5AC8FA);
+    confetti->startColor2 = Color::Hex(0xFF6FB5);
+    confetti->randomBetweenColors = true;
+    confetti->burstCount = 16;
+    confetti->startSpeedMin = 3.5f;
+    confetti->startSpeedMax = 6.0f;
+    confetti->startSizeMin = 0.1f;
+    confetti->startSizeMax = 0.18f;
+    confetti->startLifetimeMin = 0.6f;
+    confetti->startLifetimeMax = 0.9f;
+    confetti->gravity = 7.0f;
+    confetti->drag = 1.5f;
+    confetti->angularSpeedMax = 720.0f;
+    return o;
+}
+
 GameObject* RingStars(Transform* parent) {
     GameObject* o = GameObject::Create("ringCollectStartsEfx", parent);
     ParticleSystem* p = Burst(o);
@@ -360,6 +422,7 @@ GameObject* CoinFly(Transform* parent) {
 void RegisterEffectTemplates() {
     RegisterIfMissing("efx.ballPop", BallPop);
     RegisterIfMissing("efx.bloodHit", BloodHit);
+    RegisterIfMissing("efx.kickBurst", KickBurst);
     RegisterIfMissing("efx.ringStars", RingStars);
     RegisterIfMissing("efx.coinsBlast", CoinsBlast);
     RegisterIfMissing("efx.fireBlastSmall", [](Transform* p) { return FireBlast(p, false); });
@@ -382,6 +445,7 @@ EffectTemplates Effects() {
     EffectTemplates e;
     e.ballPop = Get("efx.ballPop");
     e.bloodHit = Get("efx.bloodHit");
+    e.kickBurst = Get("efx.kickBurst");
     e.ringStars = Get("efx.ringStars");
     e.coinsBlast = Get("efx.coinsBlast");
     e.fireBlastSmall = Get("efx.fireBlastSmall");

@@ -4,6 +4,7 @@
 //
 //   "efx.ballPop"            a pop of soft balls; the dispatcher recolours it (startColor)
 //   "efx.bloodHit"           a hit burst (recoloured red by the dispatcher)
+//   "efx.kickBurst"          a cartoon burst of stars, dust and confetti (a guard kicked away)
 //   "efx.ringStars"          a ring of gold stars
 //   "efx.coinsBlast"         a fountain of gold coins (made at scale 15)
 //   "efx.fireBlastSmall"     a small explosion (made at scale 0.3)
@@ -26,7 +27,7 @@ namespace game::content {
 inline constexpr int kConfettiSchemes = 6;
 
 struct EffectTemplates {
-    engine::TemplateRef ballPop, bloodHit, ringStars, coinsBlast, fireBlastSmall, fireBlastBig;
+    engine::TemplateRef ballPop, bloodHit, kickBurst, ringStars, coinsBlast, fireBlastSmall, fireBlastBig;
     engine::TemplateRef plusFlyText, cheerUpFlyText, rewardFlyText, coinFly, bullet;
     std::vector<engine::TemplateRef> confettiDirectional, confettiFountain, confettiExplosion;
 };

@@ -238,9 +238,18 @@ GameObject* BuildBoss(Transform* parent) {
     GameObject* bossObj = Child("Boss", arena->transform());
     bossObj->tag = "boss";
     bossObj->transform()->SetLocalEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
-    Box(bossObj, Vec3(0.0f, 1.9f, 0.0f), Vec3(2.2f, 3.8f, 1.6f), true);
+    // Half again the father's size and more, and his hit box with him.
+    Box(bossObj, Vec3(0.0f, 2.5f, 0.0f), Vec3(2.8f, 5.0f, 2.0f), true);
     GameObject* figure = rigs::BuildMeleeEnemy(bossObj->transform());
-    figure->transform()->SetLocalScale(Vec3(1.9f));
+    figure->transform()->SetLocalScale(Vec3(2.6f));
+    // He stands apart on a dais ringed in his purple (looks only: nothing walks on it).
+    GameObject* dais = Child("dais", arena->transform());
+    Part(dais->transform(), "plinth", Mesh::Cylinder(), rigs::Paint("bossDais", Color::Hex(0x2A1A45)), Vec3(0.0f, 0.08f, 0.0f),
+         Vec3(4.2f, 0.08f, 4.2f))
+        ->castShadows = false;
+    Part(dais->transform(), "ring", Mesh::Torus(), rigs::Glow("bossDaisRing", Color::Hex(0xB06BFF), 0.9f),
+         Vec3(0.0f, 0.17f, 0.0f), Vec3(4.3f, 0.6f, 4.3f))
+        ->castShadows = false;
     if (engine::Rig* rig = figure->GetComponent<engine::Rig>()) {
         if (Transform* head = rig->bone(engine::Bone::Head)) {
             Part(head, "crown", Mesh::Cone(), rigs::Glow("bossCrown", Color::Hex(0xFFC83D), 0.4f),
@@ -284,12 +293,21 @@ GameObject* BuildEnemyBullet(Transform* parent, bool bossShot) {
     b->layer = projectiles::kEnemyProjectileLayer;
     const float r = bossShot ? 0.3f : 0.22f;
     ProjectileBody(b, r, 0.05f);
-    const MaterialRef core = bossShot ? rigs::Glow("bossBulletGlow", Color::Hex(0xC04BFF), 1.3f)
-                                      : rigs::Glow("enemyBulletGlow", Color::Hex(0xFF5530), 1.3f);
-    MeshRenderer* m = Part(b->transform(), "mesh", Mesh::Sphere(), core, Vec3(0.0f), Vec3(r * 2.0f));
+    // A hot pale core in a shell of the shooter's colour and a long trail: the core reads on
+    // the night and cave themes, the saturated shell on snow, sand and clouds. Bigger than
+    // its collider, so it is seen coming.
+    static const MaterialRef hot = rigs::Glow("enemyBulletCore", Color::Hex(0xFFF6C8), 1.6f);
+    static const MaterialRef bossShell = Translucent("bossBulletShell", Color(0.78f, 0.18f, 1.0f, 0.6f));
+    static const MaterialRef shooterShell = Translucent("enemyBulletShell", Color(1.0f, 0.25f, 0.1f, 0.6f));
+    static const MaterialRef bossTrail = Translucent("bossBulletTrail", Color(0.78f, 0.3f, 1.0f, 0.4f));
+    static const MaterialRef shooterTrail = Translucent("bulletTrail", Color(1.0f, 0.5f, 0.2f, 0.4f));
+    const MaterialRef& shell = bossShot ? bossShell : shooterShell;
+    const float seen = r * 2.6f;
+    MeshRenderer* m = Part(b->transform(), "mesh", Mesh::Sphere(), hot, Vec3(0.0f), Vec3(seen * 0.6f));
     m->castShadows = false;
-    Part(b->transform(), "trail", Mesh::Capsule(), Translucent("bulletTrail", Color(1.0f, 0.8f, 0.5f, 0.35f)),
-         Vec3(0.0f, 0.0f, -r * 1.6f), Vec3(r * 1.2f, r * 1.6f, r * 1.2f), Vec3(90.0f, 0.0f, 0.0f))
+    Part(b->transform(), "shell", Mesh::Sphere(), shell, Vec3(0.0f), Vec3(seen))->castShadows = false;
+    Part(b->transform(), "trail", Mesh::Capsule(), bossShot ? bossTrail : shooterTrail,
+         Vec3(0.0f, 0.0f, -seen * 1.1f), Vec3(seen * 0.55f, seen * 1.1f, seen * 0.55f), Vec3(90.0f, 0.0f, 0.0f))
         ->castShadows = false;
     if (bossShot) {
         Add<BossBullet>(b);

@@ -11,6 +11,7 @@
 #include "game/content/effects/Effects.h"
 #include "game/behaviours/effects/FollowPlayer.h"
 #include "game/levels/LevelLibrary.h"
+#include "game/look/LevelThemes.h"
 #include "game/look/SharedLook.h"
 #include "game/screens/GameplayUi.h"
 #include "game/content/scene/SceneBuilders.h"
@@ -28,11 +29,14 @@ using engine::Vec3;
 
 namespace {
 
-// Where the follow camera sits relative to the father's start: behind, above, looking down
-// the track so the next few metres read at a glance.
-const Vec3 kCameraOffset{0.0f, 12.5f, -11.0f};
-const Vec3 kCameraLookAt{0.0f, 0.0f, 3.5f};
-constexpr float kCameraFov = 55.0f;
+// Where the follow camera sits relative to the father's start: behind and above, looking
+// down the track so shallowly (19 degrees) that the horizon lies just under the HUD. Nothing
+// on the ground, however far ahead, can hide behind the progress bar or the coin counter; the
+// HUD sits over the theme's sky, and the father stands a third of the way up the screen.
+const Vec3 kCameraOffset{0.0f, 9.0f, -15.0f};
+const Vec3 kCameraLookAt{0.0f, 0.0f, 11.14f};
+constexpr float kCameraFov = 58.0f;
+constexpr float kFollowFarClip = 165.0f;  // a little past the fog's end (RenderSettings::fogEnd, 160 m)
 constexpr float kOrbitPitch = 62.0f;
 
 GameObject* Anchor(const char* name, Transform* parent, Vec3 local = Vec3(0.0f), Vec3 euler = Vec3(0.0f)) {
@@ -57,7 +61,9 @@ GameObject* MainCamera() {
     cam->transform()->LookAt(kCameraLookAt);
     if (auto* c = cam->GetComponent<engine::Camera>()) {
         c->fieldOfView = kCameraFov;
-        c->farClipPlane = 400.0f;
+        // Its shallow look reaches the horizon: past this the fog has long turned the track
+        // into sky, and drawing the rest of a long level would only cost frame time.
+        c->farClipPlane = kFollowFarClip;
     }
     return cam;
 }
@@ -91,6 +97,8 @@ std::vector<GameplayManager::ObjRef> Refs(const std::vector<GameObject*>& objs) 
 }  // namespace
 
 void BuildGameplayScene() {
+    // Every level starts from the plain look; a level's theme paints over it when it starts.
+    content::LevelThemeLook::Apply(nullptr, nullptr);
     RegisterGameContent();
     const LevelLibrary& levels = Levels();
     SharedLook& look = Look();
@@ -244,6 +252,7 @@ void BuildGameplayScene() {
     const EffectTemplates efx = Effects();
     gm->ballPopEfx = efx.ballPop;
     gm->bloodHitEfx = efx.bloodHit;
+    gm->kickBurstEfx = efx.kickBurst;
     gm->ringCollectStartsEfx = efx.ringStars;
     gm->coinsBlastEfx = efx.coinsBlast;
     gm->fireBlastSmallEfx = efx.fireBlastSmall;

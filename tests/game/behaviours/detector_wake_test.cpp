@@ -39,7 +39,7 @@ TEST_F(DetectorTest, WakesShootersAndTheBossAsItReachesThem) {
     d->transform()->SetPosition(At(0, 20));
     Frames(2);
     EXPECT_TRUE(boss->isActive);
-    EXPECT_TRUE(testing_support::On(gm().playerLifeStatusBarParent));
+    EXPECT_FALSE(testing_support::On(gm().playerLifeStatusBarParent)) << "the boss wears a bar of his own";
     EXPECT_FALSE(farShooter->isActive);
 }
 

@@ -1,8 +1,10 @@
 // The follow camera and its shake, the orbit camera's hand-over at the finish, the sweep.
 #include "engine/core/Camera.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "game/camera/CameraFollow.h"
 #include "game/camera/CameraMove.h"
+#include "game/camera/FamilyFraming.h"
 #include "game/camera/RotateAround.h"
 #include "game/content/prefabs/CameraPrefabs.h"
 #include "game/core/StaticChecks.h"
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using engine::GameObject;
 using engine::Vec3;
@@ -137,7 +142,7 @@ TEST(OrbitCamera, StaysOffDuringPlayAndAfterAGameOver) {
     EXPECT_TRUE(p.gm().mainCameraRef->activeSelf());
 }
 
-TEST(OrbitCamera, AtTheFinishItTakesOverOnceFromHeightFifteenAndCirclesTheFather) {
+TEST(OrbitCamera, AtTheFinishItTakesOverOnceFromTheFollowCamerasSideAndCirclesTheFather) {
     PlayFixture p;
     Follow(p);
     GameObject* orbit = Orbit(p);
@@ -155,13 +160,15 @@ TEST(OrbitCamera, AtTheFinishItTakesOverOnceFromHeightFifteenAndCirclesTheFather
     EXPECT_FALSE(rotate->canOffMainCam);
     EXPECT_FALSE(rotate->onlyOnce);
     EXPECT_EQ(engine::Camera::main(), orbit->GetComponent<engine::Camera>());
+    // It starts on the side the follow camera looked from (framing the family sets how far
+    // and how high).
     const Vec3 start = orbit->transform()->position();
-    EXPECT_NEAR(start.x, followAt.x, 1e-3f);
-    EXPECT_NEAR(start.z, followAt.z, 1e-3f);
-    EXPECT_FLOAT_EQ(start.y, 15.0f);
+    const Vec3 centre = p.FatherPosition();
+    const float followSide = std::atan2(followAt.x - centre.x, followAt.z - centre.z);
+    EXPECT_NEAR(std::atan2(start.x - centre.x, start.z - centre.z), followSide, 0.02f);
+    EXPECT_GT(start.y, centre.y);
 
     // 20 degrees a second about the vertical through the father, at the same height.
-    const Vec3 centre = p.FatherPosition();
     const float a0 = std::atan2(start.x - centre.x, start.z - centre.z);
     p.Seconds(1.5);
     const Vec3 later = orbit->transform()->position();
@@ -170,7 +177,7 @@ TEST(OrbitCamera, AtTheFinishItTakesOverOnceFromHeightFifteenAndCirclesTheFather
     while (turned < -180.0f) turned += 360.0f;
     while (turned > 180.0f) turned -= 360.0f;
     EXPECT_NEAR(std::fabs(turned), 20.0f * 1.5f, 1.0f);
-    EXPECT_NEAR(later.y, 15.0f, 1e-3f);
+    EXPECT_NEAR(later.y, start.y, 1e-3f);
 
     // Once only: the tags and the follow camera are left as they are.
     follow->SetActive(true);
@@ -178,6 +185,46 @@ TEST(OrbitCamera, AtTheFinishItTakesOverOnceFromHeightFifteenAndCirclesTheFather
     p.Frames(3);
     EXPECT_TRUE(follow->activeSelf());
     EXPECT_EQ(follow->tag, "MainCamera");
+}
+
+TEST(OrbitCamera, FramesTheFatherHisTowerAndTheKidsInTheMiddleBandForAnyTowerAndWindow) {
+    struct Case {
+        int width, height;
+        float towerHeight;  // the father's soles above the ground
+    };
+    for (const Case c : {Case{720, 1280, 0.6f}, Case{720, 1280, 9.0f}, Case{420, 900, 0.6f}, Case{420, 900, 9.0f}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", tower " + std::to_string(c.towerHeight));
+        engine::Screen::SetSize(c.width, c.height);
+        PlayFixture p;
+        Follow(p);
+        const Vec3 feet = p.FatherPosition();
+        game::camera::FramingLens lens;
+        lens.verticalFovDegrees = 55.0f;
+        lens.aspect = float(c.width) / float(c.height);
+        const std::vector<Vec3> family = {feet, feet + Vec3(0.0f, c.towerHeight + 2.2f, 0.0f),
+                                          feet + Vec3(-2.5f, 1.1f, 1.5f), feet + Vec3(2.5f, 1.1f, 1.5f),
+                                          feet + Vec3(0.0f, 1.1f, 3.0f)};
+        const game::camera::FramingShot shot = game::camera::FrameFamily(family, feet, Vec3(0.0f, 0.0f, -1.0f), lens);
+        GameObject* probe = GameObject::Create("probe");
+        auto* cam = probe->AddComponent<engine::Camera>();
+        cam->fieldOfView = lens.verticalFovDegrees;
+        probe->transform()->SetPositionAndRotation(shot.position, engine::LookRotation(shot.lookAt - shot.position));
+        float low = 1.0f, high = 0.0f;
+        for (const Vec3& point : family) {
+            const Vec3 v = cam->WorldToViewportPoint(point);
+            EXPECT_GT(v.z, 0.0f) << "in front of the camera";
+            EXPECT_GT(v.x, 0.05f);
+            EXPECT_LT(v.x, 0.95f);
+            low = std::min(low, v.y);
+            high = std::max(high, v.y);
+        }
+        // Clear of the HUD's top band and of the result card's bottom band, and big enough to
+        // read: a fifth of the screen's height or more.
+        EXPECT_GT(low, 0.2f);
+        EXPECT_LT(high, 0.8f);
+        EXPECT_GT(high - low, 0.2f);
+    }
+    engine::Screen::SetSize(720, 1280);
 }
 
 TEST(OrbitCamera, AfterTheHandOverTapsAndEffectsUseTheOrbitView) {

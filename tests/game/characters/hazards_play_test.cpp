@@ -97,7 +97,9 @@ TEST(HazardBoss, TheFireControlShowsOnlyWithGunmenAndAPressFiresOneShot) {
     ASSERT_TRUE(g.Press("FireBulletFunc"));
     g.Seconds(3.0);  // the shot flies 24 m to the boss
     EXPECT_EQ(g.Dump()["bossHealth"], 249.0);
-    EXPECT_NEAR(g.Dump()["lifeBar"].get<double>(), 249.0 / 250.0, 1e-5);
+    EXPECT_NEAR(g.Dump()["bossBar"]["fill"].get<double>(), 249.0 / 250.0, 1e-5);
+    EXPECT_TRUE(g.Dump()["bossBar"]["shown"]);
+    EXPECT_NEAR(g.Dump()["lifeBar"].get<double>(), 1.0, 1e-5) << "the father's own bar is his alone";
     const Vec3 father = Flat(g.Dump()["player"]["position"]);
     EXPECT_NEAR(father.z, 0.0f, 0.1f) << "a press on the fire control is not a walk";
 }
@@ -111,7 +113,7 @@ TEST(HazardBoss, EachBulletTakesOneStepOfTheBarAndTheHitAfterZeroKillsHimAndOpen
     g.Seconds(3.0);
     const double health = g.Dump()["bossHealth"];
     EXPECT_LT(health, 250.0 - 20.0) << "about 12 shots a second";
-    EXPECT_NEAR(g.Dump()["lifeBar"].get<double>(), health / 250.0, 1e-5);
+    EXPECT_NEAR(g.Dump()["bossBar"]["fill"].get<double>(), health / 250.0, 1e-5);
 
     // Bring him to 0 and fire once more: that shot kills him and his wall opens.
     Boss::bossHealth = 1.0f;
@@ -261,8 +263,9 @@ TEST(HazardShooter, TheGrenadeKillsTheShooterBesideItAndTheFathersShotsTheOtherO
     const int items = g.Dump()["GameplayManager"]["collectedItemAsCoin"];
     EXPECT_GE(items, 10);
 
-    // Back to the middle, then a burst of fire straight at Gunman.
-    ASSERT_TRUE(g.TapWorld(Vec3(0.0f, 0.0f, 2.0f)));
+    // Back to the middle (a step ahead: a point behind him lies under the FIRE button from the
+    // follow camera), then a burst of fire straight at Gunman.
+    ASSERT_TRUE(g.TapWorld(Vec3(0.0f, 0.0f, 4.0f)));
     g.Seconds(1.5);
     ASSERT_TRUE(g.Hold("FireBulletFunc", 0.5));
     g.Seconds(1.5);

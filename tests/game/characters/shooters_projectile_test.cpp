@@ -124,7 +124,6 @@ TEST_F(ProjectileTest, BossDiesAtZeroHealthNotAtOne) {
     ASSERT_NE(wall, nullptr);
     Frames(1);
     boss->EnableBossLifeBarFunc();
-    EXPECT_TRUE(testing_support::On(gm().playerLifeStatusBarParent));
     Boss::bossHealth = 1.0f;
     const Vec3 inside = boss->transform()->position() + Vec3(0, 2, 0);
 

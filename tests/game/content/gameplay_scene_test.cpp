@@ -24,7 +24,14 @@
 #include "game/core/Initialiser.h"
 #include "game/core/StaticChecks.h"
 #include "game/debug/StateDump.h"
+#include "engine/core/Camera.h"
 #include "game/gameplay/GameplayManager.h"
+#include "engine/core/Time.h"
+#include "game/characters/HumanAnimController.h"
+#include "engine/ui/Image.h"
+#include "game/behaviours/effects/HitFlash.h"
+#include "game/characters/Boss.h"
+#include "game/player/PlayerController.h"
 #include "game/navigation/RuntimeNavmeshBaker.h"
 #include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelsHandler.h"
@@ -134,7 +141,7 @@ TEST_F(GameScene, SceneOneWiresEveryFieldOfTheController) {
         for (const auto& img : gm.bgSameColorImages) EXPECT_TRUE(img);
         EXPECT_FALSE(gm.userOnboardingObjs.empty());
 
-        for (const engine::TemplateRef* t : {&gm.ballPopEfx, &gm.bloodHitEfx, &gm.ringCollectStartsEfx, &gm.coinsBlastEfx,
+        for (const engine::TemplateRef* t : {&gm.ballPopEfx, &gm.bloodHitEfx, &gm.kickBurstEfx, &gm.ringCollectStartsEfx, &gm.coinsBlastEfx,
                                              &gm.fireBlastSmallEfx, &gm.fireBlastBigEfx, &gm.plus_1_FlyTxtPrefab2D,
                                              &gm.cheerupFlyTxtPrefab2D, &gm.xRewardFlyTxtPrefab2D, &gm.coinGraphicPrefab2D,
                                              &gm.bulletPrefab}) {
@@ -268,7 +275,7 @@ TEST_F(GameScene, TheResultScreenButtonsAreBound) {
     ASSERT_TRUE(Press("PlayBtnFunc"));
     Seconds(1.2);
     next.GameoverCallFunc();
-    Seconds(0.6);
+    Seconds(GameplayManager::kDeathBeatSeconds + 0.2);  // the death shows before the card
     EXPECT_EQ(next.passOrFailTxt->text, "TRY AGAIN");
     EXPECT_NE(engine::UISystem::FindButton("skipLevelBtnFunc"), nullptr);
     ASSERT_TRUE(Press("ReplayBtnFunc"));
@@ -288,7 +295,7 @@ TEST_F(GameScene, EffectsRemoveThemselvesWhenDone) {
                            {"coinCollect2d", "coinGraphicPrefab2D"},      {"bulletPop", "ballPopEfx"},
                            {"showstars", "ringCollectStartsEfx"},         {"coinsblast", "coinsBlastEfx"},
                            {"fireblast", "fireBlastSmallEfx"},            {"fireblastBig", "fireBlastBigEfx"},
-                           {"bullet_Hit", "bloodHitEfx"}};
+                           {"bullet_Hit", "bloodHitEfx"},                 {"enemyPop", "kickBurstEfx"}};
     for (const Efx& e : effects) {
         gm.CreateEfxFunc(at, e.purpose);
         EXPECT_NE(Named(e.root), nullptr) << e.purpose;
@@ -516,6 +523,103 @@ TEST_F(GameScene, TheSkinPopUpFitsItsTextsAndCoversTheResultScreen) {
         EXPECT_NE(engine::UISystem::ButtonAt(nextCentre), next) << where;
     }
     engine::Screen::SetSize(720, 1280);
+}
+
+TEST_F(GameScene, NothingOnTheTrackAheadHidesBehindTheHud) {
+    struct Size {
+        int width, height;
+    };
+    for (const Size sz : {Size{720, 1280}, Size{420, 900}}) {
+        engine::Screen::SetSize(sz.width, sz.height);
+        const std::string where = std::to_string(sz.width) + "x" + std::to_string(sz.height);
+        Load(15);
+        Seconds(1.2);
+        ASSERT_TRUE(Press("PlayBtnFunc"));
+        Seconds(1.0);
+        engine::UISystem::Layout();
+        // The lowest edge of what the HUD shows across the top in play.
+        float hudBottom = float(sz.height);
+        for (const char* name : {"LevelProgressBar", "CollectedCoinsStatus", "CollectedItemAsCoinStatus"}) {
+            GameObject* o = Named(name);
+            if (!o || !o->activeInHierarchy()) continue;
+            hudBottom = std::min(hudBottom, o->GetComponent<engine::RectTransform>()->ScreenRect().y);
+        }
+        ASSERT_LT(hudBottom, float(sz.height)) << "the HUD is up at " << where;
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        const engine::Vec3 father = PlayerController::_instance()->transform()->position();
+        // A gunman's chest (1.4 m) anywhere from near to the far end of a long level.
+        for (float ahead : {6.0f, 12.0f, 20.0f, 35.0f, 60.0f, 120.0f, 250.0f}) {
+            for (float side : {-5.0f, 0.0f, 5.0f}) {
+                const engine::Vec3 sp = cam->WorldToScreenPoint(father + engine::Vec3(side, 1.4f, ahead));
+                EXPECT_LT(sp.y, hudBottom) << ahead << " m ahead, " << side << " m aside, at " << where;
+            }
+        }
+        // The father himself stands low, with the track ahead above him.
+        const engine::Vec3 him = cam->WorldToViewportPoint(father + engine::Vec3(0.0f, 1.0f, 0.0f));
+        EXPECT_GT(him.y, 0.2f) << where;
+        EXPECT_LT(him.y, 0.45f) << where;
+    }
+    engine::Screen::SetSize(720, 1280);
+}
+
+TEST_F(GameScene, TheAwakeBossWearsHisOwnBarOverHisHeadAndFlashesWhenHit) {
+    Load(20);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(0.5);
+    Boss* boss = engine::FindObjectOfType<Boss>();
+    ASSERT_NE(boss, nullptr) << "level 20 has the boss";
+    GameObject* bar = Named("BossHealthBar");
+    ASSERT_NE(bar, nullptr);
+    GameObject* panel = bar->transform()->Find("Panel")->gameObject();
+    EXPECT_FALSE(panel->activeSelf()) << "asleep, he shows no bar";
+
+    boss->isActive = true;
+    Seconds(0.1);
+    EXPECT_TRUE(panel->activeSelf());
+    const float fatherFill = GameplayManager::_instance()->playerLifeStatusBarFillImage->fillAmount();
+    engine::Image* fill = nullptr;
+    for (engine::Image* img : panel->GetComponentsInChildren<engine::Image>()) {
+        if (img->type == engine::ImageType::Filled) fill = img;
+    }
+    ASSERT_NE(fill, nullptr);
+    EXPECT_FLOAT_EQ(fill->fillAmount(), Boss::bossHealth / Boss::kFullHealth);
+
+    Boss::bossHealth -= 25.0f;
+    Seconds(0.05);
+    EXPECT_NEAR(fill->fillAmount(), (Boss::kFullHealth - 25.0f) / Boss::kFullHealth, 1e-5f);
+    auto* flash = boss->GetComponentInChildren<HitFlash>(true);
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->flashing()) << "a hit shows on him";
+    EXPECT_FLOAT_EQ(GameplayManager::_instance()->playerLifeStatusBarFillImage->fillAmount(), fatherFill);
+
+    // Over him: the bar's centre is above his feet on the screen, and inside the screen.
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Vec3 feet = cam->WorldToScreenPoint(boss->transform()->position());
+    const engine::Vec3 at = panel->transform()->position();
+    EXPECT_GT(at.y, feet.y);
+    EXPECT_GT(at.x, 0.0f);
+    EXPECT_LT(at.x, float(engine::Screen::width()));
+}
+
+TEST_F(GameScene, ASuddenDeathShowsInSlowMotionBeforeTheFailCard) {
+    GameplayManager& gm = Load(3);
+    Seconds(1.2);
+    ASSERT_TRUE(Press("PlayBtnFunc"));
+    Seconds(1.2);
+    gm.GameoverCallFunc();  // a gunman's shot
+    Seconds(0.1);
+    EXPECT_FALSE(Shown(gm.levelPassFailMenuParent)) << "the card waits while he falls";
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), GameplayManager::kDeathSlowMotion);
+    EXPECT_TRUE(PlayerController::_instance()->isDying());
+    auto* flash = HumanAnimController::_instance()->GetComponent<HitFlash>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_TRUE(flash->flashing());
+    EXPECT_FALSE(StaticChecks::canManualControl);
+    Seconds(GameplayManager::kDeathBeatSeconds);
+    EXPECT_TRUE(Shown(gm.levelPassFailMenuParent));
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST_F(GameScene, BuyingOrChoosingASkinIsCelebrated) {

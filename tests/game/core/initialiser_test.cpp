@@ -191,7 +191,9 @@ TEST(Initialiser, LoadingLabelPulsesWithATwoSecondPeriod) {
         world.Advance(int((s.at - now) * 60.0 + 0.5), 60.0);
         now = s.at;
         EXPECT_EQ(label->text, "Loading...");
-        EXPECT_NEAR(label->color.a, s.alpha, 1e-3f) << "at " << s.at << " s";
+        // Never fainter than kLoadingFaintest: it stays readable on the purple.
+        const float shown = Initialiser::kLoadingFaintest + (1.0f - Initialiser::kLoadingFaintest) * s.alpha;
+        EXPECT_NEAR(label->color.a, shown, 1e-3f) << "at " << s.at << " s";
         EXPECT_FLOAT_EQ(label->color.r, 0.2f);
         EXPECT_FLOAT_EQ(label->color.g, 0.4f);
         EXPECT_FLOAT_EQ(label->color.b, 0.6f);

@@ -12,6 +12,8 @@
 #include "game/core/StaticChecks.h"
 #include "game/gameplay/GameplayManager.h"
 
+#include "game/content/effects/Effects.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ TEST(Effects, EachPurposeMakesItsCopyCountsSoundsAndVibrates) {
         {"plus_10_flytext", "plusFlyText", Screen, 1, "+10", 0, {}, {60}, 0, 10},
         {"coinCollect2d", "coinGraphic", Screen, 1, "", 0, {}, {60}, 1, 0},
         {"bulletPop", "ballPopEfx", World, 1, "", 1, {"BallPop"}, {}, 0, 0},
-        {"enemyPop", "ballPopEfx", Loose, 3, "", 2, {"BallPop"}, {}, 0, 0},
+        {"enemyPop", "kickBurstEfx", Loose, 1, "", 0, {"BallPop"}, {}, 0, 0},
         {"showstars", "ringCollectStartsEfx", World, 1, "", 0, {}, {60}, 0, 0},
         {"coinsblast", "coinsBlastEfx", World, 15, "", 0, {}, {}, 0, 0},
         {"fireblast", "fireBlastSmallEfx", World, 0.3f, "", 0, {"bomb_explotion_small"}, {}, 0, 0},
@@ -115,6 +117,23 @@ TEST(Effects, EachPurposeMakesItsCopyCountsSoundsAndVibrates) {
             EXPECT_EQ(ps->startColor, c.particles == 1 ? engine::Color::Black() : engine::Color::Red());
         }
     }
+}
+
+TEST(Effects, AKickBurstsIntoStarsDustAndConfettiWithNoRedSpray) {
+    Scene s(3);
+    game::content::RegisterEffectTemplates();
+    GameObject* burst = engine::Instantiate(game::content::Effects().kickBurst, Vec3(0.0f), engine::QuatIdentity(), nullptr);
+    ASSERT_NE(burst, nullptr);
+    const auto systems = burst->GetComponentsInChildren<engine::ParticleSystem>(true);
+    ASSERT_GE(systems.size(), 3u) << "stars, dust and confetti";
+    bool stars = false;
+    auto reddish = [](engine::Color k) { return k.r > 0.6f && k.g < 0.35f && k.b < 0.35f; };
+    for (engine::ParticleSystem* ps : systems) {
+        stars |= ps->look == engine::ParticleLook::Star;
+        EXPECT_FALSE(reddish(ps->startColor) || (ps->randomBetweenColors && reddish(ps->startColor2)))
+            << ps->gameObject()->name << " sprays red";
+    }
+    EXPECT_TRUE(stars);
 }
 
 TEST(Effects, CheerUpTextsComeFromTheTwelveWordsWithPerfectTwiceAsOften) {
@@ -209,20 +228,19 @@ TEST(Effects, EveryAttemptStartsWithAFullBossAndAFullFather) {
     EXPECT_FLOAT_EQ(s.gm().playerLifeStatusBarFillImage->fillAmount(), 1.0f);
 }
 
-TEST(Effects, TheBarShowsTheBossOneStepPerHitWithoutCostingTheFather) {
+TEST(Effects, HitsOnTheBossLeaveTheFathersBarToTheFather) {
     Scene s(3);
     GameplayManager& gm = s.gm();
     StaticChecks::canManualControl = true;
+    gm.PlayerLifeStatusBarRefreshFunc(false);
+    const float fatherFill = gm.playerLifeStatusBarFillImage->fillAmount();
     for (int hit = 1; hit <= 250; ++hit) {
         Boss::bossHealth -= 1.0f;
         Boss::BossLifeBarRefreshFunc();
-        ASSERT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), (250.0 - hit) / 250.0, 1e-5) << "hit " << hit;
     }
+    EXPECT_FLOAT_EQ(gm.playerLifeStatusBarFillImage->fillAmount(), fatherFill) << "the boss has a bar of his own";
     EXPECT_TRUE(StaticChecks::canManualControl);
-    EXPECT_FLOAT_EQ(gm.playerLifeAmount, 1.0f);
-    // A hit on the father afterwards shows his own life again.
-    gm.PlayerLifeStatusBarRefreshFunc(false);
-    EXPECT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), 0.97f, 1e-5f);
+    EXPECT_NEAR(fatherFill, 0.97f, 1e-5f);
 }
 
 TEST(Effects, ConfettiUsesSchemeFiveAtTheLaunchPoints) {

@@ -67,6 +67,12 @@ TEST(LevelOutcome, CompletingAnOlderLevelChangesNoProgress) {
     EXPECT_EQ(s.gm().passOrFailTxt->text, "LEVEL 3 COMPLETED");
 }
 
+TEST(LevelOutcome, TheFailCardsWordsFitHowFarHeGot) {
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "GOOD TRY!"}, {0.2f, "GOOD TRY!"}, {0.5f, "HALFWAY THERE!"}, {0.75f, "SO CLOSE!"}, {0.95f, "SO CLOSE!"}};
+    for (const auto& [progress, words] : cases) EXPECT_STREQ(GameplayManager::FailWordsFor(progress), words) << progress;
+}
+
 TEST(LevelOutcome, TheFailureScreenDependsOnWhetherTheLevelIsTheNewest) {
     struct Case {
         int level, highest;

@@ -62,8 +62,9 @@ TEST(GameplaySetup, ResetsTheAttemptAndLabelsTheLevel) {
     EXPECT_EQ(gm.camZoomOutPos, engine::Vec3(0, 100, -90));
     EXPECT_EQ(gm.camZoomInPos, engine::Vec3(0, 40, -40));
 
-    // The onboarding is for level 1 only; the saved settings are applied silently.
-    for (const auto& o : gm.userOnboardingObjs) EXPECT_TRUE(On(o));
+    // Level 4 is past the tap hint's levels (TheTapHintAndRingShowOnlyInTheFirstLevels); the
+    // saved settings are applied silently.
+    for (const auto& o : gm.userOnboardingObjs) EXPECT_FALSE(On(o));
     EXPECT_TRUE(s.f.TakeSounds().empty());
     EXPECT_TRUE(engine::Prefs::All().empty());
 
@@ -326,6 +327,20 @@ TEST(GameplaySettings, SettingsMenuOpensWithItsLayoutAndCloses) {
     EXPECT_TRUE(On(gm.settingOnBtn));
     EXPECT_FALSE(On(gm.settingOffBtn));
     EXPECT_FALSE(On(gm.settingMenuParent));
+}
+
+TEST(GameplayMenus, TheTapHintAndRingShowOnlyInTheFirstLevels) {
+    for (int level : {2, 3, 4, 12}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Scene s(level);
+        GameplayManager& gm = s.gm();
+        const bool wanted = level <= GameplayManager::kTapHintLastLevel;
+        EXPECT_EQ(On(gm.tutorialTxt), wanted);
+        for (const auto& o : gm.userOnboardingObjs) EXPECT_EQ(On(o), wanted);
+        gm.SkinShowBtnFunc();
+        gm.SkinHideBtnFunc();
+        EXPECT_EQ(On(gm.tutorialTxt), wanted) << "closing the skins menu brings back only what was there";
+    }
 }
 
 TEST(GameplayMenus, SkinsMenuHidesTheMainScreenDecorationsAndRestoresThem) {

@@ -364,6 +364,7 @@ void GameplayFixture::BuildGameplayScene() {
 
     gm->ballPopEfx = EffectTemplate("ballPopEfx", false, true);
     gm->bloodHitEfx = EffectTemplate("bloodHitEfx", false, true);
+    gm->kickBurstEfx = EffectTemplate("kickBurstEfx", false, true);
     gm->ringCollectStartsEfx = EffectTemplate("ringCollectStartsEfx", false, false);
     gm->coinsBlastEfx = EffectTemplate("coinsBlastEfx", false, false);
     gm->fireBlastSmallEfx = EffectTemplate("fireBlastSmallEfx", false, false);
