@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "game/content/scene/FollowCameraPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,6 @@
 namespace editor {
 
 namespace {
-// The gameplay scene's follow camera at the father's start: where it sits and looks.
-const engine::Vec3 kFollowPosition{0.0f, 12.5f, -11.0f};
-const engine::Vec3 kFollowLookAt{0.0f, 0.0f, 3.5f};
-constexpr float kFollowFov = 55.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 }  // namespace
 
@@ -45,12 +42,12 @@ void FreeCamera::Zoom(float steps) {
 }
 
 void FreeCamera::FollowView() {
-    const engine::Vec3 d = kFollowLookAt - kFollowPosition;
-    target = kFollowLookAt;
+    const engine::Vec3 d = game::content::kFollowCameraLookAt - game::content::kFollowCameraOffset;
+    target = game::content::kFollowCameraLookAt;
     distance = glm::length(d);
     yawDegrees = std::atan2(d.x, d.z) / kDegrees;
     pitchDegrees = std::asin(-d.y / distance) / kDegrees;
-    fieldOfView = kFollowFov;
+    fieldOfView = game::content::kFollowCameraFov;
     followFrame = true;
 }
 

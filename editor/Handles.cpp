@@ -107,12 +107,15 @@ HandlePart PickHandle(const HandleLayout& l, Vec2 p) {
     if (!l.visible) return HandlePart::None;
     const Vec2 c = l.grab[int(HandlePart::Scale)];
     if (glm::length(p - c) <= kGrabPixels + 2.0f) return HandlePart::Scale;
+    // Of the arrows under the pointer, the one whose tip is nearest: seen from low down the
+    // track, the Z arrow lies along the Y arrow's first third and is grabbed at its tip.
     HandlePart best = HandlePart::None;
-    float nearest = kGrabPixels;
+    float nearestTip = 1e30f;
     for (int i = 0; i < 3; ++i) {
-        const float d = DistanceToSegment(p, c + (l.tip[i] - c) * 0.2f, l.tip[i]);
-        if (d < nearest) {
-            nearest = d;
+        if (DistanceToSegment(p, c + (l.tip[i] - c) * 0.2f, l.tip[i]) >= kGrabPixels) continue;
+        const float tip = glm::length(p - l.tip[i]);
+        if (tip < nearestTip) {
+            nearestTip = tip;
             best = HandlePart(int(HandlePart::AxisX) + i);
         }
     }

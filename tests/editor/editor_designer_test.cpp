@@ -62,8 +62,11 @@ protected:
         ASSERT_EQ(Edit(dir.file("coins.json")), 0);
         editor::EditorSession& s = session();
         for (float x : {-2.0f, 0.0f, 2.0f}) ASSERT_EQ(s.AddTemplate("coin", "", Vec3(x, 1.0f, 12.0f)), "");
-        s.camera().FollowView();
+        // From high above the row, so the box holds the coins and nothing beside them.
         s.camera().target = Vec3(0.0f, 0.0f, 12.0f);
+        s.camera().yawDegrees = 0.0f;
+        s.camera().pitchDegrees = 80.0f;
+        s.camera().distance = 15.0f;
         s.RefreshView(true);
         host->AdvanceFrames(2);
     }
@@ -176,8 +179,10 @@ TEST_F(EditorDesigner, EachHandleMovesTurnsAndScalesTheSelectionWithSnappingOnAn
     editor::EditorSession& s = session();
     std::string error;
     ASSERT_EQ(s.Select(s.Resolve("Balls/ball", error)), "");
-    s.camera().FollowView();
+    // From the side and above, where each arrow stands clear of the others.
     s.camera().target = Vec3(0.0f, 0.0f, 4.0f);
+    s.camera().yawDegrees = -40.0f;
+    s.camera().pitchDegrees = 40.0f;
     s.camera().distance = 12.0f;
 
     for (const bool snap : {true, false}) {
@@ -255,7 +260,7 @@ TEST_F(EditorDesigner, ABoxDragSelectsThreeObjectsThatMoveAndUndoAsOneStep) {
         hi = glm::max(hi, OnScreen(Vec3(x, 1.3f, 12.0f)));
     }
     // From the ground beside the coins to the other corner.
-    Drag(lo - Vec2(30.0f, 25.0f), hi + Vec2(30.0f, 25.0f));
+    Drag(lo - Vec2(25.0f, 15.0f), hi + Vec2(25.0f, 15.0f));
     ASSERT_EQ(s.selection().size(), 3u) << Json(s.selection()).dump();
     const Json before = s.document().root();
     ASSERT_EQ(s.MoveSelected(Vec3(0.0f, 0.0f, 3.0f)), "");
