@@ -2,12 +2,15 @@
 // the first level of the medium band) and the busiest level, at 720x1280 with shadows on,
 // offscreen on llvmpipe, in play (the bot walks the father, the camera follows, the HUD is
 // up). Each iteration is one finished frame of the whole game (all systems, the renderer
-// waited for). Beside it, in the same run, the bare instanced draw of the triangles that
-// frame's camera sees (BareDraw.h). Goal: under 16 ms a frame, under 60 draw calls.
+// waited for). Beside it, in the same run, the bare instanced draw of the meshes that frame's
+// camera sees, each at the detail the engine picks for its size on screen (BareDraw.h).
+// Goal: under 16 ms a frame, under 60 draw calls.
 //
 //   env -u DISPLAY SDL_VIDEODRIVER=offscreen ./bench_level_render
 //
-// Counters: drawCalls (all passes), shadowDrawCalls, batches, objects, triangles, and
+// Counters: drawCalls (all passes), shadowDrawCalls, batches, objects, triangles,
+// resolutionScale: the share of the window's resolution the scene was drawn at (the game draws
+// it smaller when frames run late; BM_LevelFrameFullResolution never does), and
 // processCpuMs: the CPU time of every thread of the process per frame (llvmpipe's too), which
 // a loaded machine disturbs less than wall time.
 #include "BareDraw.h"
@@ -38,11 +41,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -149,12 +155,15 @@ struct Snapshot {
     Mat4 viewProj{1.0f};
 };
 
-// What the main camera sees now: the renderers in its view, grouped by mesh.
+// What the main camera sees now: the renderers in its view, each with the mesh the engine
+// draws for its size on screen (a coarser stand-in for a small or far one), grouped by mesh.
 Snapshot Seen() {
     Snapshot s;
     Camera* cam = Camera::main();
     if (!cam) return s;
-    s.viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    const Mat4 proj = cam->projectionMatrix();
+    s.viewProj = proj * cam->worldToCameraMatrix();
+    const float pixelScale = proj[1][1] * 0.5f * float(Window::drawableHeight());
     const Mat4 t = glm::transpose(s.viewProj);
     Vec4 planes[6] = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
     for (Vec4& p : planes) p /= glm::length(Vec3(p));
@@ -166,22 +175,27 @@ Snapshot Seen() {
         bool inside = true;
         for (const Vec4& p : planes) inside = inside && glm::dot(Vec3(p), b.center) + p.w >= -radius;
         if (!inside) continue;
-        auto [it, fresh] = index.emplace(r->mesh.get(), s.groups.size());
-        if (fresh) s.groups.push_back({r->mesh, {}});
+        const float w = (s.viewProj * Vec4(b.center, 1.0f)).w;
+        const MeshRef& mesh = Mesh::ForPixels(r->mesh, w > 1e-3f ? radius * pixelScale / w : 1e9f);
+        auto [it, fresh] = index.emplace(mesh.get(), s.groups.size());
+        if (fresh) s.groups.push_back({mesh, {}});
         s.groups[it->second].instances.push_back(r->transform()->localToWorldMatrix());
     }
     return s;
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+// `dynamicResolution`: as the game draws (the scene smaller when frames run late); without it
+// every frame is drawn at the window's full resolution.
+void RunLevelFrames(benchmark::State& state, bool dynamicResolution) {
     WindowedGame* g = Game().get();
     if (!g) {
         state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
         return;
     }
+    g->render.settings.dynamicResolution = dynamicResolution;
     const int level = LevelOf(*g, state.range(0));
     game::bot::AutoplayRunner bot = g->Play(level, 3.0);
-    double cpu = 0.0, redraws = 0, tiles = 0;
+    double cpu = 0.0, redraws = 0, tiles = 0, scale = 0.0;
     FrameStats worst;
     for (auto _ : state) {
         state.PauseTiming();
@@ -195,6 +209,7 @@ void BM_LevelFrame(benchmark::State& state) {
         const FrameStats& s = g->render.stats();
         if (s.drawCalls > worst.drawCalls) worst = s;
         redraws += s.shadowStaticRedrawn;
+        scale += s.resolutionScale;
         tiles += s.shadowTilesCopied;
     }
     const FrameStats& s = g->render.stats();
@@ -207,7 +222,57 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["processCpuMs"] = cpu / double(state.iterations());
     state.counters["staticRedraws"] = redraws / double(state.iterations());
     state.counters["tilesCopied"] = tiles / double(state.iterations());
+    state.counters["resolutionScale"] = scale / double(state.iterations());
     state.SetLabel("level " + std::to_string(level) + ", " + std::to_string(g->world.objectCount()) + " objects");
+    g->render.settings.dynamicResolution = true;
+}
+
+void BM_LevelFrame(benchmark::State& state) { RunLevelFrames(state, true); }
+void BM_LevelFrameFullResolution(benchmark::State& state) { RunLevelFrames(state, false); }
+
+// The bot's whole run of a level, start to finish (or to its end, won or lost), frame by frame
+// at the game's own settings: the median frame, the slowest tenth, and the slowest second (the
+// median of the 60 frames in the run's worst stretch), so the level's busiest moment shows,
+// not only its start.
+void BM_LevelWholeRun(benchmark::State& state) {
+    WindowedGame* g = Game().get();
+    if (!g) {
+        state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
+        return;
+    }
+    const int level = LevelOf(*g, state.range(0));
+    std::vector<double> frames;
+    double scale = 0.0;
+    for (auto _ : state) {
+        g->Play(level, 0.0);
+        game::bot::AutoplayRunner bot;
+        frames.clear();
+        scale = 0.0;
+        for (int i = 0; i < 60 * 120 && StaticChecks::canManualControl; ++i) {
+            bot.Step();
+            const auto t0 = std::chrono::steady_clock::now();
+            g->world.Frame(kDt);
+            glFinish();
+            frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            scale += g->render.stats().resolutionScale;
+        }
+    }
+    if (frames.empty()) return;
+    auto medianOf = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    double worstSecond = 0.0;
+    for (size_t i = 0; i + 60 <= frames.size(); i += 30)
+        worstSecond = std::max(worstSecond, medianOf({frames.begin() + long(i), frames.begin() + long(i + 60)}));
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["frames"] = double(frames.size());
+    state.counters["medianMs"] = medianOf(frames);
+    state.counters["p90Ms"] = sorted[sorted.size() * 9 / 10];
+    state.counters["worstSecondMs"] = frames.size() >= 60 ? worstSecond : medianOf(frames);
+    state.counters["resolutionScale"] = scale / double(frames.size());
+    state.SetLabel("level " + std::to_string(level));
 }
 
 void BM_LevelBareDraw(benchmark::State& state) {
@@ -237,6 +302,8 @@ void BM_LevelBareDraw(benchmark::State& state) {
 
 // 0: level 1 (low band), 1: the first medium level, 2: the busiest level.
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelFrameFullResolution)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LevelWholeRun)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LevelBareDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {

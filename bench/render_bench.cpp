@@ -114,12 +114,15 @@ struct Scene {
 
 // `moving` of the objects turn a little every frame (characters, spinning coins): their
 // shadows are drawn every frame, the still ones' are kept.
-void RunEngine(benchmark::State& state, bool shadows, int moving = 0) {
+// At the window's full resolution, like the bare draws, unless `dynamicResolution` (as the game
+// draws: the scene smaller when frames run late).
+void RunEngine(benchmark::State& state, bool shadows, int moving = 0, bool dynamicResolution = false) {
     if (!OpenWindow()) {
         state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
         return;
     }
     Scene scene(shadows);
+    scene.render.settings.dynamicResolution = dynamicResolution;
     // Uploads, first-use shader compiles, and the still casters settling into the shadow
     // map's cached layer (a level reaches that a third of a second after it loads).
     scene.world.Advance(30);
@@ -143,11 +146,13 @@ void RunEngine(benchmark::State& state, bool shadows, int moving = 0) {
     state.counters["triangles"] = double(s.triangles);
     state.counters["objects"] = s.objectsDrawn;
     state.counters["cpuMs"] = s.cpuMilliseconds;
+    state.counters["resolutionScale"] = s.resolutionScale;
 }
 
 void BM_EngineFrame_1000Objects(benchmark::State& state) { RunEngine(state, true); }
 void BM_EngineFrame_1000Objects_NoShadows(benchmark::State& state) { RunEngine(state, false); }
 void BM_EngineFrame_1000Objects_100Moving(benchmark::State& state) { RunEngine(state, true, 100); }
+void BM_EngineFrame_1000Objects_100Moving_DynamicResolution(benchmark::State& state) { RunEngine(state, true, 100, true); }
 
 // `asDrawn`: each object in the mesh the engine draws for it (a coarser stand-in when it is
 // small on screen, chosen by the same rule), so the ratio compares like with like.
@@ -207,6 +212,7 @@ void BM_BareInstancedDraw_SameMeshesAsDrawn(benchmark::State& state) { RunBare(s
 
 BENCHMARK(BM_EngineFrame_1000Objects)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrame_1000Objects_100Moving)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EngineFrame_1000Objects_100Moving_DynamicResolution)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_EngineFrame_1000Objects_NoShadows)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareInstancedDraw_SameTriangles)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareInstancedDraw_SameMeshesAsDrawn)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);

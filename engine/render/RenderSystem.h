@@ -7,7 +7,8 @@
 // again only when the sun's window moves (it follows the camera in steps of a quarter of its
 // size), when one of them moves or goes, or to take in casters come to rest; the moving ones
 // are drawn over it each frame where their shadows can reach the view, after the tiles they
-// covered last frame are copied back. Off-screen previews of object trees for
+// covered last frame are copied back. When frames run late the scene is drawn smaller and
+// scaled up (RenderSettings::dynamicResolution). Off-screen previews of object trees for
 // menus: PreviewRenderer.h.
 //
 // Create it only with an open Window; a headless run without a window has no RenderSystem.
@@ -39,6 +40,7 @@ struct FrameStats {
     int objectsDrawn = 0;   // mesh renderers drawn
     int64_t triangles = 0;  // triangles submitted, all passes
     int particles = 0;
+    float resolutionScale = 1.0f;    // of the window's size, the 3D scene's (the UI's is 1)
     double cpuMilliseconds = 0.0;    // CPU time of OnRender + OnPresent (without the swap wait)
     double frameMilliseconds = 0.0;  // wall time between the last two presents
 };
@@ -55,6 +57,15 @@ struct RenderSettings {
     // being captured (screenshots) are anti-aliased, unless this is set.
     bool msaaOnSoftwareRenderer = false;
     float exposure = 1.0f;
+    // When frames run late the 3D scene is drawn at a lower resolution and scaled up to the
+    // window (never below `minResolutionScale` of it); the UI stays at full resolution, and
+    // frames being captured are drawn at full resolution. See ResolutionScaler.h.
+    bool dynamicResolution = true;
+    float minResolutionScale = 0.6f;
+    float frameBudgetMilliseconds = 16.7f;
+    // Above 0: the scene is always drawn at this share of the window's resolution (a low-end
+    // device's choice), captures too; dynamic resolution is then not used.
+    float fixedResolutionScale = 0.0f;
 };
 
 // A frame read back from the screen: RGBA, 8 bits each, top row first.

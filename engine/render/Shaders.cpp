@@ -38,13 +38,71 @@ uniform float u_shadowTexelWorld;
 uniform float u_shadowRange;
 uniform float u_shadowSoftness;
 out vec3 v_worldPos;
-out vec3 v_normal;
-out vec4 v_albedo;
 #ifdef BV_SHADOWS
 out vec3 v_shadowPos;   // in the shadow map: uv and the depth to compare, biased
 #endif
+#ifdef BV_PIXEL_LIGHT
+out vec3 v_normal;
+out vec4 v_albedo;
 flat out vec4 v_emission;
 flat out vec2 v_response;
+#else
+// Lit per vertex: the faces are flat, so light that depends on the normal is the same over a
+// face, and what depends on the eye varies slowly across one. A pixel then only puts the
+// shadow in. Colours linear.
+uniform vec3 u_cameraPos;
+uniform vec3 u_lightColor;
+uniform vec3 u_skyTop;
+uniform vec3 u_skyHorizon;
+uniform vec3 u_groundAmbient;
+uniform float u_ambient;
+uniform float u_doubleSided;
+out vec3 v_ambient;     // what no shadow takes away: sky, ground bounce, rim, emission
+out vec3 v_direct;      // the sun's diffuse light, taken by shadow (as far as u_shadowStrength)
+out vec3 v_specular;    // the sun's highlight, taken by shadow wholly
+out float v_selfShade;  // faces turning from the sun are in their own shade
+out float v_alpha;
+
+// `base`: the vertex's height over the bottom of its mesh, in metres.
+void lightVertex(vec3 n, vec3 wp, vec4 albedo, float base) {
+    vec3 toEye = u_cameraPos - wp;
+    vec3 v = toEye * inversesqrt(max(dot(toEye, toEye), 1e-8));
+    if (u_doubleSided > 0.5 && dot(n, v) < 0.0) n = -n;
+    v_alpha = albedo.a;
+    if (i_response.y > 0.5) {
+        v_ambient = albedo.rgb + i_emission.rgb;
+        v_direct = vec3(0.0);
+        v_specular = vec3(0.0);
+        v_selfShade = 1.0;
+        return;
+    }
+    vec3 l = u_lightDir;
+    float ndl = dot(n, l);
+    // Wrapped diffuse: light reaches a little past the terminator, so shapes stay soft.
+    float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
+    vec3 hemi = mix(u_groundAmbient, u_skyTop, n.y * 0.5 + 0.5) * u_ambient;
+    float spec = 0.0;
+    if (i_emission.w > 0.0) {
+        float x = max(dot(n, normalize(l + v)), 0.0);
+        float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x32 = x8 * x8 * x8 * x8;
+        spec = x32 * x8 * i_emission.w;
+    }
+    float rimBase = 1.0 - max(dot(n, v), 0.0);
+    float rim = rimBase * rimBase * rimBase * i_response.x;
+    // Where a thing meets what it stands on, less of the sky reaches it: the lowest hand's
+    // breadth of every upright face is shaded, so objects sit on the ground, not over it.
+    float upright = 1.0 - abs(n.y);
+    float contact = 1.0 - 0.45 * upright * (1.0 - smoothstep(0.0, 0.35, base));
+    // The sides of things catch a warm edge of light against the sun, lifting a figure off
+    // the ground behind it.
+    float edge = rimBase * rimBase * upright * i_response.x * (0.6 + 1.2 * max(dot(-v, l), 0.0));
+    v_ambient = albedo.rgb * hemi * contact + u_skyHorizon * rim + mix(u_skyHorizon, u_lightColor, 0.5) * edge +
+                i_emission.rgb;
+    v_direct = albedo.rgb * u_lightColor * diffuse * mix(1.0, contact, 0.6);
+    v_specular = u_lightColor * spec;
+    v_selfShade = smoothstep(-0.25, 0.15, ndl);
+}
+#endif
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
     mat3 m3 = mat3(m);
@@ -53,12 +111,16 @@ void main() {
     vec3 n = normalize(m3 * (a_normal / max(s2, vec3(1e-8))));
     vec4 wp = m * vec4(a_position, 1.0);
     v_worldPos = wp.xyz;
-    v_normal = n;
     // The gradient is linear in the mesh's height, so per vertex it is exact.
     float grad = clamp((a_position.y - u_gradientY.x) / max(u_gradientY.y - u_gradientY.x, 1e-4), 0.0, 1.0);
+#ifdef BV_PIXEL_LIGHT
+    v_normal = n;
     v_albedo = mix(i_albedo2, i_albedo, grad);
     v_emission = i_emission;
     v_response = i_response.xy;
+#else
+    lightVertex(n, wp.xyz, mix(i_albedo2, i_albedo, grad), (a_position.y - u_gradientY.x) * length(m3[1]));
+#endif
 #ifdef BV_SHADOWS
     // Offsetting the lookup along the normal keeps lit faces free of shadow acne; faces tilted
     // from the sun need more depth bias, as the filter reaches further along their slope. Both
@@ -78,13 +140,21 @@ void main() {
 
 const char* const kLitFragment = BV_COMMON_GLSL R"(
 in vec3 v_worldPos;
-in vec3 v_normal;
-in vec4 v_albedo;
 #ifdef BV_SHADOWS
 in vec3 v_shadowPos;
 #endif
+#ifdef BV_PIXEL_LIGHT
+in vec3 v_normal;
+in vec4 v_albedo;
 flat in vec4 v_emission;
 flat in vec2 v_response;
+#else
+in vec3 v_ambient;
+in vec3 v_direct;
+in vec3 v_specular;
+in float v_selfShade;
+in float v_alpha;
+#endif
 uniform vec3 u_lightDir;        // toward the sun, unit length
 uniform vec3 u_lightColor;      // linear, times intensity
 uniform vec3 u_skyTop;          // linear
@@ -106,14 +176,32 @@ float shadowFactor() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Four hardware 2 x 2 comparisons at the corners of the filter's square, each filtered
     // between texels: a smooth penumbra without noise, at the same cost wherever it falls.
+#ifdef BV_SHADOW_ONE_TAP
+    // A frame running late: one hardware 2 x 2 comparison, a narrower penumbra at a quarter
+    // of the cost.
+    return texture(u_shadowMap, p);
+#else
     float step = u_shadowTexel * u_shadowSoftness;
     return 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-step, -step), p.z)) +
                    texture(u_shadowMap, vec3(p.xy + vec2(step, -step), p.z)) +
                    texture(u_shadowMap, vec3(p.xy + vec2(-step, step), p.z)) +
                    texture(u_shadowMap, vec3(p.xy + vec2(step, step), p.z)));
+#endif
 }
 #endif
 
+#ifndef BV_PIXEL_LIGHT
+void main() {
+    float sh = v_selfShade;
+#ifdef BV_SHADOWS
+    sh = min(sh, shadowFactor());
+#endif
+    vec3 color = v_ambient + v_direct * mix(1.0, sh, u_shadowStrength) + v_specular * sh;
+    color = applyFog(color * u_exposure, v_worldPos);
+    o_color = vec4(toDisplay(color), v_alpha);
+}
+#else
+// Lit per pixel, for previews (seen large, one at a time).
 void main() {
     vec4 albedo = v_albedo;
     vec3 color;
@@ -150,6 +238,7 @@ void main() {
     color = applyFog(color * u_exposure, v_worldPos);
     o_color = vec4(toDisplay(color), albedo.a);
 }
+#endif
 )";
 
 const char* const kShadowVertex = R"(
@@ -186,11 +275,25 @@ in vec3 v_dir;
 uniform vec3 u_top;      // as picked (sRGB): a blend of picked colours stays clear, not grey
 uniform vec3 u_horizon;
 uniform float u_gradient;
+uniform vec3 u_toSun;    // unit length
 layout(location = 0) out vec4 o_color;
 void main() {
-    float t = clamp(v_dir.y * inversesqrt(dot(v_dir, v_dir)) / 0.35, 0.0, 1.0);
+    vec3 d = v_dir * inversesqrt(dot(v_dir, v_dir));
+    float t = clamp(d.y / 0.35, 0.0, 1.0);
     t = 1.0 - (1.0 - t) * (1.0 - t);
-    o_color = vec4(mix(u_horizon, u_top, t * u_gradient), 1.0);
+    vec3 c = mix(u_horizon, u_top, t * u_gradient);
+    // Depth: the zenith a shade deeper, a bright haze lying along the horizon, the sky around
+    // the sun warmer and lighter, and below the horizon the far land fading into the haze.
+    float up = clamp(d.y, 0.0, 1.0);
+    c *= 1.0 - 0.12 * up * up * u_gradient;
+    float haze = 1.0 - clamp(abs(d.y) / 0.12, 0.0, 1.0);
+    c = mix(c, vec3(1.0), 0.22 * haze * haze * u_gradient);
+    float s = max(dot(d, u_toSun), 0.0);
+    float s2 = s * s, s4 = s2 * s2, s8 = s4 * s4, s32 = s8 * s8 * s8 * s8;
+    c = mix(c, vec3(1.0, 0.96, 0.86), (0.18 * s8 + 0.35 * s32) * u_gradient);
+    float below = clamp(-d.y / 0.25, 0.0, 1.0);
+    c = mix(c, u_horizon * vec3(0.82, 0.86, 0.84), below * u_gradient);
+    o_color = vec4(c, 1.0);
 }
 )";
 

@@ -120,6 +120,24 @@ TEST_F(OffscreenRender, RedEmissiveBoxInFrontOfTheCameraOnABlueSky) {
     ExpectColor(f.Pixel(int(edge.x), int(edge.y)), kSky, 0.05f, "just right of the box");
 }
 
+TEST_F(OffscreenRender, SceneDrawnAtALowerResolutionFillsTheWholeWindow) {
+    render_->settings.fixedResolutionScale = 0.5f;
+    Box({0, 0, 4}, Emissive(Color::Red()));
+    const FrameCapture& f = Frame();
+    EXPECT_FLOAT_EQ(render_->stats().resolutionScale, 0.5f);
+    ASSERT_EQ(f.width, Screen::width()) << "the frame (and the UI over it) keeps the window's size";
+    ASSERT_EQ(f.height, Screen::height());
+    ExpectColor(f.Pixel(f.width / 2, f.height / 2), Color::Red(), 0.08f, "centre: the box");
+    ExpectColor(f.Pixel(3, 3), kSky, 0.04f, "bottom-left corner: sky");
+    ExpectColor(f.Pixel(f.width - 4, f.height - 4), kSky, 0.04f, "top-right corner: sky");
+    Vec3 edge = camera_->WorldToScreenPoint({0.6f, 0, 3.5f});
+    ExpectColor(f.Pixel(int(edge.x), int(edge.y)), kSky, 0.05f, "just right of the box: where the camera says");
+
+    render_->settings.fixedResolutionScale = 0.0f;
+    Frame();
+    EXPECT_FLOAT_EQ(render_->stats().resolutionScale, 1.0f) << "a captured frame is drawn at full resolution";
+}
+
 TEST_F(OffscreenRender, SharedMaterialRecoloursEveryUserInTheNextFrame) {
     auto shared = Emissive(Color::Red());
     MeshRenderer* left = Box({-0.8f, 0, 5}, shared);
@@ -164,6 +182,33 @@ TEST_F(OffscreenRender, LitBoxIsBrighterOnTheSunnySideAndCastsAShadow) {
 
 // Ground that receives no shadow, or a frame with shadows off, is drawn by the shader without
 // the lookups: it must look the same as sunlit ground everywhere, the box's own shade aside.
+TEST_F(OffscreenRender, AnUprightFaceIsShadedWhereItMeetsTheGround) {
+    camera_->transform()->SetPosition({0, 1.5f, -6});
+    camera_->transform()->LookAt(Vec3(0, 1.5f, 0));
+    SunlitGround(Vec3(0.3f, -1, 0.4f));
+    auto* post = Box({0, 1.5f, 0}, Material::Create("post", Color::Hex(0xF0A040)));
+    post->transform()->SetLocalScale({1, 3, 1});
+    const FrameCapture& f = Frame();
+    const Vec3 low = camera_->WorldToScreenPoint({0, 0.15f, -0.5f});
+    const Vec3 high = camera_->WorldToScreenPoint({0, 2.6f, -0.5f});
+    const Color foot = f.Pixel(int(low.x), int(low.y)), head = f.Pixel(int(high.x), int(high.y));
+    EXPECT_LT(foot.r + foot.g + foot.b, head.r + head.g + head.b - 0.06f) << "the post's foot is darker than its top";
+}
+
+TEST_F(OffscreenRender, TheSkyIsDeeperOverheadAndFadesBelowTheHorizon) {
+    camera_->skyGradient = true;
+    camera_->skyTop = Color::Hex(0x3070E0);
+    camera_->skyHorizon = Color::Hex(0xE0E8F0);
+    camera_->transform()->SetPosition({0, 2, 0});
+    camera_->transform()->LookAt(Vec3(0, 2, 10));  // level: the horizon across the middle
+    const FrameCapture& f = Frame();
+    const int cx = f.width / 2;
+    const Color above = f.Pixel(cx, f.height - 3), horizon = f.Pixel(cx, f.height / 2), below = f.Pixel(cx, 3);
+    EXPECT_LT(above.r, horizon.r - 0.2f) << "overhead is the sky's own colour, the horizon pale";
+    EXPECT_LT(below.r + below.g + below.b, horizon.r + horizon.g + horizon.b - 0.15f)
+        << "below the horizon the far land is darker than the haze along it";
+}
+
 TEST_F(OffscreenRender, GroundWithoutShadowsIsEvenlyLitWhereTheShadowWouldFall) {
     MeshRenderer* ground = SunlitBoxOnGround(Vec3(1, -1, 0));  // shadows fall toward +X
     // Mirror images across the box, as far from the camera (the same fog).
