@@ -43,7 +43,10 @@ std::string Usage() {
            "  --probe-url URL         address of the internet probe\n"
            "  --gl-version TEXT       pretend the graphics device reports TEXT\n"
            "  --autoplay              the bot plays the levels (--levels A-B, default 1-5)\n"
-           "  --levels A-B            levels for --autoplay\n"
+           "  --levels A-B            levels for --autoplay and --difficulty-report\n"
+           "  --player MODEL          who the bot plays as: expert (default), sensible or naive\n"
+           "  --difficulty-report FILE  every player model plays the levels (--levels, --seeds N runs\n"
+           "                          each, default 3): prints the difficulty table, writes it to FILE\n"
            "  --demo DIR              headless demo: the bot plays and writes screenshots into DIR\n"
            "  --verbose               with --demo or --autoplay: print the full log too (it always goes to\n"
            "                          brimvale.log in the data folder); in play, show the vibration badge\n"
@@ -118,6 +121,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             if (!value(o.record) || o.record.empty()) return fail("--record needs a file to write");
         } else if (a == "--edit") {
             if (!value(o.edit) || o.edit.empty()) return fail("--edit needs a level file");
+        } else if (a == "--player") {
+            if (!value(o.player) || (o.player != "expert" && o.player != "sensible" && o.player != "naive"))
+                return fail("--player needs expert, sensible or naive");
+        } else if (a == "--difficulty-report") {
+            if (!value(o.difficultyReport) || o.difficultyReport.empty()) return fail("--difficulty-report needs a file to write");
+        } else if (a == "--seeds") {
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100) return fail("--seeds needs a number from 1 to 100");
+            o.seeds = int(n);
         } else if (a == "--levels") {
             if (!value(v)) return fail("--levels needs A-B");
             auto dash = v.find('-');

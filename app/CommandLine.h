@@ -28,6 +28,9 @@ struct Options {
     std::string demoDir;            // headless demo: bot plays, screenshots go here
     bool autoplay = false;          // the bot plays the levels
     int levelsFrom = 1, levelsTo = 5;
+    std::string player = "expert";  // who the bot plays as: expert, sensible or naive
+    std::string difficultyReport;   // measure the levels' difficulty; the table's JSON goes here
+    int seeds = 3;                  // runs of each player model for the difficulty report
     bool listAnalytics = false;
     bool listNotifications = false;
     // --ad-network: how the simulated ad network behaves (a named fault case or key=value pairs).

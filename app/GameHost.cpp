@@ -32,6 +32,7 @@
 #include "engine/storage/WriteBatch.h"
 #include "game/core/StaticChecks.h"
 #include "game/bot/Autoplay.h"
+#include "app/DifficultyCommand.h"
 #include "game/content/Content.h"
 #include "game/content/Scenes.h"
 #include "game/levels/LevelLibrary.h"
@@ -146,7 +147,8 @@ bool GameHost::Start() {
     std::string dataDir = engine::DataDir::Resolve();
     // The demo and the bot talk to a person at a terminal: progress lines there, the whole log
     // in a file (and on the terminal too with --verbose).
-    if (!m.options.demoDir.empty() || m.options.autoplay) StartSessionLog(dataDir, m.options.verbose);
+    if (!m.options.demoDir.empty() || m.options.autoplay || !m.options.difficultyReport.empty())
+        StartSessionLog(dataDir, m.options.verbose);
     engine::PrefsStatus status = engine::Prefs::Open(dataDir);
     if (status == engine::PrefsStatus::InMemory) {
         std::cerr << "brimvale: the saved game cannot be written in '" << dataDir
@@ -400,14 +402,18 @@ int GameHost::RunSession() {
                         last = now;
                         StepFrame(RealFrameTime(dt > 0.1 ? 0.1 : dt));
                     }
-                }, std::cout);
+                }, std::cout, *game::bot::ParsePlayerModel(m.options.player), unsigned(m.options.seed.value_or(1)));
             } catch (const WindowClosed&) {
                 std::cout << "autoplay: stopped, the window was closed\n";
                 return 0;
             }
         }
         return game::bot::RunAutoplay(m.options.levelsFrom, m.options.levelsTo, [this](int n) { AdvanceFrames(n); },
-                                      std::cout);
+                                      std::cout, *game::bot::ParsePlayerModel(m.options.player),
+                                      unsigned(m.options.seed.value_or(1)));
+    }
+    if (!m.options.difficultyReport.empty()) {
+        return RunDifficultyCommand(m.options, [this](int n) { AdvanceFrames(n); }, std::cout);
     }
     if (!m.windowOpen || m.options.headless) {
         int frames = m.options.frames >= 0 ? m.options.frames : 600;

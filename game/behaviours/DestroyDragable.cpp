@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/core/StaticChecks.h"
+#include "game/core/FatherLife.h"
 #include "game/core/PlayEvents.h"
 
 #include <string_view>
@@ -24,6 +25,7 @@ bool TaggedAny(const engine::GameObject* o, const auto& tags) {
 
 void DestroyDragable::CatchFather() {
     if (!StaticChecks::canManualControl) return;
+    game::life::NoteDeath("sweeper");
     if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
 }
 

@@ -9,6 +9,7 @@
 #include "game/bot/AutoplayRunner.h"
 #include "game/content/Scenes.h"
 #include "game/core/StaticChecks.h"
+#include "game/core/FatherLife.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 
@@ -135,6 +136,7 @@ std::string PlayAttempt(const AdvanceFrames& advance, double maxSeconds, Attempt
             const bool won = Shown(gm->nextLevelBtn) ||
                              (gm->passOrFailTxt && gm->passOrFailTxt->text.find("COMPLETED") != std::string::npos);
             out.outcome = won ? "completed" : "failed";
+            if (!won) out.cause = game::life::lastDeathCause.empty() ? "unknown" : game::life::lastDeathCause;
             out.coins = gm->collectedCoins;
             out.items = gm->collectedItemAsCoin;
             break;
@@ -165,8 +167,17 @@ std::string PlayAttempt(const AdvanceFrames& advance, double maxSeconds, Attempt
 
 // After a failure a player goes more carefully: wider berths round obstacles, fewer detours
 // for coins, more care to keep the stack tall.
-BotSettings SettingsForAttempt(int attempt) {
+BotSettings SettingsForAttempt(int attempt, PlayerModel player = PlayerModel::Expert, unsigned seed = 1) {
     BotSettings s;
+    s.player = player;
+    s.seed = seed * 7u + unsigned(attempt);
+    if (player == PlayerModel::Sensible) {
+        // A person looks less often, taps less quickly and walks to what is near his way.
+        s.decisionInterval = 0.5f;
+        s.tapInterval = 0.5f;
+        s.reach = 6.0f;
+    }
+    if (player != PlayerModel::Expert) return s;  // people do not change how they play
     if (attempt >= 1) {
         s.clearance += 0.3f * float(attempt);
         s.reach -= 2.0f * float(attempt);
@@ -181,14 +192,48 @@ std::string FormatAttempt(const AttemptResult& r) {
     char buf[200];
     std::snprintf(buf, sizeof buf, "level %d: %s, %d coins, %d items, %.1f s, %d %s", r.level, r.outcome.c_str(),
                   r.coins, r.items, r.seconds, r.deaths, r.deaths == 1 ? "death" : "deaths");
-    return buf;
+    std::string line = buf;
+    if (!r.cause.empty()) line += " (" + r.cause + ")";
+    return line;
 }
 
 std::string RunAttempt(AdvanceFrames advanceFrames, double maxSeconds, AttemptResult& out) {
     return PlayAttempt(advanceFrames, maxSeconds, out, {});
 }
 
-int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advance, std::ostream& out) {
+std::string GoToLevel(int level, const AdvanceFrames& advance) {
+    if (!advance || !engine::World::HasCurrent() || !WaitForGameplay(advance, 10.0)) return "the gameplay scene did not load";
+    StaticChecks::currentLevel = level;
+    return Reload(advance);
+}
+
+std::vector<AttemptResult> PlayLevel(const AdvanceFrames& advance, PlayerModel player, unsigned seed, std::string& error,
+                                     int attempts) {
+    std::vector<AttemptResult> results;
+    const double limit = player == PlayerModel::Expert ? kAttemptSeconds : kModelAttemptSeconds;
+    int deaths = 0;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        AttemptResult r;
+        if (std::string e = PlayAttempt(advance, limit, r, {}, SettingsForAttempt(attempt, player, seed)); !e.empty()) {
+            error = e;
+            return {};
+        }
+        if (r.outcome != "completed") ++deaths;
+        if (r.outcome == "timeout") r.cause = "timeout";
+        r.deaths = deaths;
+        results.push_back(r);
+        if (r.outcome == "completed" || attempt + 1 == attempts) break;
+        std::string e = r.outcome == "failed" ? LeaveResult("ReplayBtnFunc", advance) : Reload(advance);
+        if (!e.empty()) {
+            error = e;
+            return results;
+        }
+    }
+    return results;
+}
+
+int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advance, std::ostream& out, PlayerModel player,
+                unsigned seed) {
     if (fromLevel < 1 || toLevel < fromLevel) {
         out << "autoplay: no levels to play in " << fromLevel << "-" << toLevel
             << " (give --levels A-B with 1 <= A <= B)\n";
@@ -217,7 +262,8 @@ int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advance, std::ostream&
         for (int attempt = 0; attempt < kAttemptsPerLevel && !done; ++attempt) {
             if (attempt > 0) ++retries;
             AttemptResult r;
-            if (std::string e = PlayAttempt(advance, kAttemptSeconds, r, {}, SettingsForAttempt(attempt)); !e.empty()) {
+            const double limit = player == PlayerModel::Expert ? kAttemptSeconds : kModelAttemptSeconds;
+            if (std::string e = PlayAttempt(advance, limit, r, {}, SettingsForAttempt(attempt, player, seed)); !e.empty()) {
                 out << "autoplay: " << e << "\n";
                 return 2;
             }
@@ -248,9 +294,18 @@ int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advance, std::ostream&
             }
         }
         if (!done && !stopped) {
-            out << "autoplay: level " << level << " was not completed in " << kAttemptsPerLevel
-                << " attempts; stopping\n";
-            stopped = true;
+            if (player == PlayerModel::Expert || level == toLevel) {
+                out << "autoplay: level " << level << " was not completed in " << kAttemptsPerLevel
+                    << " attempts; stopping\n";
+                stopped = true;
+            } else if (std::string e = GoToLevel(level + 1, advance); !e.empty()) {
+                // A person who cannot finish a level is measured on the rest all the same.
+                out << "autoplay: " << e << "\n";
+                stopped = true;
+            } else {
+                out << "autoplay: level " << level << " was not completed in " << kAttemptsPerLevel
+                    << " attempts; on to the next\n";
+            }
         }
     }
     const int wanted = toLevel - fromLevel + 1;

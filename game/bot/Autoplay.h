@@ -4,9 +4,12 @@
 // the headless app, the scripted driver's `autoplay` command and the tests.
 #pragma once
 
+#include "game/bot/PlayerModel.h"
+
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace game::bot {
 
@@ -22,10 +25,13 @@ struct AttemptResult {
     double seconds = 0.0;
     int taps = 0;
     int deaths = 0;       // failed attempts at this level so far, this one included
+    std::string cause;    // what ended a failed attempt ("guards", "boss", ...; see FatherLife.h)
 };
 
-// How long one attempt may take before the bot gives up on it.
+// How long one attempt may take before the bot gives up on it (the sensible and naive
+// players walk slower and give up sooner).
 inline constexpr double kAttemptSeconds = 240.0;
+inline constexpr double kModelAttemptSeconds = 180.0;
 
 // "level 3: completed, 41 coins, 150 items, 23.5 s, 1 death"
 std::string FormatAttempt(const AttemptResult& r);
@@ -40,7 +46,18 @@ std::string RunAttempt(AdvanceFrames advanceFrames, double maxSeconds, AttemptRe
 // the level with the most deaths. Starts by
 // moving to fromLevel when another level is loaded. Returns 0 when every level was completed,
 // 1 when one was not (the run stops there), 2 when the run could not start.
-int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advanceFrames, std::ostream& out);
+// `player` plays (the expert by default); `seed` varies the sensible and naive players' timing.
+int RunAutoplay(int fromLevel, int toLevel, AdvanceFrames advanceFrames, std::ostream& out,
+                PlayerModel player = PlayerModel::Expert, unsigned seed = 1);
+
+// Moves the game to `level` (a fresh attempt, nothing banked). "" on success.
+std::string GoToLevel(int level, const AdvanceFrames& advanceFrames);
+
+// Up to three attempts at the current level by `player` (Replay after a failure); one entry
+// per attempt, the last one the win if any. Leaves the last result screen up. Empty with
+// `error` set when no attempt could be played.
+std::vector<AttemptResult> PlayLevel(const AdvanceFrames& advanceFrames, PlayerModel player, unsigned seed,
+                                     std::string& error, int attempts = 3);
 
 // The headless demo: plays levels 1 to 3 and writes screenshots into `dir` (created when
 // missing): the main menu, the play, the finish dance and the result screen of each level.

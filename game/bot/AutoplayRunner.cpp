@@ -73,9 +73,13 @@ void AutoplayRunner::Step() {
         detour_ = {};
         skips_.clear();
         watch_.clear();
+        acts_.clear();
+        fireMeant_ = false;
     }
     if (!StaticChecks::canManualControl) {
         ReleaseFire();
+        acts_.clear();
+        fireMeant_ = false;
         if (Shown(gm->mainMenuParent) && !gm->isLoading && !StaticChecks::isLevelFinish) {
             phase_ = BotPhase::PressingPlay;
             PressPlay(now);
@@ -85,7 +89,12 @@ void AutoplayRunner::Step() {
         return;
     }
     phase_ = BotPhase::Playing;
-    Play(now);
+    if (settings_.player == PlayerModel::Expert) {
+        RunDueActs(now);  // a step out of a boss shot
+        Play(now);
+    } else {
+        PlayModel(now);
+    }
 }
 
 void AutoplayRunner::PressPlay(double now) {
@@ -116,7 +125,13 @@ void AutoplayRunner::Play(double now) {
         stuckSince_ = now;
     }
     WatchHazards(now);
-    if (HandleFoes(p, now)) return;
+    const bool person = settings_.player == PlayerModel::Sensible;
+    if (person ? SensibleFoes(p, now) : HandleFoes(p, now)) return;
+    if (person && fireMeant_) {
+        Queue(ActKind::FireUp, now + Reaction());
+        fireMeant_ = false;
+    }
+    if (person && now < busyUntil_) return;
     Goal goal = Decide(p, StackedBalls(), now);
     if (goal.kind == GoalKind::None) return;
 
@@ -134,10 +149,11 @@ void AutoplayRunner::Play(double now) {
             stuckSince_ = now;
             return;
         }
-    } else if (current_.kind == GoalKind::Wait && tappedCurrent_ && FlatDistance(p, current_.tap) <= 1.5f) {
+    } else if (current_.kind == GoalKind::Wait && tappedCurrent_ && FlatDistance(p, current_.tap) <= 1.5f &&
+               !GatePassed(p, current_.hazard)) {
         // The way has cleared. Go only on a fresh opening, so the father is through before
         // the gate shuts again; otherwise wait for the next one.
-        if (now - lastWaitSeen_ > kFreshOpening) {
+        if (now - lastWaitSeen_ > std::max(kFreshOpening, double(settings_.decisionInterval) + 0.05)) {
             lastDecision_ = current_.why + " (until it opens again)";
             stuckSince_ = now;
             return;
@@ -258,6 +274,18 @@ AutoplayRunner::Goal AutoplayRunner::RouteGoal(Vec3 from) const {
     const Vec3 finish = survey_.finish();
     const bool known = survey_.hasFinish() || !survey_.route().empty();
     std::vector<Vec3> path = known ? WalkPath(from, finish, 3.0f) : std::vector<Vec3>{};
+    if (path.empty() && known) {
+        // Something shut stands in the way (the boss's wall): as far as the way goes for now.
+        std::vector<Vec3> partial = WalkPath(from, finish, engine::Mathf::Infinity);
+        if (PathLength(partial) > 2.0f) {
+            goal.kind = GoalKind::Route;
+            goal.end = partial.back();
+            goal.path = partial;
+            goal.tap = TapPointOf(from, partial);
+            goal.why = "on as far as the way goes";
+            return goal;
+        }
+    }
     if (path.empty()) {
         // No way found (no mesh yet, or the father is off it): straight on down the level.
         goal.kind = GoalKind::Route;
@@ -320,12 +348,22 @@ void AutoplayRunner::Tap(const Goal& goal, Vec3 from, double now) {
         if (goal.kind == GoalKind::Pickup) Skip(goal.pickup.get(), now, 1.5);
         return;
     }
-    engine::Input::PushTap(aim.screen);
-    ++taps_;
+    if (settings_.player == PlayerModel::Sensible) {
+        // A person's thumb gets there a moment after he has made up his mind.
+        Queue(ActKind::TapWorld, now + Reaction(), aim.landing);
+    } else {
+        engine::Input::PushTap(aim.screen);
+        ++taps_;
+    }
     lastTap_ = now;
     current_ = goal;
     tappedCurrent_ = true;
     lastDecision_ = goal.why + ", tap " + FlatText(aim.landing);
+}
+
+bool AutoplayRunner::GatePassed(Vec3 from, int hazard) const {
+    if (hazard < 0 || size_t(hazard) >= survey_.hazards().size() || !survey_.hazards()[size_t(hazard)].live()) return true;
+    return from.z > survey_.hazards()[size_t(hazard)].bounds().max().z;
 }
 
 bool AutoplayRunner::Skipped(const engine::GameObject* obj, double now) const {

@@ -23,7 +23,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/bot/LevelSurvey.h"
+#include "game/bot/PlayerModel.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ struct BotSettings {
     float clearance = 0.8f;         // room kept between the stack and an obstacle
     int lowStack = 3;               // up to this many balls, loose balls come before coins
     float standoff = 1.2f;          // where to wait in front of a closed gate
+    PlayerModel player = PlayerModel::Expert;
+    unsigned seed = 1;              // the sensible and naive players' own timing varies with it
 };
 
 enum class BotPhase {
@@ -109,6 +113,31 @@ private:
     };
 
     void PressPlay(double now);
+
+    // The sensible and naive players (AutoplayRunnerModels.cpp): they decide on what they see
+    // and act on it a reaction time later.
+    void PlayModel(double now);
+    void DecideNaive(engine::Vec3 from, double now);
+    bool SensibleFoes(engine::Vec3 from, double now);
+    bool StepOutOfShot(engine::Vec3 from, engine::Vec3 bossAt, double now);
+    // Where the model means to walk on: `ahead` metres down the way to the finish, `lane`
+    // metres to the right of it (negative: left).
+    engine::Vec3 LanePoint(engine::Vec3 from, float ahead, float lane) const;
+    float Reaction();
+    enum class ActKind { TapWorld, TapGuard, FireDown, FireUp };
+    struct Act {
+        double at = 0.0;
+        ActKind kind = ActKind::TapWorld;
+        engine::Vec3 target{0.0f};
+        engine::Ref<engine::GameObject> guard;
+    };
+    void Queue(ActKind kind, double at, engine::Vec3 target = engine::Vec3(0.0f), engine::GameObject* guard = nullptr);
+    void RunDueActs(double now);
+    std::vector<Act> acts_;
+    std::mt19937 rng_{1u};
+    bool rngSeeded_ = false;
+    bool fireMeant_ = false;       // the model means to hold FIRE (its thumb may still be on the way)
+    double busyUntil_ = 0.0;       // a chase, a dodge: no new plan until then
     // Guards in the way and gunmen ahead; true when this look was spent on them.
     bool HandleFoes(engine::Vec3 from, double now);
     bool FaceGunman(engine::Vec3 from, const Foe& gunman, double now);
@@ -142,6 +171,8 @@ private:
     bool PassGate(engine::Vec3 from, const Block& block, Goal& goal, double now);
     engine::Vec3 TapPointOf(engine::Vec3 from, const std::vector<engine::Vec3>& path) const;
     void Tap(const Goal& goal, engine::Vec3 from, double now);
+    // The father is beyond the gate leaf `hazard` (or it is gone): no more waiting for it.
+    bool GatePassed(engine::Vec3 from, int hazard) const;
     bool Skipped(const engine::GameObject* obj, double now) const;
     void Skip(const engine::GameObject* obj, double now, double seconds);
 

@@ -131,16 +131,22 @@ bool AutoplayRunner::HandleFoes(Vec3 from, double now) {
 bool AutoplayRunner::FaceGunman(Vec3 from, const Foe& gunman, double now) {
     const Vec3 at = gunman.position();
     const float standoff = gunman.kind == FoeKind::Boss ? kBossStandoff : kShooterStandoff;
-    Vec3 spot(at.x, 0.05f, std::min(at.z - standoff, std::max(from.z, at.z - standoff - 4.0f)));
+    // A shooter may be fought from a little further off; the boss from where he is awake (his
+    // detector reaches him from some 11.8 m), never from out of his range.
+    const float slack = gunman.kind == FoeKind::Boss ? 0.0f : 4.0f;
+    Vec3 spot(at.x, 0.05f, std::min(at.z - standoff, std::max(from.z, at.z - standoff - slack)));
     engine::NavMeshHit hit;
     if (engine::NavMesh::SamplePosition(spot, 1.5f, hit)) spot = Vec3(hit.position.x, 0.05f, hit.position.z);
-    const bool lined = std::fabs(from.x - at.x) <= kLinedUp + (gunman.kind == FoeKind::Boss ? 0.5f : 0.0f);
-    const bool there = lined && FlatDistance(from, spot) < 2.5f && from.z < at.z - 2.0f;
+    const bool lined = std::fabs(from.x - at.x) <= kLinedUp + (gunman.kind == FoeKind::Boss ? 0.8f : 0.0f);
+    const float near = gunman.kind == FoeKind::Boss ? 1.5f : 2.5f;
+    const bool there = lined && FlatDistance(from, spot) < near && from.z < at.z - 2.0f;
     const char* who = gunman.kind == FoeKind::Boss ? "the boss" : "the shooter";
+    if (now < busyUntil_) return true;  // stepping out of a shot
     if (there) {
-        HoldFire();
+        if (acts_.empty()) HoldFire();
         lastDecision_ = std::string("fire at ") + who + " at " + FlatText(at);
         stuckSince_ = now;
+        if (gunman.kind == FoeKind::Boss) StepOutOfShot(from, at, now);
         return true;
     }
     ReleaseFire();
@@ -205,8 +211,10 @@ bool AutoplayRunner::CrossingClear(int hazard, const std::vector<Vec3>& path, fl
     // How long the walk takes: up to the zone, across it, and out the far side.
     const float depth = alongX ? zone.size().z : zone.size().x;
     constexpr float kWalk = 7.0f;  // the father's pace
-    const float enter = std::max(0.0f, along - 0.6f) / kWalk;
-    const float leave = (along + depth + 1.0f) / kWalk + 0.25f;
+    // A person's thumb comes a reaction time after he decides to go: he allows for it.
+    const float lag = settings_.player == PlayerModel::Expert ? 0.0f : 0.6f;
+    const float enter = lag + std::max(0.0f, along - 0.6f) / kWalk;
+    const float leave = lag + (along + depth + 1.0f) / kWalk + 0.25f;
     for (float t = enter; t <= leave; t += 0.04f) {
         const float at = centre + amplitude * std::sin(phase + omega * t);
         if (std::fabs(at - line) < band) return false;

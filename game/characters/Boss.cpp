@@ -11,6 +11,7 @@
 
 void Boss::Start() {
     bossHealth = kFullHealth;
+    fightOn = false;
     len = int(myAngles.size());
     if (len < 2) {
         engine::Debug::Log("Boss '" + gameObject()->name + "' has " + std::to_string(len) +
@@ -19,7 +20,10 @@ void Boss::Start() {
     StartCoroutine(AiShotBullets());
 }
 
-void Boss::Update() { RotateLerpFunc(); }
+void Boss::Update() {
+    RotateLerpFunc();
+    if (isActive) fightOn = true;
+}
 
 void Boss::RotateLerpFunc() {
     if (myAngles.size() < 2) return;
@@ -45,9 +49,8 @@ void Boss::BossLifeBarRefreshFunc() {}
 
 void Boss::DisablePathBlockerWallFunc() {
     if (pathBlockerWall) pathBlockerWall->SetActive(false);
-    if (game::PlayEvents* gm = game::PlayEvents::Current()) {
-        if (engine::GameObject* bar = gm->LifeBar()) bar->SetActive(false);
-    }
+    fightOn = false;
+    if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->ShowFatherLifeBar();
 }
 
 engine::Coroutine Boss::AiShotBullets() {

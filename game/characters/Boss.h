@@ -1,5 +1,7 @@
-// The boss (tag "boss"): swings between two poses, fires every 0.5 s once the detector wakes
-// it, and shares one health count with every other boss; its death opens the way on.
+// The boss (tag "boss"): swings between two poses, fires a shot every 1.1 s once the detector
+// wakes it, and shares one health count with every other boss; its death opens the way on.
+// His shots cost the father a quarter of his life each (FatherLife.h), so a father who holds
+// FIRE for the 21 s the boss takes to fall, and steps out of the shots that come at him, wins.
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -14,10 +16,13 @@
 class Boss : public engine::Behaviour {
 public:
     static constexpr float kFullHealth = 250.0f;
-    static constexpr float kShotInterval = 0.5f;
+    static constexpr float kShotInterval = 1.1f;
 
     // Hits left, shared by every boss; read by the life bar to size its steps.
     static inline float bossHealth = kFullHealth;
+    // A woken boss is being fought (until he falls): the father's life does not refill, and
+    // his bar stays up.
+    static inline bool fightOn = false;
 
     float lerpTime = 1.0f;                 // swing rate
     std::vector<engine::Vec3> myAngles;    // the two poses, Euler degrees

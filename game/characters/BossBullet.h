@@ -1,4 +1,5 @@
-// The boss's bullet: as the shooter's, at `bulletMoveSpeed`.
+// The boss's bullet: as the shooter's, at `bulletMoveSpeed`; reaching the father costs him a
+// quarter of his life rather than the attempt.
 #pragma once
 
 #include "engine/core/Behaviour.h"

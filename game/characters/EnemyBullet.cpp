@@ -11,6 +11,7 @@
 #include "game/characters/HumanAnimController.h"
 #include "game/characters/ProjectileSweep.h"
 #include "game/core/StaticChecks.h"
+#include "game/core/FatherLife.h"
 #include "game/core/PlayEvents.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ bool StillInsideFather(const engine::Collider* own) {
 }
 }  // namespace
 
-void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passingThrough) {
+void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passingThrough, float lifeCost) {
     engine::Transform* t = projectile.transform();
     const float travel = speed * engine::Time::deltaTime();
     // What this frame's move passes through is hit first, so no speed carries a shot through
@@ -41,10 +42,10 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
              game::projectiles::AlongTheWay(projectile.gameObject(), t->position(), t->forward(), travel, radius)) {
             if (projectile.gameObject()->isDestroyPending()) return;
             if (m.trigger) {
-                HitTrigger(projectile, m.collider, passingThrough);
+                HitTrigger(projectile, m.collider, passingThrough, lifeCost);
             } else if (!passingThrough || !IsFather(m.collider->gameObject())) {
                 engine::GameObject* other = m.collider->gameObject();
-                Hit(projectile, other, passingThrough);
+                Hit(projectile, other, passingThrough, lifeCost);
                 // The father's bullet met on the way hears of it too, as from a contact.
                 if (auto* bullet = other->GetComponent<game::FatherShot>()) bullet->Struck(projectile.gameObject());
             }
@@ -66,7 +67,7 @@ void EnemyBullet::FlyOn(engine::Behaviour& projectile, float speed, bool& passin
     }
 }
 
-void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough) {
+void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough, float lifeCost) {
     if (!other) return;
     game::PlayEvents* gm = game::PlayEvents::Current();
     // The father is checked even when this shot struck something else earlier in the same
@@ -82,7 +83,14 @@ void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, 
             return;
         }
         if (gm) {
-            gm->GameOver();
+            if (lifeCost > 0.0f) {
+                // His volume and his figure may both be met in one step: one hit a shot.
+                if (projectile.gameObject()->isDestroyPending()) return;
+                gm->FatherHurt(lifeCost, "boss");
+            } else {
+                game::life::NoteDeath("shot");
+                gm->GameOver();
+            }
             gm->Effect(other->transform()->position(), "bulletPop");
         }
         engine::Destroy(projectile.gameObject());
@@ -93,9 +101,10 @@ void EnemyBullet::Hit(engine::Behaviour& projectile, engine::GameObject* other, 
     engine::Destroy(projectile.gameObject());
 }
 
-void EnemyBullet::HitTrigger(engine::Behaviour& projectile, engine::Collider* other, bool& passingThrough) {
+void EnemyBullet::HitTrigger(engine::Behaviour& projectile, engine::Collider* other, bool& passingThrough,
+                             float lifeCost) {
     // Other trigger volumes (ranges, detectors, pickups) are flown through.
-    if (other && other->gameObject()->CompareTag("Player")) Hit(projectile, other->gameObject(), passingThrough);
+    if (other && other->gameObject()->CompareTag("Player")) Hit(projectile, other->gameObject(), passingThrough, lifeCost);
 }
 
 void EnemyBullet::Update() { FlyOn(*this, kSpeed, passingThrough_); }

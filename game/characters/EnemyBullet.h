@@ -17,9 +17,13 @@ public:
 
     // The flight and contact rules of every enemy projectile (BossBullet uses them too).
     // `passingThrough` is the projectile's own note that it is flying through the father.
-    static void FlyOn(engine::Behaviour& projectile, float speed, bool& passingThrough);
-    static void Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough);
-    static void HitTrigger(engine::Behaviour& projectile, engine::Collider* other, bool& passingThrough);
+    // `lifeCost` 0: reaching the father ends the attempt; above 0: it costs him that much of
+    // his life instead.
+    static void FlyOn(engine::Behaviour& projectile, float speed, bool& passingThrough, float lifeCost = 0.0f);
+    static void Hit(engine::Behaviour& projectile, engine::GameObject* other, bool& passingThrough,
+                    float lifeCost = 0.0f);
+    static void HitTrigger(engine::Behaviour& projectile, engine::Collider* other, bool& passingThrough,
+                           float lifeCost = 0.0f);
 
 private:
     bool passingThrough_ = false;

@@ -7,12 +7,25 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
+#include "game/core/FatherLife.h"
 #include "game/core/PlayEvents.h"
 #include "game/core/Father.h"
 
 namespace {
 constexpr float kDyingSeconds = 3.0f;
 constexpr float kAttackSeconds = 2.2f;
+// The blow lands only on a father still this near (flat metres, centre to centre) when it
+// lands: one who walked on is out of reach.
+constexpr float kBlowReach = 1.8f;
+
+bool FatherWithin(const engine::Transform* t, float reach) {
+    game::Father* father = game::Father::Current();
+    engine::Transform* at = father ? father->FatherTransform() : nullptr;
+    if (!at) return false;
+    engine::Vec3 d = at->position() - t->position();
+    d.y = 0.0f;
+    return glm::length(d) <= reach;
+}
 }  // namespace
 
 void EnemyController::SetFlags(bool walk, bool gethit, bool die, bool attack) {
@@ -22,6 +35,8 @@ void EnemyController::SetFlags(bool walk, bool gethit, bool die, bool attack) {
     _animator->SetBool("die", die);
     _animator->SetBool("attack", attack);
 }
+
+bool EnemyController::GetBool(const char* name) const { return _animator && _animator->GetBool(name); }
 
 void EnemyController::Start() {
     _animator = GetComponent<engine::Animator>();
@@ -51,7 +66,7 @@ void EnemyController::OnCollisionEnter(const engine::Collision& c) {
 }
 
 void EnemyController::OnTriggerEnter(engine::Collider* other) {
-    if (other && other->gameObject()->CompareTag("Player")) StartCoroutine(DelayFunc("attack"));
+    if (other && other->gameObject()->CompareTag("Player") && !attacking_) StartCoroutine(DelayFunc("attack"));
 }
 
 engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
@@ -76,11 +91,26 @@ engine::Coroutine EnemyController::DelayFunc(std::string purpose) {
         if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->Effect(transform()->position(), "enemyPop");
         engine::Destroy(gameObject());
     } else if (purpose == "attack") {
+        const bool wasActive = isActive;
+        const bool wasReacting = reacting_;
         isActive = false;
         reacting_ = true;
+        attacking_ = true;
         SetFlags(false, false, false, true);
         co_await engine::WaitForSeconds(kAttackSeconds);
         // Reached only while this enemy still exists: its sequences die with it.
-        if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
+        attacking_ = false;
+        if (FatherWithin(transform(), kBlowReach)) {
+            game::life::NoteDeath("melee");
+            if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();
+        } else {
+            // A miss: he takes up where he was, and a father who comes back is struck at again.
+            // (One struck by an axe meanwhile goes on dying.)
+            if (!wasReacting && !GetBool("gethit")) {
+                isActive = wasActive;
+                reacting_ = false;
+                SetFlags(wasActive, false, false, false);
+            }
+        }
     }
 }

@@ -1,5 +1,6 @@
 // The melee enemy: faces the father and (when switched on) walks at him; an axe kills it,
-// and touching the father loses the level 2.2 s later.
+// and touching the father loses the level 2.2 s later if he is still within reach then (a
+// father who walked on is missed, and the enemy takes up where he was).
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -33,4 +34,6 @@ private:
     void SetFlags(bool walk, bool gethit, bool die, bool attack);
     // Hit or attacking: its own sequence drives the animation from then on.
     bool reacting_ = false;
+    bool attacking_ = false;  // a blow is on its way
+    bool GetBool(const char* name) const;
 };

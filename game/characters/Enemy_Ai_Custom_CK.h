@@ -1,5 +1,6 @@
 // A stationary gunman (tag "enemyai"): always faces the father and, once the level's detector
-// wakes it, fires a slow bullet every 5 s while the player has control.
+// wakes it, fires a slow bullet every 5 s while the player has control and has not yet
+// walked past him (down the level, +z).
 #pragma once
 
 #include "engine/core/Behaviour.h"
@@ -11,6 +12,8 @@
 class Enemy_Ai_Custom_CK : public engine::Behaviour {
 public:
     static constexpr float kShotInterval = 5.0f;
+    // The father counts as past the gunman once he is this far beyond him down the level.
+    static constexpr float kPassedBy = 0.5f;
 
     bool isActive = false;
     engine::Ref<engine::GameObject> enemyGunObject;
@@ -21,4 +24,5 @@ public:
     void Start() override;
     void Update() override;
     engine::Coroutine AiShotBullets();
+    bool FatherHasPassed() const;
 };

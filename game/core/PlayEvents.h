@@ -26,6 +26,11 @@ public:
     virtual void ShakeCamera() = 0;
     // A shot hit the father: his life bar drops a step.
     virtual void FatherHit() = 0;
+    // Something cost the father `amount` of his life (FatherLife.h); at none the attempt is
+    // lost, put down to `cause`.
+    virtual void FatherHurt(float amount, const char* cause) = 0;
+    // The life bar goes back to the father's life (hidden while it is full): the boss is down.
+    virtual void ShowFatherLifeBar() = 0;
     // A ball was knocked off the father's pile.
     virtual void BallLost(engine::Vec3 fatherPosition) = 0;
     // A gunman's turn to shoot at the father.

@@ -20,7 +20,9 @@
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/SceneNumbers.h"
 #include "game/core/StaticChecks.h"
+#include "game/core/FatherLife.h"
 #include "game/progress/LevelProgressHandler.h"
+#include "game/progress/StarRating.h"
 
 #include <algorithm>
 
@@ -89,11 +91,14 @@ void GameplayManager::InitialisationFunc() {
 
     if (playerLifeStatusBarFillImage) playerLifeStatusBarFillImage->SetFillAmount(1.0f);
     playerLifeAmount = 1.0f;
+    game::life::lastDeathCause.clear();
     // A boss killed on an earlier level left the shared count at 0: every attempt starts full.
     Boss::bossHealth = Boss::kFullHealth;
+    Boss::fightOn = false;
 
     RefreshCoinEndPosFromPixelToWorldFunc();
     LoadLevelsGraphicsFunc();
+    StartAttemptRecord();
 
     SoundOnAndOffBtnFunc(StaticChecks::musicOnOrOff);
     VibrateOnAndOffBtnFunc(StaticChecks::vibrateOnOrOff);
@@ -141,7 +146,22 @@ void GameplayManager::InitialisationFunc() {
 void GameplayManager::Update() {
     SetTextOf(totalCoinsTxt, std::to_string(StaticChecks::totalCoins));
     CollectedCoinsStatusUpdateFunc();
+    RefillFatherLife(engine::Time::deltaTime());
     if (isLoading && loadingText) loadingText->color = loadingText->color.WithAlpha(LoadingPulseAlpha());
+}
+
+namespace {
+int BallsUnder(const engine::Transform* t) {
+    int n = t->gameObject()->CompareTag("ball") ? 1 : 0;
+    for (const engine::Transform* c : t->children()) n += BallsUnder(c);
+    return n;
+}
+}  // namespace
+
+void GameplayManager::StartAttemptRecord() {
+    // The most balls the level offers: the one the father starts on, and every loose one.
+    game::progress::attempt = {};
+    game::progress::attempt.mostBalls = 1 + (currentlevelGraphicsObj ? BallsUnder(currentlevelGraphicsObj->transform()) : 0);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -373,7 +393,8 @@ engine::Coroutine GameplayManager::DelayGameplayManager(std::string purpose, flo
         HumanAnimController::walk = true;
     } else if (purpose == "autoDisablePlayerLifeBar") {
         co_await engine::WaitForSeconds(2.0f);
-        ShowPanel(playerLifeStatusBarParent, false);
+        // The bar stays while his life is below full (and while the boss is fought).
+        if (playerLifeAmount >= 1.0f && !Boss::fightOn) ShowPanel(playerLifeStatusBarParent, false);
     } else if (purpose == "autoOffPopUpPanel") {
         co_await engine::WaitForSeconds(delaytime);
         PopUpMsgParentDisableFunc();

@@ -41,6 +41,9 @@ public:
     // The father's life (0 to 1): what the life bar shows after a hit on him. The boss's
     // health shows on the same bar while he is hit (Boss::BossLifeBarRefreshFunc).
     float playerLifeAmount = 1.0f;
+    // Costs the father `amount` of his life (see FatherLife.h); at 0 the attempt ends, put
+    // down to `cause`.
+    void HurtFatherFunc(float amount, const char* cause);
     int selectedConfettiEfx = 0;
     float statusShakeRange = 10.0f;
     int progressBarColorNumber = 0;
@@ -247,6 +250,8 @@ public:
     void Effect(engine::Vec3 at, const std::string& purpose) override;
     void ShakeCamera() override;
     void FatherHit() override;
+    void FatherHurt(float amount, const char* cause) override;
+    void ShowFatherLifeBar() override;
     void BallLost(engine::Vec3 fatherPosition) override;
     void FireBullet() override;
     void RewardMultiplierReached(int multiplier) override;
@@ -282,6 +287,12 @@ private:
     engine::GameObject* CreateWorldSpaceCopy(const engine::TemplateRef& t, engine::Vec3 worldPosition);
     engine::Camera* MainCamera() const;
     void MoveCameraStepToward(engine::Vec3 target);
+    void ShowFatherLife();
+    // What the result card's stars are judged on starts afresh with each attempt.
+    void StartAttemptRecord();
+    // Out of harm's way for a while, the father's life comes back (FatherLife.h).
+    void RefillFatherLife(float dt);
+    float sinceFatherHurt_ = 0.0f;
 
     // Pending automatic closes of the pop-up box; closing the box voids them all, and
     // nothing else of this controller.

@@ -19,6 +19,8 @@
 #include "game/characters/HumanAnimController.h"
 #include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
+#include "game/core/FatherLife.h"
+#include "game/progress/StarRating.h"
 #include "game/player/PlayerController.h"
 
 #include <algorithm>
@@ -172,25 +174,42 @@ void GameplayManager::RefreshCoinEndPosFromPixelToWorldFunc() {
 // The shared life bar
 
 void GameplayManager::PlayerLifeStatusBarRefreshFunc(bool isIncrease) {
-    (void)isIncrease;  // every hit lowers the bar; nothing ever refills it
-    ShowPanel(playerLifeStatusBarParent, true);
+    (void)isIncrease;  // the guards' ranges only ever lower the bar; it refills by itself
+    HurtFatherFunc(game::life::kGuardDrainPerTick, "guards");
+}
 
-    // The step is sized by the boss's full health, not by what is left of it: a count that a
-    // boss kill leaves at 0 would make the step infinite. 7.5 / 250 = 0.03, some 33 hits.
-    const float step = 7.5f / Boss::kFullHealth;
-    if (playerLifeAmount > 0.0f) playerLifeAmount = std::max(0.0f, playerLifeAmount - step);
-    if (playerLifeStatusBarFillImage) {
-        playerLifeStatusBarFillImage->SetFillAmount(playerLifeAmount);
-        playerLifeStatusBarFillImage->color = Boss::FatherBarColor();
-    }
-    if (playerLifeAmount <= 0.0f) {
+void GameplayManager::HurtFatherFunc(float amount, const char* cause) {
+    ShowPanel(playerLifeStatusBarParent, true);
+    sinceFatherHurt_ = 0.0f;
+    if (StaticChecks::canManualControl) game::progress::attempt.hurt = true;
+    if (playerLifeAmount > 0.0f) playerLifeAmount = std::max(0.0f, playerLifeAmount - amount);
+    // Forty steps of a fortieth add up to a hair above nothing: that is nothing.
+    if (playerLifeAmount < 1e-4f) playerLifeAmount = 0.0f;
+    ShowFatherLife();
+    if (playerLifeAmount <= 0.0f && StaticChecks::canManualControl) {
+        game::life::NoteDeath(cause);
         StaticChecks::canManualControl = false;
         if (PlayerController* player = PlayerController::_instance()) {
             StartCoroutine(player->DelayFunc("gameovercall"));
         }
     }
-
     StartCoroutine(DelayGameplayManager("autoDisablePlayerLifeBar", 0.0f));
+}
+
+void GameplayManager::ShowFatherLife() {
+    if (!playerLifeStatusBarFillImage) return;
+    playerLifeStatusBarFillImage->SetFillAmount(playerLifeAmount);
+    playerLifeStatusBarFillImage->color = Boss::FatherBarColor();
+}
+
+void GameplayManager::RefillFatherLife(float dt) {
+    sinceFatherHurt_ += dt;
+    // No refill in the middle of a boss fight: his four hits are the fight's measure.
+    if (playerLifeAmount >= 1.0f || playerLifeAmount <= 0.0f || !StaticChecks::canManualControl || Boss::fightOn) return;
+    if (sinceFatherHurt_ < game::life::kRefillDelaySeconds) return;
+    playerLifeAmount = std::min(1.0f, playerLifeAmount + game::life::kRefillPerSecond * dt);
+    ShowFatherLife();
+    if (playerLifeAmount >= 1.0f) ShowPanel(playerLifeStatusBarParent, false);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "game/player/PlayerController.h"
 #include "game/progress/LevelProgressHandler.h"
 #include "game/progress/LevelStars.h"
+#include "game/progress/StarRating.h"
 #include "game/progress/SkinsHandler.h"
 #include "game/services/AdManager.h"
 
@@ -77,8 +78,14 @@ void GameplayManager::LevelCompletedFunc() {
     if (StaticChecks::HighestUnlockedLevel == StaticChecks::currentLevel) RaiseHighestUnlockedLevel();
 
     SetTextOf(passOrFailTxt, "LEVEL " + std::to_string(StaticChecks::currentLevel) + " COMPLETED");
-    // The result card's stars, kept for the level-select buttons.
-    LevelStars::Record(StaticChecks::currentLevel, LevelStars::kCompletedStars);
+    // The result card's stars and why, the best of them kept for the level-select buttons.
+    const game::progress::AttemptRecord& played = game::progress::attempt;
+    const game::progress::StarResult rated = game::progress::RateFinish(
+        {.ballsKept = std::max(0, played.ballsAtFinish), .mostBalls = played.mostBalls, .hurt = played.hurt});
+    LevelStars::lastEarned = rated.stars;
+    LevelStars::Record(StaticChecks::currentLevel, rated.stars);
+    SetTextOf(XPercentCompletedTxt, rated.reason);
+    ShowObjectOf(XPercentCompletedTxt, true);
     StaticChecks::canManualControl = false;
     Show(levelPassFailMenuParent, true);
     Show(replayBtn, false);

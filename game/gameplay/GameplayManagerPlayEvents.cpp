@@ -16,6 +16,11 @@ void GameplayManager::GameOver() { GameoverCallFunc(); }
 void GameplayManager::Effect(engine::Vec3 at, const std::string& purpose) { CreateEfxFunc(at, purpose); }
 void GameplayManager::ShakeCamera() { ShakeMainCameraFunc(); }
 void GameplayManager::FatherHit() { PlayerLifeStatusBarRefreshFunc(false); }
+void GameplayManager::FatherHurt(float amount, const char* cause) { HurtFatherFunc(amount, cause); }
+void GameplayManager::ShowFatherLifeBar() {
+    ShowPanel(playerLifeStatusBarParent, playerLifeAmount < 1.0f);
+    if (playerLifeAmount < 1.0f) ShowFatherLife();
+}
 void GameplayManager::BallLost(engine::Vec3 fatherPosition) { BallLostFeedbackFunc(fatherPosition); }
 void GameplayManager::FireBullet() { FireBulletFunc(); }
 void GameplayManager::RewardMultiplierReached(int multiplier) { rewardReachedByNumberX = multiplier; }

@@ -10,12 +10,14 @@
 #include "game/characters/Boss.h"
 #include "game/characters/EnemyController.h"
 #include "game/characters/Enemy_Ai_Custom_CK.h"
+#include "game/characters/ObstacleAnimController.h"
 #include "game/characters/SmallEnemyController.h"
 #include "game/characters/SmartAiEnemyAnimatorHandler.h"
 #include "game/levels/HazardKinds.h"
 #include "game/navigation/AI_Brain.h"
 #include "game/navigation/PathBuilder_KW.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -43,6 +45,8 @@ constexpr float kMinY = -30.0f, kMaxY = 40.0f;
 constexpr float kMinZ = -40.0f, kMaxZ = 800.0f;
 constexpr float kMinFinish = 10.0f, kMaxFinish = 600.0f;
 constexpr float kMaxPatrolSpan = 40.0f;
+// The way a coloured gate shuts, in its own space (its leaves span 2.8 m between the posts).
+const Vec3 kKeyGateSpan(3.2f, 2.0f, 0.8f);
 
 std::string Fmt(Vec3 p) {
     char buf[64];
@@ -72,6 +76,7 @@ public:
                               "): the father could not walk anywhere");
         } else {
             CheckReachable();
+            CheckKeyOnlyGates(surface, scratch->transform());
         }
     }
 
@@ -121,6 +126,9 @@ private:
                 hazards_.push_back(o);
             }
             if (o->GetComponent<ObjectDetector>()) ++detectors_;
+            if (auto* g = o->GetComponent<ObstacleAnimController>(); g && g->obstacleColorCode != ColorCode::red) {
+                keyOnlyGates_.push_back(o);
+            }
             if (o->GetComponent<SmartAiEnemyAnimatorHandler>()) crowds_.push_back(o);
         }
         for (engine::Transform* c : o->transform()->children()) Collect(c->gameObject(), on);
@@ -245,6 +253,71 @@ private:
         for (GameObject* g : guards_) CheckPatrol(g);
     }
 
+    // Green and blue gates open only from a keyboard (G, B): on a phone they are walls that cost
+    // a ball. The way to the finish must not run through one, and must not need one: with every
+    // such gate shut for good, the finish must still be reachable.
+    void CheckKeyOnlyGates(engine::NavMeshSurface* surface, engine::Transform* scratch) {
+        if (keyOnlyGates_.empty()) return;
+        Vec3 start;
+        if (!OnMesh(kStart, kOnMesh, &start)) return;
+        std::vector<GameObject*> reachable;
+        std::vector<GameObject*> reported;
+        for (GameObject* f : finish_) {
+            Vec3 end;
+            engine::NavMeshPath path;
+            if (!OnMesh(f->transform()->position(), kNearMesh, &end) || !engine::NavMesh::CalculatePath(start, end, path) ||
+                path.status != engine::NavMeshPathStatus::Complete)
+                continue;  // already reported
+            reachable.push_back(f);
+            for (GameObject* g : keyOnlyGates_) {
+                if (std::find(reported.begin(), reported.end(), g) != reported.end() || !WayThrough(path.corners, g))
+                    continue;
+                reported.push_back(g);
+                KeyOnlyGateProblem(g, "the way to the finish runs through it");
+            }
+        }
+        if (reachable.empty()) return;
+        for (GameObject* g : keyOnlyGates_) {
+            GameObject* shut = GameObject::Create("shutGate", scratch);
+            shut->transform()->SetPositionAndRotation(g->transform()->position(), g->transform()->rotation());
+            shut->AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Obstacle, Vec3(0.0f, 1.0f, 0.0f),
+                                                      kKeyGateSpan);
+        }
+        if (!surface->Bake().ok()) return;
+        for (GameObject* f : reachable) {
+            if (WalkLength(start, f->transform()->position(), kNearMesh) >= 0.0f) continue;
+            for (GameObject* g : keyOnlyGates_) {
+                if (std::find(reported.begin(), reported.end(), g) == reported.end()) {
+                    KeyOnlyGateProblem(g, "with such gates shut the finish cannot be reached");
+                }
+            }
+            return;
+        }
+    }
+
+    // Whether the walk along `corners` passes between the posts of gate `g`.
+    static bool WayThrough(const std::vector<Vec3>& corners, const GameObject* g) {
+        const engine::Transform* t = g->transform();
+        for (size_t i = 1; i < corners.size(); ++i) {
+            const float length = glm::distance(corners[i - 1], corners[i]);
+            const int steps = std::max(1, int(length / 0.2f));
+            for (int k = 0; k <= steps; ++k) {
+                const Vec3 p = glm::mix(corners[i - 1], corners[i], float(k) / float(steps));
+                const Vec3 local = t->InverseTransformPoint(p);
+                if (std::fabs(local.x) < kKeyGateSpan.x * 0.5f && std::fabs(local.z) < kKeyGateSpan.z * 0.5f) return true;
+            }
+        }
+        return false;
+    }
+
+    void KeyOnlyGateProblem(const GameObject* g, const std::string& why) {
+        const bool green = g->GetComponent<ObstacleAnimController>()->obstacleColorCode == ColorCode::green;
+        Problem(g, std::string("the ") + (green ? "green" : "blue") + " gate at " + Fmt(g->transform()->position()) +
+                       " opens only from a keyboard (" + (green ? "G" : "B") +
+                       "): on a phone it is a wall that costs a ball, and " + why +
+                       "; make it a red gate (it opens by itself) or put it where the way does not pass");
+    }
+
     void CheckPatrol(GameObject* guard) {
         auto* brain = guard->GetComponent<AI_Brain>();
         const Vec3 at = guard->transform()->position();
@@ -294,6 +367,7 @@ private:
     GameObject* root_ = nullptr;
     std::vector<GameObject*> all_, finish_, balls_, hazards_, guards_, shooters_, bosses_, crowds_;
     std::vector<Link> links_;
+    std::vector<GameObject*> keyOnlyGates_;
     int detectors_ = 0, leftMarkers_ = 0, rightMarkers_ = 0;
 };
 

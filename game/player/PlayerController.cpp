@@ -24,6 +24,7 @@
 #include "game/progress/LevelsVariables.h"
 #include "game/player/TapFallback.h"
 #include "game/progress/StackController.h"
+#include "game/progress/StarRating.h"
 
 
 using engine::GameObject;
@@ -252,6 +253,7 @@ void PlayerController::OnTriggerEnter(engine::Collider* other) {
 }
 
 void PlayerController::FinishReachedFunc() {
+    if (StackController* stack = StackController::_instance()) game::progress::attempt.ballsAtFinish = stack->ballCount();
     StaticChecks::isLevelFinish = true;
     StaticChecks::canManualControl = false;
     HumanAnimController::jump = false;
@@ -278,9 +280,10 @@ void PlayerController::FinishReachedFunc() {
 void PlayerController::OnTriggerStay(engine::Collider* other) {
     if (!other || !other->gameObject()->CompareTag("enemyrange")) return;
     engine::Transform* parent = other->transform()->parent();
-    if (parent) {
-        if (auto* enemy = parent->gameObject()->GetComponent<SmallEnemyController>()) enemy->Aim();
-    }
+    auto* enemy = parent ? parent->gameObject()->GetComponent<SmallEnemyController>() : nullptr;
+    // A kicked guard is out of the fight at once: his range lingers a moment, harmless.
+    if (enemy && !enemy->isActive) return;
+    if (enemy) enemy->Aim();
     if (StaticChecks::canManualControl) StartCoroutine(DelayFunc("getbullethit"));
 }
 

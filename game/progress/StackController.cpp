@@ -4,8 +4,10 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "game/progress/BallStackLayout.h"
+#include "game/core/FatherLife.h"
 #include "game/core/PlayEvents.h"
 #include "game/core/Father.h"
+#include "game/core/StaticChecks.h"
 
 StackController* StackController::_instance() {
     if (!_mainInstance) _mainInstance = engine::FindObjectOfType<StackController>();
@@ -20,6 +22,7 @@ int StackController::ballCount() const {
 void StackController::Update() {
     if (engine::Input::GetKeyDown("g")) DeStackOneObjFunc();
     if (transform()->childCount() <= kFixedChildren) {
+        if (StaticChecks::canManualControl) game::life::NoteDeath("balls");
         if (game::Father* player = game::Father::Current()) StartCoroutine(player->FallAndLose());
     }
 }

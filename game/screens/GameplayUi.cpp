@@ -653,6 +653,7 @@ void BuildResult(GameplayUi& u, Transform* root, GameplayManager* gm) {
     }
     u.xPercentTxt = ui::MakeText(c, "XPercentCompletedTxt", "SO CLOSE!", ui::Place::Top({0.0f, -262.0f}, {560.0f, 60.0f}),
                                  Plain(46.0f, P::Navy));
+    u.xPercentTxt->bestFit = true;  // a completed level's line says why its stars were earned
 
     // The coins of this attempt: the in-level counter's text, repeated here.
     Image* earn = ui::MakePanel(c, "Earned", ui::Place::Top({0.0f, -336.0f}, {330.0f, 90.0f}), Color::Hex(0xFFF1C9), 45.0f);

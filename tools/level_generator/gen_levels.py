@@ -216,11 +216,13 @@ def p_red_gate(L, z, w, d):
 
 
 def p_colour_gates(L, z, w, d):
-    """Walls of coloured gates: green and blue stay shut, the red ones open and close."""
+    """Walls of coloured gates: the red ones open and close; green and blue ones open only from
+    a keyboard, so they stand in the side gaps, off the way, with a red gate or an open gap in
+    the middle."""
     W = 14
     L.walled(0, z, z + 32, W)
     L.cross_wall(z + 10, -7, 7, [(-4.5, 3.2), (0, 3.2), (4.5, 3.2)],
-                 [None if d < 0.6 else "gate.red", "gate.green", "gate.red"])
+                 ["gate.green" if d < 0.6 else "gate.red", None, "gate.red"])
     L.coin_line((-4.5, z + 3), (-4.5, z + 8), 3)
     L.coin_line((0, z + 13), (0, z + 19), 4)
     L.ball(-3, z + 15)
@@ -546,7 +548,7 @@ MEDIUM_LEVELS = [
     ("Crowd crossing: people pace across, a brute waits beyond.", [o_plaza, p_crowd, p_brute, p_zigzag]),
     ("Bridges and sweepers.", [o_island, p_bridge, p_sweeper, p_bridge]),
     ("A breather: a chequer of spikes.", [o_ring, p_chequer, p_straight]),
-    ("Colour walls: green and blue stay shut; find the red one.", [o_alley, p_colour_gates, p_guard_line, p_colour_gates]),
+    ("Colour walls: green and blue stay shut; take the red gate or the open gap.", [o_alley, p_colour_gates, p_guard_line, p_colour_gates]),
     ("The boss's hall: guards first, then the boss.", [o_diagonal, p_arena, p_boss]),
     ("Stepping stones and guards.", [o_island, p_islands, p_guard_line, p_islands]),
     ("High road: a ramp, gunmen on the terrace's far side, a slalom.", [o_fan, p_ramp, p_shooters, p_slalom]),

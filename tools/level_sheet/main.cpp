@@ -1,6 +1,6 @@
 // level_sheet: a contact sheet of the level set, for looking every level over at once.
 //
-//   level_sheet [--out DIR] [--band low|medium|all] [--tile WxH] [--columns N]
+//   level_sheet [--out DIR] [--band low|medium|all] [--tile WxH] [--columns N] [--difficulty FILE]
 //
 // For each level template it loads the gameplay scene at the first level number that plays
 // the template (so in that level's colours), hides the menus, and takes two pictures: what the
@@ -16,6 +16,10 @@
 // 0 for the same picture and 100 for black against white. It prints each level's nearest
 // neighbour and the closest pairs (flagging any under kAlikeBelow as alike) and writes the
 // full table to DIR/start_difference.csv.
+//
+// With --difficulty FILE (a table written by brimvale --difficulty-report FILE) it prints that
+// table too and labels each level with its first-attempt wins by the naive, sensible and expert
+// players ("N 2/3  S 3/3  E 3/3").
 //
 // Needs a GL context: SDL_VIDEODRIVER=offscreen without a display.
 #include "engine/animation/AnimationSystem.h"
@@ -36,6 +40,7 @@
 #include "engine/tween/TweenSystem.h"
 #include "engine/ui/Fonts.h"
 #include "engine/ui/UISystem.h"
+#include "game/bot/DifficultyReport.h"
 #include "game/camera/CameraFollow.h"
 #include "game/content/Scenes.h"
 #include "game/levels/LevelLibrary.h"
@@ -49,6 +54,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -112,6 +118,9 @@ const char* Glyph(char c) {
         case 'M': return "10001110111010110101100011000110001";
         case '!': return "00100001000010000100001000000000100";
         case '/': return "00001000010001000100010001000010000";
+        case 'N': return "10001110011010110011100011000110001";
+        case 'S': return "01111100001000001110000010000111110";
+        case 'E': return "11111100001000011110100001000011111";
         default: return nullptr;
     }
 }
@@ -307,7 +316,7 @@ int ReportDifferences(const std::vector<StartPicture>& pics, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out = ".", band = "all";
+    std::string out = ".", band = "all", difficultyFile;
     int tw = 270, th = 480, columns = 5;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -320,9 +329,12 @@ int main(int argc, char** argv) {
             if (std::sscanf(next().c_str(), "%dx%d", &tw, &th) != 2) tw = th = 0;
         } else if (a == "--columns") {
             columns = std::atoi(next().c_str());
+        } else if (a == "--difficulty") {
+            difficultyFile = next();
         } else {
             std::fprintf(stderr,
-                         "usage: level_sheet [--out DIR] [--band low|medium|all] [--tile WxH] [--columns N]\n"
+                         "usage: level_sheet [--out DIR] [--band low|medium|all] [--tile WxH] [--columns N] "
+                         "[--difficulty FILE]\n"
                          "Writes DIR/levels_low.png and DIR/levels_medium.png: each level from the follow camera at "
                          "the start and from above.\n");
             return 2;
@@ -335,6 +347,20 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
+    game::bot::DifficultyReport difficulty;
+    if (!difficultyFile.empty()) {
+        std::ifstream f(difficultyFile);
+        const nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+        std::string error = f ? "" : "cannot read it";
+        if (error.empty() && j.is_discarded()) error = "it is not JSON";
+        if (error.empty()) game::bot::DifficultyFromJson(j, difficulty, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "level_sheet: --difficulty %s: %s (write it with brimvale --headless --difficulty-report FILE)\n",
+                         difficultyFile.c_str(), error.c_str());
+            return 2;
+        }
+        std::printf("%s", game::bot::FormatDifficulty(difficulty).c_str());
+    }
 
     Debug::SetEcho(false);
     Screen::SetSize(tw, th);
@@ -449,6 +475,17 @@ int main(int argc, char** argv) {
                 if (above.width == tw && above.height == th) sheet.Blit(above, cx + tw, cy + labelH);
                 const std::string name = (low ? "L" : "M") + std::to_string(k + 1) + "  " + std::to_string(level);
                 Label(sheet, cx + 4, cy + 4, name + (warn ? " !" : ""), 3, warn);
+                if (const game::bot::LevelDifficulty* d = difficulty.Find(level)) {
+                    std::string wins;
+                    for (auto [model, letter] : {std::pair{game::bot::PlayerModel::Naive, "N"},
+                                                 {game::bot::PlayerModel::Sensible, "S"}, {game::bot::PlayerModel::Expert, "E"}}) {
+                        if (!d->models.count(model)) continue;
+                        const game::bot::ModelRuns& m = d->models.at(model);
+                        wins += std::string(wins.empty() ? "" : "  ") + letter + std::to_string(m.firstTryWins) + "/" +
+                                std::to_string(m.runs);
+                    }
+                    Label(sheet, cx + tw + 4, cy + 4, wins, 2, false);
+                }
             }
             FrameCapture png;
             png.width = sheet.w;

@@ -73,9 +73,9 @@ void UiResultLook::OnEnable() { LateUpdate(); }
 
 void UiResultLook::LateUpdate() {
     const bool failed = replayButton && replayButton->activeSelf();
-    // The stars the level-select buttons keep (LevelStars) are these: all for a completed
-    // level, none for a failed attempt.
-    const int earned = failed ? 0 : LevelStars::kCompletedStars;
+    // The stars this attempt earned (the level-select buttons keep the best of them), none for
+    // a failed attempt.
+    const int earned = failed ? 0 : LevelStars::lastEarned;
     for (size_t i = 0; i < stars.size(); ++i) {
         if (stars[i]) stars[i]->color = int(i) < earned ? engine::Color::Hex(0xFFC83D) : engine::Color::Hex(0xC9C4DA);
     }

@@ -87,7 +87,8 @@ TEST_F(MeleeTest, AnAxeKillsIt) {
     EXPECT_FALSE(GameOverCalled());
 }
 
-// The attack loses the level 2.2 s after the touch, only if the enemy is still there then.
+// The attack loses the level 2.2 s after the touch, only if the enemy is still there then (and
+// the father still within reach: see BlowTest).
 struct AttackCase {
     const char* name;
     std::optional<double> axeAt;      // seconds before the touch the axe strikes (dying enemy)
@@ -130,6 +131,39 @@ INSTANTIATE_TEST_SUITE_P(Melee, AttackTest,
                                            AttackCase{"removed", std::nullopt, 1.0, false},
                                            AttackCase{"dyingButStillThere", 0.3, std::nullopt, true},
                                            AttackCase{"dyingGoneFirst", 1.8, std::nullopt, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The blow lands 2.2 s after the touch only on a father still within reach then; one who has
+// walked on is missed, and the enemy takes up where he was.
+struct BlowCase {
+    const char* name;
+    float fatherZ;  // where the father stands (metres from the enemy) while the blow comes
+    bool gameOver;
+};
+
+class BlowTest : public MeleeTest, public ::testing::WithParamInterface<BlowCase> {};
+
+TEST_P(BlowTest, TheBlowLandsOnlyWithinReach) {
+    const BlowCase& c = GetParam();
+    EnemyController* e = Melee(At(0, 0));
+    const bool wasActive = e->isActive;
+    GameObject* father = Father(At(0, 10));
+    father->transform()->SetPosition(At(0, 0.5f));
+    Frames(2);
+    ASSERT_TRUE(Flag(e, "attack"));
+    Seconds(1.0);
+    father->transform()->SetPosition(At(0, c.fatherZ));
+    Seconds(1.4);
+    EXPECT_EQ(GameOverCalled(), c.gameOver);
+    if (!c.gameOver) {
+        EXPECT_FALSE(Flag(e, "attack")) << "the missed blow is over";
+        EXPECT_EQ(e->isActive, wasActive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Melee, BlowTest,
+                         ::testing::Values(BlowCase{"stillBesideHim", 1.0f, true}, BlowCase{"steppedAside", -1.5f, true},
+                                           BlowCase{"walkedOn", 3.0f, false}, BlowCase{"farPast", 6.0f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A father who reaches the finish during the attack's wait has won: the blow comes too late.

@@ -48,6 +48,17 @@ TEST_F(ShooterTest, WokenShooterFiresAfterOneSecondThenEveryFive) {
     }
 }
 
+TEST_F(ShooterTest, AGunmanTheFatherHasWalkedPastHoldsHisFireUntilHeIsInFrontAgain) {
+    GameObject* s = Spawn(game::enemies::kShooterTemplate, At(0, 0));
+    s->GetComponent<Enemy_Ai_Custom_CK>()->isActive = true;
+    GameObject* father = Father(At(2, 1.0f));  // just past him, down the level
+    Seconds(11.0);
+    EXPECT_EQ(Shots(), 0) << "no shot from behind, off the screen";
+    father->transform()->SetPosition(At(2, -12));
+    Seconds(0.2);
+    EXPECT_EQ(Shots(), 1) << "back in front of him, the overdue shot comes at once";
+}
+
 TEST_F(ShooterTest, NoShotWithoutControlAndAnOverdueShotComesAtOnceWhenItReturns) {
     GameObject* s = Spawn(game::enemies::kShooterTemplate, At(0, 0));
     s->GetComponent<Enemy_Ai_Custom_CK>()->isActive = true;
@@ -130,16 +141,16 @@ TEST_F(BossTest, PoseFlipsOnProgressAlone) {
     EXPECT_EQ(b->t, 0.0f);
 }
 
-TEST_F(BossTest, WokenBossFiresEveryHalfSecond) {
+TEST_F(BossTest, WokenBossFiresEveryOnePointOneSeconds) {
     Boss* b = PlaceBoss(At(0, 10));
     b->isActive = true;
     Father(At(0, -30));
     Seconds(1.05);
     EXPECT_EQ(Shots("BossBullet"), 1);
-    Seconds(2.0);
-    const int n = Shots("BossBullet");
-    EXPECT_GE(n, 4);
-    EXPECT_LE(n, 5);
+    Seconds(1.0);
+    EXPECT_EQ(Shots("BossBullet"), 1) << "slow enough to see each shot come";
+    Seconds(0.15);
+    EXPECT_EQ(Shots("BossBullet"), 2);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ protected:
 struct HitFatherCase {
     const char* tmpl;
     bool control;
+    float lifeCost;  // 0: the shot ends the level; else it costs the father this much of his life
 };
 
 class ShotHitsFatherTest : public ProjectileTest, public ::testing::WithParamInterface<HitFatherCase> {};
@@ -44,7 +45,8 @@ TEST_P(ShotHitsFatherTest, EndsTheLevelOnlyWhileHeHasControl) {
     GameObject* shot = Shot(c.tmpl, Up(At(-0.5f, 0)));
     const engine::Ref<GameObject> ref(shot);
     Frames(3);
-    EXPECT_EQ(GameOverCalled(), c.control);
+    EXPECT_EQ(GameOverCalled(), c.control && c.lifeCost == 0.0f);
+    EXPECT_NEAR(gm().playerLifeAmount, c.control ? 1.0f - c.lifeCost : 1.0f, 1e-5f);
     EXPECT_EQ(bool(ref), !c.control);
     EXPECT_EQ(Count(f.TakeSounds(), "BallPop"), c.control ? 1 : 0) << "the bullet pop";
     if (!c.control) {
@@ -58,10 +60,10 @@ TEST_P(ShotHitsFatherTest, EndsTheLevelOnlyWhileHeHasControl) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shots, ShotHitsFatherTest,
-                         ::testing::Values(HitFatherCase{game::enemies::kEnemyBulletTemplate, true},
-                                           HitFatherCase{game::enemies::kEnemyBulletTemplate, false},
-                                           HitFatherCase{game::enemies::kBossBulletTemplate, true},
-                                           HitFatherCase{game::enemies::kBossBulletTemplate, false}));
+                         ::testing::Values(HitFatherCase{game::enemies::kEnemyBulletTemplate, true, 0.0f},
+                                           HitFatherCase{game::enemies::kEnemyBulletTemplate, false, 0.0f},
+                                           HitFatherCase{game::enemies::kBossBulletTemplate, true, 0.25f},
+                                           HitFatherCase{game::enemies::kBossBulletTemplate, false, 0.25f}));
 
 TEST_F(ProjectileTest, ShotThatHitsAWallPops) {
     GameObject* shot = Shot(game::enemies::kBossBulletTemplate, Up(At(0, 0), 1.5f));
@@ -239,7 +241,10 @@ TEST_P(RealFatherTest, ShotMeetingHisFigureCountsAsMeetingHim) {
     GameObject* shot = Shot(game::enemies::kBossBulletTemplate, mid + Vec3(-2.5f, 0, 0));
     const engine::Ref<GameObject> ref(shot);
     Seconds(1.0);
-    EXPECT_EQ(GameOverCalled(), control);
+    // A boss shot costs him a quarter of his life (once, though it meets both his body and his
+    // volume) rather than the level.
+    EXPECT_FALSE(GameOverCalled());
+    EXPECT_NEAR(gm().playerLifeAmount, control ? 0.75f : 1.0f, 1e-5f);
     EXPECT_EQ(bool(ref), !control) << "without control the shot flies on through him";
     if (!control) {
         EXPECT_GT(shot->transform()->position().x, mid.x + 2.0f);

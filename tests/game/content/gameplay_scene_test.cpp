@@ -39,6 +39,9 @@
 #include "game/behaviours/effects/UiSkinLook.h"
 #include "support/game/GameplayFixture.h"
 
+#include "game/progress/LevelStars.h"
+#include "game/progress/StarRating.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -424,11 +427,19 @@ TEST_F(GameScene, LevelSelectShowsTheStarsEarnedOnEachLevel) {
     EXPECT_EQ(litStars(6), 0) << "a locked level shows its lock alone";
     ASSERT_TRUE(Press("LevelsHideBtnFunc"));
 
-    // The result screen's stars are what the save keeps: all for a completion, none for a failure.
+    // The result screen's stars are what the save keeps: none for a failure, and for a
+    // completion as many as it earned (here every ball kept and never hurt: all three).
     gm.GameoverCallFunc();
     Seconds(0.6);
     EXPECT_EQ(engine::Prefs::GetInt("levelStars3", -1), -1);
+    game::progress::attempt.ballsAtFinish = game::progress::attempt.mostBalls;
+    game::progress::attempt.hurt = false;
     gm.LevelCompletedFunc();
+    EXPECT_EQ(engine::Prefs::GetInt("levelStars3", -1), 3);
+    // A poorer finish later never lowers what is kept.
+    game::progress::attempt.ballsAtFinish = 0;
+    gm.LevelCompletedFunc();
+    EXPECT_EQ(LevelStars::lastEarned, 1);
     EXPECT_EQ(engine::Prefs::GetInt("levelStars3", -1), 3);
     Load(3, 5);
     Seconds(1.2);

@@ -184,14 +184,14 @@ TEST(Effects, VibrationFollowsTheSetting) {
     }
 }
 
-TEST(Effects, HitsOnTheFatherEmptyTheBarOnTheThirtyFourthAndKill) {
+TEST(Effects, HitsOnTheFatherEmptyTheBarOnTheFortiethAndKill) {
     Scene s(3);
     GameplayManager& gm = s.gm();
     StaticChecks::canManualControl = true;
     gm.playerLifeStatusBarParent->SetActive(false);
-    for (int hit = 1; hit <= 33; ++hit) {
+    for (int hit = 1; hit <= 39; ++hit) {
         gm.PlayerLifeStatusBarRefreshFunc(false);
-        ASSERT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), 1.0 - 0.03 * hit, 1e-4) << "hit " << hit;
+        ASSERT_NEAR(gm.playerLifeStatusBarFillImage->fillAmount(), 1.0 - 0.025 * hit, 1e-4) << "hit " << hit;
         ASSERT_TRUE(StaticChecks::canManualControl) << "hit " << hit;
     }
     EXPECT_TRUE(On(gm.playerLifeStatusBarParent));
@@ -200,23 +200,37 @@ TEST(Effects, HitsOnTheFatherEmptyTheBarOnTheThirtyFourthAndKill) {
     EXPECT_FLOAT_EQ(gm.playerLifeStatusBarFillImage->fillAmount(), 0.0f);
     EXPECT_FALSE(StaticChecks::canManualControl);
 
-    // The bar hides two seconds after the last hit.
-    s.f.Seconds(1.9);
+    // The bar stays while his life is below full.
+    s.f.Seconds(2.5);
     EXPECT_TRUE(On(gm.playerLifeStatusBarParent));
-    s.f.Seconds(0.2);
+}
+
+// Out of harm's way his life refills, and the bar goes once it is full again.
+TEST(Effects, TheFathersLifeRefillsOutOfHarmsWayAndTheBarThenHides) {
+    Scene s(3);
+    GameplayManager& gm = s.gm();
+    StaticChecks::canManualControl = true;
+    for (int hit = 0; hit < 8; ++hit) gm.PlayerLifeStatusBarRefreshFunc(false);  // 0.8 left
+    s.f.Seconds(1.9);
+    EXPECT_NEAR(gm.playerLifeAmount, 0.8f, 1e-4f) << "nothing comes back at once";
+    s.f.Seconds(1.2);
+    EXPECT_GT(gm.playerLifeAmount, 0.8f);
+    EXPECT_TRUE(On(gm.playerLifeStatusBarParent));
+    s.f.Seconds(2.5);
+    EXPECT_FLOAT_EQ(gm.playerLifeAmount, 1.0f);
     EXPECT_FALSE(On(gm.playerLifeStatusBarParent));
 }
 
 // The step once divided by what the boss had left: after a boss kill (0 left) one hit on
 // the father emptied the bar, and a boss worn down on an earlier level made every level's
 // guards deadlier.
-TEST(Effects, AFatherHitTakesThreeHundredthsWhateverTheBossHasLeft) {
+TEST(Effects, AFatherHitTakesAFortiethWhateverTheBossHasLeft) {
     for (float left : {250.0f, 100.0f, 1.0f, 0.0f}) {
         Scene s(3);
         Boss::bossHealth = left;
         StaticChecks::canManualControl = true;
         s.gm().PlayerLifeStatusBarRefreshFunc(false);
-        EXPECT_NEAR(s.gm().playerLifeStatusBarFillImage->fillAmount(), 0.97f, 1e-5f) << left << " left";
+        EXPECT_NEAR(s.gm().playerLifeStatusBarFillImage->fillAmount(), 0.975f, 1e-5f) << left << " left";
         EXPECT_TRUE(StaticChecks::canManualControl) << left << " left";
     }
 }
@@ -240,7 +254,7 @@ TEST(Effects, HitsOnTheBossLeaveTheFathersBarToTheFather) {
     }
     EXPECT_FLOAT_EQ(gm.playerLifeStatusBarFillImage->fillAmount(), fatherFill) << "the boss has a bar of his own";
     EXPECT_TRUE(StaticChecks::canManualControl);
-    EXPECT_NEAR(fatherFill, 0.97f, 1e-5f);
+    EXPECT_NEAR(fatherFill, 0.975f, 1e-5f);
 }
 
 TEST(Effects, ConfettiUsesSchemeFiveAtTheLaunchPoints) {

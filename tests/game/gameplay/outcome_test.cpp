@@ -48,7 +48,9 @@ TEST(LevelOutcome, CompletingTheNewestLevelUnlocksTheNextOne) {
     EXPECT_EQ(engine::Prefs::GetInt("HighestUnlockedLevel", 0), 8);
     EXPECT_EQ(gm.passOrFailTxt->text, "LEVEL 7 COMPLETED");
     EXPECT_TRUE(On(gm.passOrFailTxt));
-    EXPECT_FALSE(On(gm.XPercentCompletedTxt));
+    // Under the stars, why they were earned.
+    EXPECT_TRUE(On(gm.XPercentCompletedTxt));
+    EXPECT_NE(gm.XPercentCompletedTxt->text.find("kept"), std::string::npos) << gm.XPercentCompletedTxt->text;
     EXPECT_EQ(ResultButtons(gm), "next coins ");
     EXPECT_TRUE(On(gm.levelPassFailMenuParent));
     EXPECT_FALSE(StaticChecks::canManualControl);

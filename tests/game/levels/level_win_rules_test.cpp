@@ -161,3 +161,41 @@ TEST_F(LevelWinRules, TheCheckerReportsAnUnwinnableFileOfAFolder) {
     EXPECT_TRUE(unreachable);
     EXPECT_TRUE(noBall);
 }
+
+// Green and blue gates open only from a keyboard: a phone player cannot open them, so the way
+// to the finish must neither run through one nor need one.
+TEST_F(LevelWinRules, AGateOnlyAKeyboardOpensMustNotStandInTheWay) {
+    // A wall across the track at z 30 with one 3.2 m gap in the middle.
+    const std::string wall = kTrack + R"(,
+    { "name": "WallL", "template": "sideWall", "position": [-3.8, 1.5, 30], "scale": [4.4, 3, 0.6] },
+    { "name": "WallR", "template": "sideWall", "position": [3.8, 1.5, 30], "scale": [4.4, 3, 0.6] })";
+    struct GateCase {
+        const char* what;
+        std::string pieces;
+        bool reported;
+    };
+    const GateCase cases[] = {
+        {"a green gate in the only gap", wall + R"(,
+    { "name": "KeyGate", "template": "gate.green", "position": [0, 0, 30] })", true},
+        {"a blue gate on the open way", kTrack + R"(,
+    { "name": "KeyGate", "template": "gate.blue", "position": [0, 0, 30] })", true},
+        {"a green gate beside the way", kTrack + R"(,
+    { "name": "KeyGate", "template": "gate.green", "position": [4.4, 0, 30] })", false},
+        {"a red gate in the only gap", wall + R"(,
+    { "name": "KeyGate", "template": "gate.red", "position": [0, 0, 30] })", false},
+    };
+    for (const GateCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelProblems problems = Check(c.pieces);
+        int gateProblems = 0;
+        for (const LevelProblem& p : problems) {
+            if (p.message.find("opens only from a keyboard") == std::string::npos) {
+                ADD_FAILURE() << "unexpected: " << p.ToString();
+                continue;
+            }
+            ++gateProblems;
+            EXPECT_EQ(p.pos.line, LineOf(c.pieces, "\"KeyGate\"")) << p.ToString();
+        }
+        EXPECT_EQ(gateProblems, c.reported ? 1 : 0);
+    }
+}

@@ -512,7 +512,7 @@ TEST(PlayerSequences, OverlappingBulletHitsAreRefused) {
     p.player().StartCoroutine(p.player().DelayFunc("getbullethit"));
     EXPECT_TRUE(p.player().isEnemyShooting);
     EXPECT_EQ(Count(p.f.TakeSounds(), "BulletFire"), 1);
-    EXPECT_NEAR(p.gm().playerLifeStatusBarFillImage->fillAmount(), fill - 0.03f, 1e-4f);
+    EXPECT_NEAR(p.gm().playerLifeStatusBarFillImage->fillAmount(), fill - 0.025f, 1e-4f);
     p.Seconds(0.12);
     EXPECT_FALSE(p.player().isEnemyShooting);
     p.player().StartCoroutine(p.player().DelayFunc("getbullethit"));
