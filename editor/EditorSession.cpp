@@ -566,6 +566,8 @@ void EditorSession::BakeAndMeasure(game::content::BuiltLevel& built) {
         nav_.bossWallDown = built.ground.bossWallDown;
         const engine::NavMeshBakeResult b = surface->Bake();
         built.bake = b;
+        built.surface = surface;
+        built.scratch = ground->transform();
         nav_.hasMesh = b.ok();
         nav_.polygons = b.polygonCount;
         bakeMessage = b.message;

@@ -64,8 +64,10 @@ class WinCheck {
 public:
     WinCheck(const LevelSpec& spec, const BuildTrace& trace, LevelProblems& out) : spec_(spec), trace_(trace), out_(out) {}
 
-    // `built`'s ground (its judged ground, baked) is what the walking is judged on.
-    void Run(GameObject* root, const engine::NavMeshBakeResult& bake, const JudgedGround& ground) {
+    // `built`'s ground (its judged ground, baked on `surface` over the copies under `scratch`)
+    // is what the walking is judged on.
+    void Run(GameObject* root, const engine::NavMeshBakeResult& bake, const JudgedGround& ground,
+             engine::NavMeshSurface* surface, engine::Transform* scratch) {
         root_ = root;
         CheckSpecValues(spec_.root);
         Collect(root, true);
@@ -76,7 +78,7 @@ public:
                               "): the father could not walk anywhere");
         } else {
             CheckReachable();
-            CheckKeyOnlyGates(surface, scratch->transform());
+            if (surface && scratch) CheckKeyOnlyGates(surface, scratch);
         }
     }
 
@@ -277,22 +279,28 @@ private:
             }
         }
         if (reachable.empty()) return;
+        std::vector<GameObject*> shutGates;
         for (GameObject* g : keyOnlyGates_) {
             GameObject* shut = GameObject::Create("shutGate", scratch);
             shut->transform()->SetPositionAndRotation(g->transform()->position(), g->transform()->rotation());
             shut->AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Obstacle, Vec3(0.0f, 1.0f, 0.0f),
                                                       kKeyGateSpan);
+            shutGates.push_back(shut);
         }
-        if (!surface->Bake().ok()) return;
-        for (GameObject* f : reachable) {
-            if (WalkLength(start, f->transform()->position(), kNearMesh) >= 0.0f) continue;
-            for (GameObject* g : keyOnlyGates_) {
-                if (std::find(reported.begin(), reported.end(), g) == reported.end()) {
-                    KeyOnlyGateProblem(g, "with such gates shut the finish cannot be reached");
+        if (surface->Bake().ok()) {
+            for (GameObject* f : reachable) {
+                if (WalkLength(start, f->transform()->position(), kNearMesh) >= 0.0f) continue;
+                for (GameObject* g : keyOnlyGates_) {
+                    if (std::find(reported.begin(), reported.end(), g) == reported.end()) {
+                        KeyOnlyGateProblem(g, "with such gates shut the finish cannot be reached");
+                    }
                 }
+                break;
             }
-            return;
         }
+        // The judged ground goes back as it was (the editor keeps showing it).
+        for (GameObject* shut : shutGates) engine::World::Current().DestroyImmediate(shut);
+        surface->Bake();
     }
 
     // Whether the walk along `corners` passes between the posts of gate `g`.
@@ -415,7 +423,8 @@ JudgedGround CopyJudgedGround(GameObject* root, engine::Transform* into) {
 
 LevelProblems CheckLevelWinnable(const LevelSpec& spec, const BuiltLevel& built) {
     LevelProblems problems;
-    if (built.root && built.trace) WinCheck(spec, *built.trace, problems).Run(built.root, built.bake, built.ground);
+    if (built.root && built.trace)
+        WinCheck(spec, *built.trace, problems).Run(built.root, built.bake, built.ground, built.surface, built.scratch);
     return problems;
 }
 
@@ -438,6 +447,8 @@ void WithBuiltLevel(const LevelSpec& spec, const std::function<void(const BuiltL
     built.trace = &trace;
     built.ground = CopyJudgedGround(root, scratch->transform());
     built.bake = surface->Bake();
+    built.surface = surface;
+    built.scratch = scratch->transform();
     check(built);
     world.DestroyImmediate(scratch);
     if (inUse) inUse->MakeCurrent();

@@ -24,6 +24,10 @@
 #include <functional>
 #include <vector>
 
+namespace engine {
+class NavMeshSurface;
+}
+
 namespace game::content {
 
 // The walkable ground the rules judge a level on: the NavMeshSources and OffMeshLinks of the
@@ -51,6 +55,10 @@ struct BuiltLevel {
     const BuildTrace* trace = nullptr;
     engine::NavMeshBakeResult bake;
     JudgedGround ground;
+    // The surface baked and the object its copies stand under: some rules bake it again with
+    // more in it (gates shut) and put it back as it was.
+    engine::NavMeshSurface* surface = nullptr;
+    engine::Transform* scratch = nullptr;
 };
 LevelProblems CheckLevelWinnable(const LevelSpec& spec, const BuiltLevel& built);
 // Builds the level switched off with its judged ground baked on a scratch surface, hands both

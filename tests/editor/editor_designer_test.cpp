@@ -386,7 +386,7 @@ TEST_F(EditorDesigner, ANewLevelFromTheTemplatePassesTheCheckerAndTheBotFinishes
 // Picking goes by the triangles: a click through a ball's bounding box beside the ball gets the
 // ground behind it, and a click down the ball's seam (the view's middle) still gets the ball.
 TEST_F(EditorDesigner, AClickPicksTheTrianglesUnderItNotTheBoundsRoundThem) {
-    ASSERT_EQ(Edit(Level("low_02.json")), 0);
+    ASSERT_EQ(Edit(dir.file("picking.json")), 0) << "the starting level: its ball on the middle line";
     editor::EditorSession& s = session();
     s.camera().FollowView();
     host->AdvanceFrames(2);
