@@ -15,6 +15,7 @@
 #include "app/SessionRecorder.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/Sfx.h"
+#include "engine/navigation/NavMeshBakeCache.h"
 #include "engine/render/RenderSystem.h"
 #include "game/content/GameAssembly.h"
 #include "engine/render/Window.h"
@@ -189,7 +190,11 @@ bool GameHost::Start() {
     }
 
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
+    // Asked now, started once the first frame is done (see StepFrame).
+    engine::InternetProbe::Hold();
     engine::InternetProbe::Request();
+    // A level baked on an earlier run is read back rather than baked again.
+    engine::NavMeshBakeCache::SetFolder(engine::NavMeshBakeCache::DefaultFolder());
 
     if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
@@ -257,6 +262,7 @@ void GameHost::StepFrame(double dt) {
         engine::StartupTrace::Mark("first frame done");
         impl_->startupWrites.reset();
         engine::StartupTrace::Mark("start-up writes committed");
+        engine::InternetProbe::Release();
     }
 }
 

@@ -5,10 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/content/Content.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/levels/LevelLoader.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -39,6 +43,34 @@ void ReadGeneratedLevel(benchmark::State& state) {
     state.counters["problems"] = double(problems);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
+// Listing the levels folder as start-up does, with the shipped levels and N more files beside
+// them: listing reads no file, so what grows with N is the listing alone.
+void ListLevelFolder(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    engine::Debug::SetEcho(false);
+    const fs::path folder = fs::temp_directory_path() / ("bench_levels_" + std::to_string(state.range(0)));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    for (const auto& e : fs::directory_iterator(game::content::LevelsFolder())) fs::copy(e.path(), folder / e.path().filename());
+    for (int i = 0; i < int(state.range(0)); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "medium_%05d.json", 1000 + i);
+        std::ofstream(folder / name) << "{}\n";
+    }
+    game::content::SetLevelsFolder(folder.string());
+    size_t levels = 0;
+    for (auto _ : state) {
+        game::content::ReloadLevels();
+        levels = game::content::Levels().medium.size();
+        benchmark::DoNotOptimize(levels);
+    }
+    game::content::SetLevelsFolder("");
+    game::content::ReloadLevels();
+    fs::remove_all(folder);
+    state.counters["mediumLevels"] = double(levels);
+}
+
+BENCHMARK(ListLevelFolder)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadGeneratedLevel)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

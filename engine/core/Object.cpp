@@ -4,6 +4,8 @@
 
 namespace engine {
 
+detail::LiveGenerations detail::g_liveGenerations;
+
 namespace {
 struct Slot {
     uint32_t generation = 1;
@@ -12,8 +14,17 @@ struct Slot {
 
 struct Registry {
     std::vector<Slot> slots{Slot{}};  // slot 0 reserved
+    std::vector<uint32_t> liveGeneration{0};
     std::vector<uint32_t> free;
     size_t liveCount = 0;
+
+    // Handles asked after the registry is gone (late in the program's exit) find nothing.
+    ~Registry() { detail::g_liveGenerations = {}; }
+
+    void Publish() {
+        detail::g_liveGenerations.generation = liveGeneration.data();
+        detail::g_liveGenerations.size = liveGeneration.size();
+    }
 };
 
 Registry& registry() {
@@ -31,8 +42,11 @@ Object::Object() {
     } else {
         index = uint32_t(r.slots.size());
         r.slots.push_back(Slot{});
+        r.liveGeneration.push_back(0);
+        r.Publish();
     }
     r.slots[index].live = true;
+    r.liveGeneration[index] = r.slots[index].generation;
     ++r.liveCount;
     id_ = ObjectId{index, r.slots[index].generation};
 }
@@ -45,20 +59,14 @@ void Object::Retire() {
     Slot& s = r.slots[id_.index];
     if (s.live && s.generation == id_.generation) {
         s.live = false;
-        ++s.generation;
+        r.liveGeneration[id_.index] = 0;
+        if (++s.generation == 0) s.generation = 1;  // 0 marks an empty slot
         --r.liveCount;
         r.free.push_back(id_.index);
     }
 }
 
 bool Object::IsAlive() const { return detail::IsLive(id_); }
-
-bool detail::IsLive(ObjectId id) {
-    const Registry& r = registry();
-    if (id.index == 0 || id.index >= r.slots.size()) return false;
-    const Slot& s = r.slots[id.index];
-    return s.live && s.generation == id.generation;
-}
 
 size_t detail::LiveObjectCount() { return registry().liveCount; }
 

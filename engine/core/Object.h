@@ -35,7 +35,17 @@ private:
 };
 
 namespace detail {
-bool IsLive(ObjectId id);
+// Per slot, the generation of the object living there (0 when none). Handles test it on every
+// use, so the test is inline; Object.cpp keeps it current.
+struct LiveGenerations {
+    const uint32_t* generation = nullptr;
+    size_t size = 0;
+};
+extern LiveGenerations g_liveGenerations;
+
+inline bool IsLive(ObjectId id) {
+    return id.index != 0 && id.index < g_liveGenerations.size && g_liveGenerations.generation[id.index] == id.generation;
+}
 size_t LiveObjectCount();
 }  // namespace detail
 

@@ -47,6 +47,9 @@ inline GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr
 // A registry of templates by name (level templates, effects, characters).
 namespace Templates {
 void Register(TemplateRef t);
+// A numbered family at once: `numbered[i]` is found as prefix + i ("level.low.0", ...), with
+// no work per member until it is asked for. Replaces an earlier family of the same prefix.
+void RegisterNumbered(std::string prefix, std::vector<TemplateRef> numbered);
 TemplateRef Get(std::string_view name);  // null when unknown
 std::vector<std::string> Names();
 void Clear();

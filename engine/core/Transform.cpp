@@ -15,6 +15,11 @@ uint64_t Transform::latestChangeStamp() { return g_stamp; }
 
 void Transform::MarkDirty() {
     ++g_stamp;
+    if (children_.empty()) {  // most moves: a leaf
+        worldDirty_ = true;
+        changeStamp_ = g_stamp;
+        return;
+    }
     // Iterative walk: levels can be deep and this runs on every move.
     Transform* stack[64];
     std::vector<Transform*> overflow;
@@ -84,19 +89,33 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
+namespace {
+
+Vec3 LocalPosition(const Transform* parent, Vec3 world) {
+    return parent ? Vec3(parent->worldToLocalMatrix() * Vec4(world, 1.0f)) : world;
+}
+
+Quat LocalRotation(const Transform* parent, Quat world) {
+    return glm::normalize(parent ? glm::inverse(parent->rotation()) * world : world);
+}
+
+}  // namespace
+
 void Transform::SetPosition(Vec3 p) {
-    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+    localPosition_ = LocalPosition(parent_, p);
     MarkDirty();
 }
 
 void Transform::SetRotation(Quat q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    localRotation_ = LocalRotation(parent_, q);
     MarkDirty();
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
-    SetPosition(p);
-    SetRotation(q);
+    // Neither depends on this transform's own pose, so one mark covers both.
+    localPosition_ = parent_ ? LocalPosition(parent_, p) : p;
+    localRotation_ = LocalRotation(parent_, q);
+    MarkDirty();
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }

@@ -236,6 +236,7 @@ void World::OnComponentAdded(Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         b->worldIndex_ = behaviours_.size();
         behaviours_.push_back(b);
+        ++behavioursAdded_;
     }
     if (go->inBuild_ || !go->activeInHierarchy_) return;
     Ref<Component> keep(c);

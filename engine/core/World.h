@@ -109,6 +109,8 @@ public:
     void DestroyAllObjects();
     const std::vector<GameObject*>& objects() const { return objectList_; }
     size_t objectCount() const { return objectList_.size(); }
+    // Behaviours added so far to any world: a system that caches who listens compares it.
+    static uint64_t behavioursAdded() { return behavioursAdded_; }
 
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -201,6 +203,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> objectList_;  // creation order, for lookups
     std::vector<Behaviour*> behaviours_;   // nullptr holes compacted at frame end
+    static inline uint64_t behavioursAdded_ = 0;
     bool behavioursHaveHoles_ = false;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -23,6 +23,7 @@ struct NavMeshBakeResult {
     int offMeshLinkCount = 0;  // links baked into the mesh
     int skippedLinkCount = 0;  // links dropped because an end is away from the mesh
     double milliseconds = 0.0;
+    bool fromCache = false;    // the same level was baked before: its mesh was read back, checked
 
     bool ok() const { return status == NavMeshBakeStatus::Success; }
 };

@@ -4,8 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/StartupTrace.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshBakeCache.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "engine/navigation/internal/BakeCacheFile.h"
 #include "engine/navigation/internal/BakedNavMesh.h"
 #include "engine/navigation/internal/NavMeshBuilder.h"
 
@@ -16,6 +18,31 @@ namespace engine {
 
 namespace {
 NavMeshSurface* g_currentSurface = nullptr;
+
+// A level baked before from exactly these inputs is read back instead of baked again.
+detail::NavBuildOutput BakeOrReadBack(const std::string& who, const detail::NavBuildSettings& settings,
+                                      const std::vector<detail::NavBoxSource>& boxes,
+                                      const std::vector<detail::NavLinkSource>& links, bool& fromCache) {
+    fromCache = false;
+    const std::string& folder = NavMeshBakeCache::Folder();
+    if (folder.empty()) return detail::BuildNavMesh(settings, boxes, links);
+    const std::string key = detail::BakeKey(settings, boxes, links);
+    detail::NavBuildOutput built;
+    std::string why;
+    if (detail::LoadCachedBake(folder, key, built, why)) {
+        fromCache = true;
+        return built;
+    }
+    if (!why.empty()) Debug::Log(who + "the kept bake " + detail::BakeCachePath(folder, key) + " " + why + "; baking again");
+    built = detail::BuildNavMesh(settings, boxes, links);
+    // Said once a run: a folder that cannot be written stays so.
+    static bool toldCannotKeep = false;
+    if (built.status == NavMeshBakeStatus::Success && !detail::SaveCachedBake(folder, key, built, why) && !toldCannotKeep) {
+        toldCannotKeep = true;
+        Debug::Log(who + "the bake could not be kept for the next run (" + why + ")");
+    }
+    return built;
+}
 
 template <class T>
 std::vector<T*> Collect(const NavMeshSurface& surface) {
@@ -103,7 +130,7 @@ NavMeshBakeResult NavMeshSurface::Bake() {
                             : "no active NavMeshSource under this object; add Walkable boxes for the ground "
                               "under it, or set collectObjects to All";
     } else {
-        built = detail::BuildNavMesh(settings, boxes, links);
+        built = BakeOrReadBack(who, settings, boxes, links, result.fromCache);
     }
     for (const std::string& w : built.warnings) Debug::Log(who + w);
 
@@ -128,8 +155,9 @@ NavMeshBakeResult NavMeshSurface::Bake() {
     // An inactive surface keeps its bake and offers it when it is enabled.
     if (isActiveAndEnabled()) MakeCurrent();
     char line[160];
-    std::snprintf(line, sizeof line, "baked %d polygons from %d boxes and %d off-mesh links in %.1f ms",
-                  result.polygonCount, result.sourceCount, result.offMeshLinkCount, result.milliseconds);
+    std::snprintf(line, sizeof line, "%s %d polygons from %d boxes and %d off-mesh links in %.1f ms",
+                  result.fromCache ? "read back the bake of" : "baked", result.polygonCount, result.sourceCount,
+                  result.offMeshLinkCount, result.milliseconds);
     result.message = line;
     lastBake_ = result;
     return result;

@@ -34,8 +34,18 @@ struct Shared {
     std::mutex mutex;
     std::condition_variable finished;
     std::optional<Answer> answer;  // ready for Poll
+    bool done = false;             // the worker is past its last use of the web client
     std::atomic<bool> cancel{false};
+    // The transfer's wait, which Stop cuts short; set while the worker waits in it.
+    CURLM* multi = nullptr;
+    CURLMcode (*wake)(CURLM*) = nullptr;
 };
+
+// A cancelled probe stops at once wherever it waits on the network (its wait is woken and its
+// name lookup left behind); what can hold it is the first probe's loading of the web client,
+// a few milliseconds of work that is better finished than cut loose while the process exits.
+// Past this bound it is left to finish on its own.
+constexpr std::chrono::seconds kQuitBound{2};
 
 struct Probe {
     std::string url = InternetProbe::kDefaultUrl;
@@ -45,6 +55,8 @@ struct Probe {
     uint64_t answers = 0;
     bool probing = false;
     std::vector<InternetProbe::Callback> callbacks;
+    bool held = false;      // probes wait for Release (the game's first frame)
+    bool launchDue = false;  // a probe was asked for while held
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     std::thread worker;
 
@@ -52,11 +64,23 @@ struct Probe {
 
     void Stop() {
         shared->cancel = true;
-        if (worker.joinable()) worker.join();
+        launchDue = false;
+        if (worker.joinable()) {
+            std::unique_lock lock(shared->mutex);
+            if (shared->multi && shared->wake) shared->wake(shared->multi);
+            const bool done = shared->finished.wait_for(lock, kQuitBound, [&] { return shared->done; });
+            lock.unlock();
+            // A worker still inside a name lookup finishes on its own: it holds its own share
+            // of what it uses and its answer goes nowhere.
+            if (done) worker.join();
+            else worker.detach();
+        }
         shared = std::make_shared<Shared>();
         probing = false;
         callbacks.clear();
     }
+
+    void Launch();
 };
 
 Probe& probe() {
@@ -92,8 +116,46 @@ int CheckCancel(void* shared, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<Shared*>(shared)->cancel ? 1 : 0;
 }
 
+// Runs the transfer in a wait that Stop can cut short at once.
+CURLcode Transfer(const internal::CurlApi& c, CURL* curl, Shared* shared) {
+    CURLM* multi = c.multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    c.multi_add_handle(multi, curl);
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->multi = multi;
+        shared->wake = c.multi_wakeup;
+    }
+    CURLcode rc = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (!shared->cancel) {
+        if (c.multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        bool finished = false;
+        int left = 0;
+        while (CURLMsg* m = c.multi_info_read(multi, &left)) {
+            if (m->msg == CURLMSG_DONE) {
+                rc = m->data.result;
+                finished = true;
+            }
+        }
+        if (finished || running == 0) break;
+        c.multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    {
+        std::lock_guard lock(shared->mutex);
+        shared->multi = nullptr;
+    }
+    c.multi_remove_handle(multi, curl);
+    c.multi_cleanup(multi);
+    return rc;
+}
+
 Answer RunProbe(const std::string& url, double timeoutSeconds, Shared* shared) {
     Answer a;
+    if (shared->cancel) return a;  // quitting already: the web client need not be loaded at all
     std::string why;
     const internal::CurlApi* api = internal::LoadCurl(why);
     if (!api) {
@@ -122,8 +184,10 @@ Answer RunProbe(const std::string& url, double timeoutSeconds, Shared* shared) {
     c.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     c.easy_setopt(curl, CURLOPT_XFERINFODATA, shared);
     c.easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+    // A cancelled probe does not wait for its name lookup to give up.
+    c.easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
 
-    CURLcode rc = c.easy_perform(curl);
+    CURLcode rc = Transfer(c, curl, shared);
     long status = 0;
     c.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     c.easy_cleanup(curl);
@@ -173,15 +237,34 @@ void InternetProbe::Request(Callback onAnswer) {
         return;
     }
 
-    if (p.worker.joinable()) p.worker.join();  // the last one has finished: it answered
-    std::string url = p.url;
-    double timeout = p.timeoutSeconds;
-    p.worker = std::thread([shared, url, timeout] {
-        Answer a = RunProbe(url, timeout, shared.get());
-        std::lock_guard lock(shared->mutex);
-        shared->answer = std::move(a);
-        shared->finished.notify_all();
+    if (p.held) {
+        p.launchDue = true;
+        return;
+    }
+    p.Launch();
+}
+
+void Probe::Launch() {
+    launchDue = false;
+    if (worker.joinable()) worker.join();  // the last one has finished: it answered
+    std::shared_ptr<Shared> s = shared;
+    std::string address = url;
+    double timeout = timeoutSeconds;
+    worker = std::thread([s, address, timeout] {
+        Answer a = RunProbe(address, timeout, s.get());
+        std::lock_guard lock(s->mutex);
+        s->answer = std::move(a);
+        s->done = true;
+        s->finished.notify_all();
     });
+}
+
+void InternetProbe::Hold() { probe().held = true; }
+
+void InternetProbe::Release() {
+    Probe& p = probe();
+    p.held = false;
+    if (p.launchDue) p.Launch();
 }
 
 bool InternetProbe::IsProbing() { return probe().probing; }
@@ -219,6 +302,7 @@ void InternetProbe::SetOverride(std::optional<bool> online) { probe().override =
 bool InternetProbe::WaitForAnswer(double timeoutSeconds) {
     Probe& p = probe();
     if (!p.probing) return false;
+    if (p.launchDue) p.Launch();
     std::unique_lock lock(p.shared->mutex);
     return p.shared->finished.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
                                        [&] { return p.shared->answer.has_value(); });
@@ -229,6 +313,7 @@ void InternetProbe::Shutdown() { probe().Stop(); }
 void InternetProbe::Reset() {
     Probe& p = probe();
     p.Stop();
+    p.held = false;
     p.url = kDefaultUrl;
     p.timeoutSeconds = kDefaultTimeoutSeconds;
     p.state = Connectivity::Unknown;

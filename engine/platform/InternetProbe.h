@@ -53,8 +53,14 @@ public:
     // For tests and tools only: the game's frame never waits on the network.
     static bool WaitForAnswer(double timeoutSeconds);
 
-    // Cancels a running probe and waits for its thread (at exit; also run by a static's
-    // destructor). Undelivered callbacks are dropped.
+    // Start-up: probes asked for after Hold start at Release (the game releases them once its
+    // first frame is done), so the web client's loading never delays that frame.
+    static void Hold();
+    static void Release();
+
+    // Cancels a running probe (at exit; also run by a static's destructor): quitting never
+    // waits on the network. A probe waiting for an answer or a name lookup stops at once; the
+    // first probe's loading of the web client is let finish. Undelivered callbacks are dropped.
     static void Shutdown();
     // Shutdown, then everything back to the defaults (address, time-out, state, override).
     static void Reset();

@@ -297,35 +297,82 @@ int Prefs::GetInt(std::string_view key, int defaultValue) {
     return it == s.values.end() ? defaultValue : it->second;
 }
 
-void Prefs::SetInt(std::string_view key, int value) {
-    State& s = state();
+namespace {
+
+void Remember(State& s, std::string_view key, int value) {
     auto it = s.values.find(key);
     if (it == s.values.end()) {
         s.values.emplace(std::string(key), value);
     } else {
         it->second = value;
     }
-    if (!s.persistent) {
-        if (!s.opened && !s.memoryNoticeGiven) {
-            s.memoryNoticeGiven = true;
-            Debug::Log("saved values live in memory: the data folder was not opened (Prefs::Open)");
-        }
-        return;
-    }
+}
+
+// Writes one value to the open file; on failure says why in `reason`.
+bool WriteOne(State& s, std::string_view key, int value, std::string& reason) {
     Statement* up = s.db.Prepared(kUpsert);
-    bool ok = up && up->BindText(1, key) && up->BindInt(2, value) && up->Step() == StepResult::Done;
-    std::string reason = ok ? std::string() : (up ? up->ErrorMessage() : s.db.ErrorMessage());
+    const bool ok = up && up->BindText(1, key) && up->BindInt(2, value) && up->Step() == StepResult::Done;
+    if (!ok) reason = up ? up->ErrorMessage() : s.db.ErrorMessage();
     if (up) up->Reset();
+    return ok;
+}
+
+// False when nothing is to be written to a file (the values live in memory).
+bool Persistent(State& s) {
+    if (s.persistent) return true;
+    if (!s.opened && !s.memoryNoticeGiven) {
+        s.memoryNoticeGiven = true;
+        Debug::Log("saved values live in memory: the data folder was not opened (Prefs::Open)");
+    }
+    return false;
+}
+
+void ReportWrite(State& s, bool ok, const std::string& what, const std::string& reason) {
     if (ok) {
         s.writeFailureReported = false;
         return;
     }
     if (!s.writeFailureReported) {
         s.writeFailureReported = true;
-        Debug::Log("could not save \"" + std::string(key) + "\" (" + reason +
+        Debug::Log("could not save " + what + " (" + reason +
                    "); values are kept for this run only until saving works again. Check the free disk space "
                    "and the data folder's permissions");
     }
+}
+
+}  // namespace
+
+void Prefs::SetInt(std::string_view key, int value) {
+    State& s = state();
+    Remember(s, key, value);
+    if (!Persistent(s)) return;
+    std::string reason;
+    const bool ok = WriteOne(s, key, value, reason);
+    ReportWrite(s, ok, "\"" + std::string(key) + "\"", reason);
+}
+
+bool Prefs::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    State& s = state();
+    for (const auto& [key, value] : values) Remember(s, key, value);
+    if (!Persistent(s)) return true;
+    std::string reason;
+    std::string names;
+    for (const auto& kv : values) names += (names.empty() ? "\"" : ", \"") + std::string(kv.first) + "\"";
+    Database::Transaction together(s.db);
+    bool ok = together.Active();
+    if (!ok) reason = s.db.ErrorMessage();
+    for (const auto& [key, value] : values) {
+        if (!ok) break;
+        ok = WriteOne(s, key, value, reason);
+    }
+    // A failed write leaves the transaction uncommitted: its destructor rolls back the ones
+    // before it, so the file keeps the values as they were before the call.
+    if (ok) {
+        ok = together.Commit();
+        if (!ok) reason = s.db.ErrorMessage();
+    }
+    ReportWrite(s, ok, names + " together", reason);
+    return ok;
 }
 
 bool Prefs::HasKey(std::string_view key) {

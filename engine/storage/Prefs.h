@@ -18,6 +18,7 @@
 // Main thread only.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -49,6 +50,11 @@ public:
 
     static int GetInt(std::string_view key, int defaultValue);
     static void SetInt(std::string_view key, int value);
+    // Several values that only make sense together (coins paid and what they bought): they
+    // reach the file in one transaction, all of them or none (then logged, as SetInt does,
+    // and the file keeps what it had). In memory all are set either way. False when the file
+    // could not take them.
+    static bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
     static bool HasKey(std::string_view key);
     // Every key and its value, sorted by key (byte order).
     static std::vector<std::pair<std::string, int>> All();

@@ -47,11 +47,14 @@ const UINode* OwningButtonNode(const std::vector<UINode>& nodes, int index, Butt
 
 namespace {
 // The index of the topmost raycast target under the point in the last layout, -1 for none.
-int TopmostTargetAt(Vec2 screen) {
+// Targets under `ignoring` do not count.
+int TopmostTargetAt(Vec2 screen, const GameObject* ignoring = nullptr) {
     const auto& nodes = UILayout::nodes();
+    const Transform* skip = ignoring ? ignoring->transform() : nullptr;
     for (int i = int(nodes.size()) - 1; i >= 0; --i) {
         const UINode& n = nodes[size_t(i)];
         if (!n.rect || !n.blocksRaycasts || n.object->isDestroyPending() || !n.object->activeInHierarchy()) continue;
+        if (skip && n.object->transform()->IsChildOf(skip)) continue;
         if (n.clipped && !n.clip.Contains(screen)) continue;
         if (!IsRaycastTarget(n.object)) continue;
         if (n.rect->ContainsScreenPoint(screen)) return i;
@@ -118,6 +121,32 @@ std::vector<Button*> UISystem::ActiveButtons() {
     for (const UINode& n : UILayout::Run()) {
         if (!n.rect) continue;
         if (auto* b = n.object->GetComponent<Button>(); b && b->enabled()) out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<UISystem::ButtonOnScreen> UISystem::ReachableButtons(const GameObject* ignoring) {
+    std::vector<ButtonOnScreen> out;
+    const auto& nodes = UILayout::nodes();
+    const Transform* skip = ignoring ? ignoring->transform() : nullptr;
+    for (int i = 0; i < int(nodes.size()); ++i) {
+        const UINode& n = nodes[size_t(i)];
+        if (!n.rect || n.object->isDestroyPending() || !n.object->activeInHierarchy()) continue;
+        auto* b = n.object->GetComponent<Button>();
+        if (!b || !b->enabled()) continue;
+        if (skip && n.object->transform()->IsChildOf(skip)) continue;
+        Rect r = n.rect->ScreenRect();
+        if (n.clipped) {
+            const Vec2 lo = glm::max(r.min(), n.clip.min()), hi = glm::min(r.max(), n.clip.max());
+            if (hi.x <= lo.x || hi.y <= lo.y) continue;
+            r = Rect::MinMax(lo, hi);
+        }
+        if (r.width <= 0.0f || r.height <= 0.0f) continue;
+        const int top = TopmostTargetAt(r.center(), ignoring);
+        if (top < 0) continue;
+        Button* owner = nullptr;
+        if (!OwningButtonNode(nodes, top, owner) || owner != b) continue;
+        out.push_back({b, r});
     }
     return out;
 }

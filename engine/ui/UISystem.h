@@ -14,6 +14,7 @@
 
 #include "engine/core/World.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiTypes.h"
 
 #include <string>
 #include <string_view>
@@ -47,6 +48,16 @@ public:
     // the last layout: the topmost raycast target under the point decides; nullptr when that
     // target belongs to no interactable button.
     static Button* ButtonAt(Vec2 screenPixels);
+    // Every button a player sees and can reach, from the last layout: active, its rect as
+    // drawn and cut by its clipping ancestors (a list's viewport) not empty, and its centre not
+    // under another raycast target (a menu's backdrop, a card). Interactable or not: a greyed
+    // button is still a control on the screen. Objects under `ignoring` (a pop-up being placed)
+    // are left out and hide nothing.
+    struct ButtonOnScreen {
+        Button* button = nullptr;
+        Rect rect;  // screen pixels, origin bottom-left
+    };
+    static std::vector<ButtonOnScreen> ReachableButtons(const GameObject* ignoring = nullptr);
     // The canvases of the current world in draw order.
     static std::vector<Canvas*> Canvases();
 

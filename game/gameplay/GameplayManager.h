@@ -218,6 +218,8 @@ public:
     void AdFailFunc();
     // The rewarded ad never reached the screen: the offer that asked for it stays usable.
     void AdNotShownFunc();
+    // Forgets the rewarded video still awaited by a result screen (a new launch has none).
+    static void ForgetRewardRequest();
     // Reloads the gameplay scene; touches no controller state, so any behaviour may own it.
     static engine::Coroutine LoadSceneCustom();
 
@@ -278,6 +280,7 @@ private:
     // Asks the ad manager for the rewarded video; when none can be shown yet, tells the
     // player so and returns false.
     bool AskForRewardedVideo();
+    bool HasCoinsToMultiply() const;
     // The first exit from the result screen wins; every later press until the reload is void.
     bool BeginLeavingResultScreen();
     void GoToNextLevel();
@@ -299,6 +302,14 @@ private:
     std::vector<engine::CoroutineHandle> popUpAutoCloses_;
     // An exit of the result screen (Next, Replay, a granted skip) has banked and reloads.
     bool leavingResultScreen_ = false;
+
+    // This attempt asked and has not left its result screen: the outcome is shown here.
+    bool OwnsRewardRequest() const;
+    void AskedForReward();
+    // Banks the attempt's coins as it leaves its result screen, noting them for a reward
+    // this attempt is still waiting for.
+    void BankThisAttempt();
+
     // A sudden death (a shot, a blow) shows first: this many seconds of slow motion with the
     // father flashing and falling before the fail card. A death that has already played out
     // (the sweeper's fall, the balls run out) goes straight to the card.

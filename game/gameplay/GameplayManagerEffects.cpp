@@ -52,11 +52,15 @@ Vec3 PlayerPosition() {
 
 }  // namespace
 
+// The camera that draws the frame: the follow camera during play, the orbit camera once it
+// has taken over at the finish (the follow camera is switched off then, and a point placed
+// through it would land far from the father).
 engine::Camera* GameplayManager::MainCamera() const {
+    if (engine::Camera* drawing = engine::Camera::main()) return drawing;
     if (mainCameraRef) {
         if (auto* cam = mainCameraRef->GetComponent<engine::Camera>()) return cam;
     }
-    return engine::Camera::main();
+    return nullptr;
 }
 
 GameObject* GameplayManager::CreateScreenSpaceCopy(const engine::TemplateRef& t, Vec3 worldPosition) {

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,25 @@ void RaiseHighestUnlockedLevel() {
     engine::Prefs::SetInt(SavedKeys::HighestUnlockedLevel, StaticChecks::HighestUnlockedLevel);
 }
 
+// The rewarded video asked for by a result-screen button and not settled yet. Its reward can
+// arrive after the player has left that result screen (networks may tell the reward after the
+// close, and Replay may be pressed in between): it still belongs to the attempt that asked,
+// never to the one playing when it lands. Kept across scene reloads.
+struct RewardRequest {
+    engine::Ref<GameplayManager> asker;  // the attempt that pressed (gone after its reload)
+    bool pending = false;
+    bool banked = false;  // that attempt left its result screen and banked its coins
+    int coins = 0;        // the coins it banked then (what the x5 multiplies)
+};
+
+RewardRequest& PendingReward() {
+    static RewardRequest r;
+    return r;
+}
+
 }  // namespace
+
+void GameplayManager::ForgetRewardRequest() { PendingReward() = {}; }
 
 void GameplayManager::SendProgressionEvent(engine::ProgressionStatus status) {
     if (!StaticChecks::canCollectAnalyticsData || StaticChecks::isTestingWithTessik) return;
@@ -71,7 +90,7 @@ void GameplayManager::LevelCompletedFunc() {
     Show(skipLevelBtn, false);
     Show(replayBtn, false);
     Show(nextLevelBtn, true);
-    Show(coins2xBtn, true);
+    Show(coins2xBtn, HasCoinsToMultiply());
 
     SetTextOf(collectedCoinsTxt, std::to_string(collectedCoins));
 
@@ -150,11 +169,14 @@ engine::Coroutine GameplayManager::GameOverFunc() {
     Show(replayBtn, true);
     const bool newestLevel = StaticChecks::currentLevel == StaticChecks::HighestUnlockedLevel;
     Show(skipLevelBtn, newestLevel);
-    Show(coins2xBtn, !newestLevel);
+    Show(coins2xBtn, !newestLevel && HasCoinsToMultiply());
     Show(levelPassFailMenuParent, true);
 
     co_await engine::WaitForSeconds(0.5f);
 }
+
+// Five times nothing is nothing: an attempt without coins is not offered an ad for them.
+bool GameplayManager::HasCoinsToMultiply() const { return collectedCoins > 0; }
 
 // Two presses can land before the scene swaps (a double tap, a slow load); each would bank
 // the coins again.
@@ -167,10 +189,24 @@ bool GameplayManager::BeginLeavingResultScreen() {
     return true;
 }
 
+bool GameplayManager::OwnsRewardRequest() const {
+    return !PendingReward().pending || (PendingReward().asker.get() == this && !leavingResultScreen_);
+}
+
+void GameplayManager::AskedForReward() { PendingReward() = {engine::Ref<GameplayManager>(this), true, false, 0}; }
+
+void GameplayManager::BankThisAttempt() {
+    BankCollectedCoins(collectedCoins);
+    if (PendingReward().pending && PendingReward().asker.get() == this) {
+        PendingReward().banked = true;
+        PendingReward().coins = collectedCoins;
+    }
+}
+
 void GameplayManager::GoToNextLevel() {
     Show(nextLevelBtn, false);
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    BankCollectedCoins(collectedCoins);
+    BankThisAttempt();
     StaticChecks::currentLevel = SaturatingAdd(StaticChecks::currentLevel, 1);
     StartCoroutine(LoadSceneCustom());
 }
@@ -183,7 +219,7 @@ void GameplayManager::NextLevelBtnFunc() {
 void GameplayManager::ReplayBtnFunc() {
     if (!BeginLeavingResultScreen()) return;
     SoundsAndSfxHandler::ButtonClickSFXPlay();
-    BankCollectedCoins(collectedCoins);
+    BankThisAttempt();
     StartCoroutine(LoadSceneCustom());
 }
 
@@ -200,14 +236,31 @@ void GameplayManager::coins2XBtnFunc() {
     if (!HasInternetConnection() || !can2xCoins) return;
     can2xCoins = false;
     StaticChecks::rewardedVideAdsWatchPurpose = "coins2x";
+    AskedForReward();
     if (StaticChecks::testingKPINoAds) {
         Coins2XAdPassFunc();
     } else if (!AskForRewardedVideo()) {
+        PendingReward() = {};
         can2xCoins = true;  // nothing was shown: the offer stands for a later press
     }
 }
 
 void GameplayManager::Coins2XAdPassFunc() {
+    if (!OwnsRewardRequest()) {
+        // The attempt that watched has left its result screen and banked its coins once: the
+        // other four fifths go straight to the bank. This attempt's own offer is untouched.
+        const RewardRequest asked = std::exchange(PendingReward(), {});
+        if (asked.banked) {
+            const int extra = int(std::clamp<int64_t>(int64_t(asked.coins) * 4, INT_MIN, INT_MAX));
+            BankCollectedCoins(extra);
+            engine::Debug::Log("a coins reward arrived after its attempt was left; its " + std::to_string(extra) +
+                               " extra coins were banked");
+        } else {
+            engine::Debug::Log("a coins reward arrived for an attempt that never banked its coins; nothing to multiply");
+        }
+        return;
+    }
+    PendingReward() = {};
     collectedCoins = int(std::min<int64_t>(int64_t(collectedCoins) * 5, INT_MAX));
     SetTextOf(collectedCoinsTxt, std::to_string(collectedCoins));
     SetButtonInteractable(coins2xBtn, false);
@@ -218,14 +271,25 @@ void GameplayManager::skipLevelBtnFunc() {
     SoundsAndSfxHandler::ButtonClickSFXPlay();
     if (!HasInternetConnection()) return;
     StaticChecks::rewardedVideAdsWatchPurpose = "skiplevel";
+    AskedForReward();
     if (StaticChecks::testingKPINoAds) {
         SkipLevelAdPassFunc();
-    } else {
-        AskForRewardedVideo();
+    } else if (!AskForRewardedVideo()) {
+        PendingReward() = {};
     }
 }
 
 void GameplayManager::SkipLevelAdPassFunc() {
+    if (!OwnsRewardRequest()) {
+        // Watched in an attempt the player has left (by Replay): the level he watched for is
+        // unlocked, and he stays where he chose to be.
+        PendingReward() = {};
+        StaticChecks::canShowLevelSkipPopup = false;
+        RaiseHighestUnlockedLevel();
+        engine::Debug::Log("a skip-level reward arrived after its attempt was left; the next level is unlocked");
+        return;
+    }
+    PendingReward() = {};
     if (!BeginLeavingResultScreen()) return;
     SetButtonInteractable(coins2xBtn, false);
     RaiseHighestUnlockedLevel();
@@ -235,13 +299,21 @@ void GameplayManager::SkipLevelAdPassFunc() {
 void GameplayManager::AdFailFunc() {
     const std::string& purpose = StaticChecks::rewardedVideAdsWatchPurpose;
     if (purpose == "coins2x" || purpose == "skiplevel") {
-        PopUpMsgParentEnableFunc("adFail");
+        const bool ours = OwnsRewardRequest();
+        PendingReward() = {};
+        if (ours) {
+            PopUpMsgParentEnableFunc("adFail");
+        } else {
+            // The screen that asked is gone; this one has nothing to do with that ad.
+            engine::Debug::Log("a rewarded video of an attempt already left gave no reward");
+        }
     } else {
         engine::Debug::Log("ad Failed Calls for some other purpose");
     }
 }
 
 void GameplayManager::AdNotShownFunc() {
+    if (!OwnsRewardRequest()) return;
     if (StaticChecks::rewardedVideAdsWatchPurpose == "coins2x") can2xCoins = true;
 }
 

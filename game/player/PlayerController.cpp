@@ -190,18 +190,21 @@ void PlayerController::BeginDeath() {
     dying_ = true;
     StaticChecks::canManualControl = false;
     isAutoTargetSelected = false;
-    if (agent_) {
-        // He falls where he stands: no path, and no braking run either (a warp on the spot
-        // drops the agent's speed), unless he is mid-way over a link, where he may not stand.
-        if (!agent_->isOnOffMeshLink()) agent_->Warp(transform()->position());
-        agent_->ResetPath();
-        agent_->isStopped = true;
-    }
+    StopWhereHeStands();
     if (HumanAnimController* model = HumanAnimController::_instance()) model->DieFunc();
     HumanAnimController::jump = false;
     HumanAnimController::walk = false;
     HumanAnimController::die = true;
     SoundsAndSfxHandler::HumanHitSFXPlay();
+}
+
+void PlayerController::StopWhereHeStands() {
+    if (!agent_) return;
+    // No path, and no braking run either (a warp on the spot drops the agent's speed), unless
+    // he is mid-way over a link, where he may not stand.
+    if (!agent_->isOnOffMeshLink()) agent_->Warp(transform()->position());
+    agent_->ResetPath();
+    agent_->isStopped = true;
 }
 
 void PlayerController::LevelFinishCallFunc(int rewardNumber) {
@@ -256,6 +259,9 @@ void PlayerController::FinishReachedFunc() {
     if (StackController* stack = StackController::_instance()) game::progress::attempt.ballsAtFinish = stack->ballCount();
     StaticChecks::isLevelFinish = true;
     StaticChecks::canManualControl = false;
+    // A tap far ahead would carry him on past the finish, away from the kids' places: he
+    // stops on the line and dances there.
+    StopWhereHeStands();
     HumanAnimController::jump = false;
     HumanAnimController::walk = false;
     HumanAnimController::die = false;
@@ -306,6 +312,9 @@ engine::Coroutine PlayerController::DelayFunc(std::string purpose) {
     if (purpose == "gameovercall") {
         // A father at the finish has won; losing his balls there ends nothing.
         if (!StaticChecks::canCheckForGameOver || StaticChecks::isLevelFinish) co_return;
+        // An empty stack asks again every frame until the attempt ends: the first request
+        // owns the death, its fall and its one hit sound; the repeats have nothing to add.
+        if (dying_) co_return;
         BeginDeath();
         co_await engine::WaitForSeconds(1.3f);
         if (game::PlayEvents* gm = game::PlayEvents::Current()) gm->GameOver();

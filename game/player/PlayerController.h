@@ -80,6 +80,8 @@ private:
     void FinishReachedFunc();
     // The father stops where he is and plays his death (once per attempt).
     void BeginDeath();
+    // The agent stops dead where the father stands: no path left, no braking run.
+    void StopWhereHeStands();
     // A tap whose ray met no collider: the nearest reachable point, or the "x" of a miss.
     void TapOffTrackFunc(engine::Vec3 screenPoint);
     engine::Vec3 AgentDestination() const;

@@ -131,9 +131,11 @@ void SkinsHandler::SkinSelectBtnFunc(int skinNumber) {
 
     if (StaticChecks::totalCoins >= skinsCost[n]) {
         StaticChecks::totalCoins -= skinsCost[n];
-        engine::Prefs::SetInt(SavedKeys::totalCoins, StaticChecks::totalCoins);
         isSkinsUnlocked[n] = 1;
-        engine::Prefs::SetInt(SavedKeys::isSkinsUnlocked(skinNumber), 1);
+        // The coins paid and the skin they bought reach the save together: a write that fails
+        // half-way must not keep the payment without the skin.
+        const std::string unlockKey = SavedKeys::isSkinsUnlocked(skinNumber);
+        engine::Prefs::SetInts({{SavedKeys::totalCoins, StaticChecks::totalCoins}, {unlockKey, 1}});
         SkinSelectBtnFunc(skinNumber);
         return;
     }

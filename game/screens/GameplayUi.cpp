@@ -3,6 +3,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Widgets.h"
 #include "game/behaviours/effects/UiBits.h"
+#include "game/behaviours/effects/UiPopUpBox.h"
 #include "game/behaviours/effects/UiSkinLook.h"
 #include "game/look/FatherSkins.h"
 #include "game/screens/BossHealthBar.h"
@@ -12,6 +13,7 @@
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -460,20 +462,20 @@ GameObject* LevelButton(Transform* content, int level, Vec2 at, Vec2 size) {
     return b->gameObject();
 }
 
-void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
+void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm, int levelCount) {
     MenuFrame f = Frame(root, "LevelsMenu", "LEVELS", "LevelsHideBtnFunc", Call(gm, &GameplayManager::LevelsHideBtnFunc));
     u.levelsMenu = f.root;
     u.bgSame.push_back(f.background);
     const int columns = 4;
     const Vec2 cell{136.0f, 136.0f};
     const float gap = 24.0f;
-    const int rows = (kLevelButtons + columns - 1) / columns;
+    const int rows = (levelCount + columns - 1) / columns;
     const float contentHeight = float(rows) * (cell.y + gap) + gap;
     engine::ScrollRect* scroll = ui::MakeScrollView(f.body, "LevelsGrid", ui::Place::Fill(0.0f, 0.0f, 0.0f, 0.0f), contentHeight,
                                                     Color::Hex(0xFFFFFF, 0.22f), 34.0f);
     Transform* content = scroll->content->transform();
     const float rowWidth = float(columns) * cell.x + float(columns - 1) * gap;
-    for (int i = 0; i < kLevelButtons; ++i) {
+    for (int i = 0; i < levelCount; ++i) {
         const int col = i % columns, row = i / columns;
         const float x = (664.0f - rowWidth) * 0.5f + float(col) * (cell.x + gap);
         const float y = -gap - float(row) * (cell.y + gap);
@@ -613,16 +615,36 @@ void BuildHud(GameplayUi& u, Transform* root) {
 }
 
 void BuildPopUp(GameplayUi& u, Transform* root, GameplayManager* gm) {
-    // Low on the screen: the counters and the progress bar live at the top, the result card's
-    // stars in the middle, and below the card there is room.
+    // Low on the screen when nothing is there to press (the counters and the progress bar live
+    // at the top, the result card's stars in the middle); UiPopUpBox moves it off any button.
     u.popUp = Group(root, "PopUpMsg", ui::Place::Bottom({0.0f, kBottomInset + 30.0f}, {640.0f, 150.0f}));
+    // The body lets taps through to what is under it; only the close button catches them.
     Image* card = Card(u.popUp->transform(), "Card", ui::Place::Fill());
-    ui::MakeIcon(card->transform(), "Icon", Sprite::Star, ui::Place::Left({22.0f, 0.0f}, {72.0f, 72.0f}), P::Gold);
+    card->raycastTarget = false;
+    Image* good = ui::MakeIcon(card->transform(), "Icon", Sprite::Star, ui::Place::Left({22.0f, 0.0f}, {72.0f, 72.0f}), P::Gold);
+    good->raycastTarget = false;
+    // Not good news (no internet, an ad that failed or is not ready): a warning, not a star.
+    Image* notice = ui::MakeImage(card->transform(), "NoticeIcon", ui::Place::Left({26.0f, 0.0f}, {64.0f, 64.0f}), P::Orange,
+                                  Sprite::Circle);
+    notice->raycastTarget = false;
+    ui::MakeText(notice->transform(), "Mark", "!", ui::Place::Fill(), Label(46.0f, P::White, P::OrangeDark))->raycastTarget =
+        false;
+    notice->gameObject()->SetActive(false);
     ui::TextStyle msg = Plain(36.0f, P::Navy);
     msg.wordWrap = true;
-    u.popUpTxt = ui::MakeText(card->transform(), "PopUpMsgTxt", "", ui::Place::Fill(110.0f, 80.0f, 10.0f, 10.0f), msg);
+    msg.bestFit = true;
+    // Clear of the icon on the left and of the close button (64 wide, 14 in) on the right.
+    u.popUpTxt = ui::MakeText(card->transform(), "PopUpMsgTxt", "", ui::Place::Fill(110.0f, 100.0f, 12.0f, 12.0f), msg);
+    u.popUpTxt->raycastTarget = false;
     ui::MakeButton(card->transform(), "CloseBtn", "", "PopUpMsgParentDisableFunc", Call(gm, &GameplayManager::PopUpMsgParentDisableFunc),
                    ui::Place::Right({-14.0f, 0.0f}, {64.0f, 64.0f}), Round(P::Red, P::RedDark, Sprite::Cross));
+    auto* box = u.popUp->AddComponent<UiPopUpBox>();
+    box->bottom = kBottomInset + 30.0f;
+    box->topInset = kTopInset;
+    box->message = u.popUpTxt;
+    box->goodIcon = good->gameObject();
+    box->noticeIcon = notice->gameObject();
+    box->goodNews = {gm->coinsAddedMsg, gm->levelSkipedMsg};
     u.popUp->SetActive(false);
 }
 
@@ -734,7 +756,7 @@ void BuildAutoSkinPopUp(GameplayUi& u, Transform* root) {
 
 }  // namespace
 
-GameplayUi BuildGameplayUi(GameplayManager* gm) {
+GameplayUi BuildGameplayUi(GameplayManager* gm, int levelCount) {
     GameplayUi u;
     u.canvas = ui::MakeCanvas("Canvas", 0);
     Transform* root = u.canvas->transform();
@@ -744,7 +766,7 @@ GameplayUi BuildGameplayUi(GameplayManager* gm) {
     BuildMainMenu(u, root, gm);
     BuildSettings(u, root, gm);
     BuildSkinsMenu(u, root, gm);
-    BuildLevelsMenu(u, root, gm);
+    BuildLevelsMenu(u, root, gm, std::max(0, levelCount));
     BuildResult(u, root, gm);
     BuildAutoSkinPopUp(u, root);
     BuildLoading(u, root);

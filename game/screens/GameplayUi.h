@@ -18,7 +18,6 @@ class LevelProgressHandler;
 
 namespace game::content {
 
-inline constexpr int kLevelButtons = 40;
 inline constexpr int kSkinButtons = 15;
 
 struct GameplayUi {
@@ -99,7 +98,9 @@ struct GameplayUi {
     std::vector<engine::GameObject*> skinButtons;
 };
 
-// Builds the canvas and everything on it; buttons call `gm` (and the menus' handlers).
-GameplayUi BuildGameplayUi(GameplayManager* gm);
+// Builds the canvas and everything on it; buttons call `gm` (and the menus' handlers). The
+// level select holds one button for each of the set's `levelCount` levels, in a list that
+// scrolls.
+GameplayUi BuildGameplayUi(GameplayManager* gm, int levelCount);
 
 }  // namespace game::content

@@ -284,7 +284,10 @@ TEST(CommandLineParse, OptionsAndErrors) {
     for (std::vector<std::string> bad : {std::vector<std::string>{"b", "--what"}, {"b", "--fps"}, {"b", "--fps", "0"},
                                          {"b", "--pref", "x"}, {"b", "--pref", "x=abc"}, {"b", "--levels", "5-2"},
                                          {"b", "--ad-network"}, {"b", "--ad-network", "flaky"},
-                                         {"b", "--ad-network", "failLoads=maybe"}}) {
+                                         {"b", "--ad-network", "failLoads=maybe"},
+                                         {"b", "--ad-network", "rewardAmount=-5"},
+                                         {"b", "--ad-network", "loadSeconds=1e300"},
+                                         {"b", "--ad-network", "closeButtonAfterSeconds=1e9"}}) {
         std::vector<char*> a;
         for (auto& s : bad) a.push_back(s.data());
         EXPECT_FALSE(ParseCommandLine(int(a.size()), a.data()).error.empty()) << bad[1];

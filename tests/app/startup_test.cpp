@@ -6,6 +6,8 @@
 #include "engine/sdl/SdlLibrary.h"
 
 #include "support/ScratchDir.h"
+#include "engine/platform/InternetProbe.h"
+#include "engine/platform/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,27 @@ TEST(StartUp, AHeadlessSessionRunsWithoutLoadingSdl) {
     ASSERT_TRUE(host.Start());
     host.AdvanceFrames(30);
     EXPECT_FALSE(engine::sdl::Loaded());
+}
+
+// The probe goes out once the first frame is done, and quitting does not wait for its answer.
+TEST(StartUp, QuittingDoesNotWaitForAProbeThatNeverAnswers) {
+    platformtest::LoopbackServer server(platformtest::LoopbackServer::Mode::Hold);
+    testsupport::ScratchDir data;
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.probeUrl = server.url();
+    {
+        app::GameHost host(o);
+        ASSERT_TRUE(host.Start());
+        EXPECT_EQ(server.connections(), 0) << "no probe before the first frame";
+        host.AdvanceFrames(1);
+        ASSERT_TRUE(server.WaitForConnection(10.0));
+        host.AdvanceFrames(2);
+    }
+    EXPECT_FALSE(engine::InternetProbe::IsProbing());
+    EXPECT_EQ(server.replies(), 0) << "the game was gone while the server still held the probe";
+    engine::InternetProbe::Reset();
 }
 
 }  // namespace

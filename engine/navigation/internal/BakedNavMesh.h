@@ -43,6 +43,10 @@ public:
     int polygonCount = 0;
     float agentRadius = 0.5f, agentHeight = 2.0f, agentClimb = 0.4f;
     std::vector<BakedLink> links;
+    // The tile as it was handed to Detour (which edits its copy in place), and the search
+    // size the query was made with: what a bake cache stores.
+    std::vector<unsigned char> tileData;
+    int maxNodes = 2048;
 
     // Nearest polygon to `p` inside the box p +- halfExtents.
     bool FindNearest(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& nearest) const;

@@ -321,7 +321,9 @@ std::unique_ptr<BakedNavMesh> MakeMesh(const MeshInputs& in, std::string& error)
         v[1] = OnGround(*in.ground, v[0], v[1], v[2], 0.5f * pm.ch, pm.cs, pm.ch);
     }
     auto mesh = std::make_unique<BakedNavMesh>();
-    if (!mesh->Init(data, size, std::max(2048, pm.npolys + links + 64))) {
+    mesh->tileData.assign(data, data + size);
+    mesh->maxNodes = std::max(2048, pm.npolys + links + 64);
+    if (!mesh->Init(data, size, mesh->maxNodes)) {
         error = "Detour could not load the mesh data (out of memory?)";
         return nullptr;
     }

@@ -47,6 +47,26 @@ std::string Number(double d) {
     return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
+// A simulated session plays for minutes: an hour is past anything a network would take, and
+// a script's own waits stop at an hour too.
+constexpr double kMaxSeconds = 3600.0;
+// Networks hand out a handful of coins or lives per video; a million is already absurd.
+constexpr double kMaxRewardAmount = 1e6;
+constexpr size_t kMaxRewardTypeLength = 64;
+
+bool Seconds(std::string_view v, double& out) { return ParseNumber(v, out) && out >= 0.0 && out <= kMaxSeconds; }
+
+// Negative means "never" (or "not this way"); otherwise a time within the hour.
+bool SecondsOrNever(std::string_view v, double& out) { return ParseNumber(v, out) && out <= kMaxSeconds; }
+
+bool Word(std::string_view v) {
+    if (v.empty() || v.size() > kMaxRewardTypeLength) return false;
+    for (char c : v) {
+        if (c <= ' ' || c > '~' || c == '=') return false;
+    }
+    return true;
+}
+
 constexpr const char* kKeys =
     "loadSeconds, videoSeconds, closeButtonAfterSeconds, failLoads, failShows, closeEarlyAfterSeconds, "
     "rewardAfterCloseSeconds, rewardAmount, rewardType";
@@ -71,18 +91,19 @@ bool AdNetworkSettings::Parse(std::string_view text, AdNetworkSettings& into, st
                           : key == "closeButtonAfterSeconds" ? &s.closeButtonAfterSeconds
                                                              : nullptr;
         if (seconds) {
-            expects = "seconds, 0 or more";
+            expects = "seconds, 0 or more and at most 3600";
             double d = 0.0;
-            ok = ParseNumber(value, d) && d >= 0.0;
+            ok = Seconds(value, d);
             if (ok) *seconds = d;
         } else if (key == "closeEarlyAfterSeconds") {
-            expects = "seconds (negative: never)";
-            ok = ParseNumber(value, s.closeEarlyAfterSeconds);
+            expects = "seconds, at most 3600 (negative: never)";
+            ok = SecondsOrNever(value, s.closeEarlyAfterSeconds);
         } else if (key == "rewardAfterCloseSeconds") {
-            expects = "seconds (negative: the reward comes before the close)";
-            ok = ParseNumber(value, s.rewardAfterCloseSeconds);
+            expects = "seconds, at most 3600 (negative: the reward comes before the close)";
+            ok = SecondsOrNever(value, s.rewardAfterCloseSeconds);
         } else if (key == "rewardAmount") {
-            ok = ParseNumber(value, s.rewardAmount);
+            expects = "a number, 0 or more and at most 1000000";
+            ok = ParseNumber(value, s.rewardAmount) && s.rewardAmount >= 0.0 && s.rewardAmount <= kMaxRewardAmount;
         } else if (key == "failLoads") {
             expects = "0 or 1";
             ok = ParseBool(value, s.failLoads);
@@ -90,8 +111,8 @@ bool AdNetworkSettings::Parse(std::string_view text, AdNetworkSettings& into, st
             expects = "0 or 1";
             ok = ParseBool(value, s.failShows);
         } else if (key == "rewardType") {
-            expects = "a word";
-            ok = !value.empty();
+            expects = "a word of printable characters, at most 64";
+            ok = Word(value);
             if (ok) s.rewardType = std::string(value);
         } else {
             error = "unknown ad network setting " + quoted + "; the keys are " + kKeys;

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <mutex>
 
 namespace engine::internal {
@@ -38,9 +39,23 @@ Loaded LoadOnce() {
         !Resolve(lib, "curl_easy_perform", a.easy_perform, l.why) ||
         !Resolve(lib, "curl_easy_getinfo", a.easy_getinfo, l.why) ||
         !Resolve(lib, "curl_easy_cleanup", a.easy_cleanup, l.why) ||
-        !Resolve(lib, "curl_easy_strerror", a.easy_strerror, l.why)) {
+        !Resolve(lib, "curl_easy_strerror", a.easy_strerror, l.why) ||
+        !Resolve(lib, "curl_multi_init", a.multi_init, l.why) ||
+        !Resolve(lib, "curl_multi_add_handle", a.multi_add_handle, l.why) ||
+        !Resolve(lib, "curl_multi_remove_handle", a.multi_remove_handle, l.why) ||
+        !Resolve(lib, "curl_multi_perform", a.multi_perform, l.why) ||
+        !Resolve(lib, "curl_multi_poll", a.multi_poll, l.why) ||
+        !Resolve(lib, "curl_multi_wakeup", a.multi_wakeup, l.why) ||
+        !Resolve(lib, "curl_multi_info_read", a.multi_info_read, l.why) ||
+        !Resolve(lib, "curl_multi_cleanup", a.multi_cleanup, l.why)) {
         return l;  // the library stays loaded: unloading TLS libraries is not worth the risk
     }
+    // OpenSSL would clean itself up from an exit handler, which can run while the probe's
+    // thread is still setting the library up (a process that quits right after asking): the
+    // process is ending anyway, so it is asked not to. Other TLS libraries offer no such call.
+    using InitCrypto = int (*)(uint64_t, const void*);
+    constexpr uint64_t kNoAtExit = 0x00080000;  // OPENSSL_INIT_NO_ATEXIT
+    if (auto initCrypto = reinterpret_cast<InitCrypto>(dlsym(lib, "OPENSSL_init_crypto"))) initCrypto(kNoAtExit, nullptr);
     // Once, before any transfer; no other thread of the game touches libcurl or its TLS
     // library, so running it here on the probe's thread is safe.
     if (CURLcode rc = global_init(CURL_GLOBAL_DEFAULT); rc != CURLE_OK) {
@@ -55,13 +70,14 @@ Loaded LoadOnce() {
 
 const CurlApi* LoadCurl(std::string& why) {
     static std::once_flag once;
-    static Loaded loaded;
-    std::call_once(once, [] { loaded = LoadOnce(); });
-    if (!loaded.ok) {
-        why = loaded.why;
+    // Never destroyed: a probe cut loose at exit may still be finishing with it.
+    static Loaded* loaded = nullptr;
+    std::call_once(once, [] { loaded = new Loaded(LoadOnce()); });
+    if (!loaded->ok) {
+        why = loaded->why;
         return nullptr;
     }
-    return &loaded.api;
+    return &loaded->api;
 }
 
 }  // namespace engine::internal

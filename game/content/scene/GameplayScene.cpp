@@ -159,7 +159,7 @@ void BuildGameplayScene() {
     GameObject* tessik = Anchor("TessikQuibbetSdk", nullptr);
     tessik->SetActive(false);
 
-    GameplayUi u = BuildGameplayUi(gm);
+    GameplayUi u = BuildGameplayUi(gm, int(levels.low.size() + levels.medium.size()));
 
     // --- the progress bar ---
     progress->levelProgressBarParent = u.progressBar;

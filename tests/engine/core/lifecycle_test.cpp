@@ -1,5 +1,7 @@
 // The lifecycle order behaviours rely on, checked with a behaviour that records its calls.
 #include "engine/core/Template.h"
+
+#include <algorithm>
 #include "engine/core/World.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +240,28 @@ TEST_F(Lifecycle, TemplatesBuildTreesThatWakeTogether) {
     Templates::Register(tpl);
     EXPECT_EQ(Templates::Get("pair"), tpl);
     EXPECT_EQ(Templates::Get("nope"), nullptr);
+}
+
+TEST_F(Lifecycle, NumberedTemplatesAreFoundByTheirNumberOnly) {
+    auto a = MakeTemplate("family.0", nullptr), b = MakeTemplate("family.1", nullptr);
+    Templates::RegisterNumbered("family.", {a, b});
+    struct Case {
+        const char* name;
+        TemplateRef expected;
+    };
+    for (const Case& c : {Case{"family.0", a}, Case{"family.1", b}, Case{"family.2", nullptr}, Case{"family.01", nullptr},
+                          Case{"family.", nullptr}, Case{"family.1x", nullptr}, Case{"family.-1", nullptr},
+                          Case{"family.99999999999999999999", nullptr}, Case{"other.0", nullptr}}) {
+        EXPECT_EQ(Templates::Get(c.name), c.expected) << c.name;
+    }
+    const std::vector<std::string> names = Templates::Names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "family.1"), 1);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    // A later family of the same prefix replaces the earlier one.
+    Templates::RegisterNumbered("family.", {b});
+    EXPECT_EQ(Templates::Get("family.0"), b);
+    EXPECT_EQ(Templates::Get("family.1"), nullptr);
+    Templates::RegisterNumbered("family.", {});
 }
 
 TEST_F(Lifecycle, SceneReloadKeepsObjectsMarkedToSurvive) {

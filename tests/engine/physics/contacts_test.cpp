@@ -170,6 +170,34 @@ TEST_F(Contacts, EveryFixedStepDeliversItsOwnStay) {
     EXPECT_EQ(Count("mover:TriggerStay:zone"), 2);
 }
 
+// The step's own poses need no second look, but what rides on a falling body (a trigger on its
+// object or on a child) still follows it there.
+TEST_F(Contacts, TriggersRidingAFallingBodyFollowIt) {
+    GameObject* crate = Ball("crate", Vec3(0.0f, 6.0f, 0.0f), 0.5f, true);
+    Body(crate);
+    GameObject* tag = Ball("tag", Vec3(0.0f), 0.3f, true);
+    tag->transform()->SetParent(crate->transform(), false);
+    tag->transform()->SetLocalPosition(Vec3(3.0f, 0.0f, 0.0f));
+    Record(Box("post", Vec3(0.0f, 1.0f, 0.0f), Vec3(0.2f, 0.2f, 0.2f), true));
+    Record(Box("sidePost", Vec3(3.0f, 1.0f, 0.0f), Vec3(0.2f, 0.2f, 0.2f), true));
+    Step(100);  // through both posts, five metres below in two seconds
+    EXPECT_EQ(Count("post:TriggerEnter:crate"), 1);
+    EXPECT_EQ(Count("sidePost:TriggerEnter:tag"), 1);
+}
+
+TEST_F(Contacts, ABehaviourAddedDuringAContactHearsItFromTheNextStep) {
+    MakeMoverAndZone();
+    GameObject* bystander = Box("bystander", Vec3(0.0f, 0.0f, 5.0f), Vec3(2.0f), true);
+    Walk(0.0f);
+    bystander->transform()->SetPosition(Vec3(-0.5f, 0.0f, 0.0f));
+    Step(3);
+    log.clear();
+    Record(bystander);
+    Step();
+    EXPECT_EQ(Count("bystander:TriggerStay:mover"), 1);
+    EXPECT_EQ(Count("mover:TriggerStay:bystander"), 1);
+}
+
 // ---------------------------------------------------------------- pairs that end early
 
 struct EndCase {

@@ -53,6 +53,8 @@ public:
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
     int connections() const { return connections_; }
+    // Answers sent so far (Hold mode: only after Release, or after holding 20 seconds).
+    int replies() const { return replies_; }
 
     // Hold mode: answer the waiting request now.
     void Release() {
@@ -129,6 +131,7 @@ private:
             }
         }
         send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        ++replies_;
     }
 
     Mode mode_;
@@ -138,6 +141,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int connections_ = 0;
+    std::atomic<int> replies_{0};
     bool released_ = false;
     bool stopping_ = false;
 };

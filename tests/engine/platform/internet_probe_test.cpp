@@ -214,6 +214,33 @@ TEST_F(InternetProbeTest, ShutdownCancelsARunningProbe) {
     EXPECT_EQ(ProbeOnce(), Connectivity::Online);
 }
 
+TEST_F(InternetProbeTest, QuittingDoesNotWaitForAServerThatNeverAnswers) {
+    LoopbackServer server(LoopbackServer::Mode::Hold);
+    InternetProbe::SetUrl(server.url());
+    InternetProbe::SetTimeout(60.0);  // the probe's own time-out is not what ends it
+    InternetProbe::Request();
+    ASSERT_TRUE(server.WaitForConnection(10.0));
+    InternetProbe::Shutdown();
+    EXPECT_FALSE(InternetProbe::IsProbing());
+    EXPECT_EQ(server.replies(), 0) << "Shutdown came back while the server still held the request";
+}
+
+TEST_F(InternetProbeTest, HeldProbesStartWhenReleased) {
+    LoopbackServer server(LoopbackServer::Mode::Answer204);
+    InternetProbe::SetUrl(server.url());
+    InternetProbe::Hold();
+    bool answered = false;
+    InternetProbe::Request([&](bool online) { answered = online; });
+    EXPECT_TRUE(InternetProbe::IsProbing());
+    for (int frame = 0; frame < 3; ++frame) InternetProbe::Poll();
+    EXPECT_EQ(server.connections(), 0) << "nothing goes out before the release";
+    InternetProbe::Release();
+    ASSERT_TRUE(InternetProbe::WaitForAnswer(15.0));
+    InternetProbe::Poll();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(server.connections(), 1);
+}
+
 TEST_F(InternetProbeTest, ACallbackMayProbeAgain) {
     LoopbackServer server(LoopbackServer::Mode::Answer204);
     InternetProbe::SetUrl(server.url());

@@ -105,3 +105,30 @@ TEST_F(WriteBatchTest, ABatchDoesNothingInMemoryInsideAnotherOrAfterItsConnectio
 }
 
 }  // namespace
+
+// Values saved together land together: all of them, or (a write refused half-way) none, while
+// the rest of a batch they are written in still lands.
+TEST_F(WriteBatchTest, ValuesSavedTogetherLandAllOrNone) {
+    EXPECT_TRUE(Prefs::SetInts({{"totalCoins", 5000}, {"isSkinsUnlocked2", 1}}));
+    EXPECT_EQ(OnDisk("totalCoins"), 5000);
+    EXPECT_EQ(OnDisk("isSkinsUnlocked2"), 1);
+
+    ASSERT_TRUE(Prefs::SharedDatabase().Execute(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'isSkinsUnlocked3' "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    EXPECT_FALSE(Prefs::SetInts({{"totalCoins", 0}, {"isSkinsUnlocked3", 1}}));
+    EXPECT_EQ(OnDisk("totalCoins"), 5000);
+    EXPECT_EQ(OnDisk("isSkinsUnlocked3"), std::nullopt);
+    // This run goes on with what the player did.
+    EXPECT_EQ(Prefs::GetInt("totalCoins", -1), 0);
+    EXPECT_EQ(Prefs::GetInt("isSkinsUnlocked3", -1), 1);
+
+    {
+        WriteBatch batch;
+        Prefs::SetInt("musicOnOrOff", 0);
+        EXPECT_FALSE(Prefs::SetInts({{"totalCoins", 7}, {"isSkinsUnlocked3", 1}}));
+        EXPECT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(OnDisk("musicOnOrOff"), 0);
+    EXPECT_EQ(OnDisk("totalCoins"), 5000);
+}

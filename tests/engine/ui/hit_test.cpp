@@ -105,3 +105,42 @@ TEST_F(UiWorld, HigherSortOrderCanvasIsOnTop) {
     EXPECT_EQ(canvases.front()->gameObject(), low);
     EXPECT_EQ(canvases.back()->gameObject(), overlay);
 }
+
+// The buttons a player sees and can reach: a greyed one counts, one scrolled out of its list,
+// one under a dimming panel, and whatever lies under the object being placed do not.
+TEST_F(UiWorld, ReachableButtonsAreTheOnesAPlayerSeesAndCanReach) {
+    Button* plain = Btn(root(), "Plain", ui::Place::Bottom({0, 100}, {200, 100}));
+    Button* greyed = Btn(root(), "Greyed", ui::Place::Bottom({0, 300}, {200, 100}));
+    greyed->interactable = false;
+    Image* viewport = ui::MakePanel(root(), "Viewport", ui::Place::Top({0, -100}, {300, 200}), Color::White(), 0);
+    viewport->raycastTarget = false;
+    viewport->GetComponent<RectTransform>()->clipChildren = true;
+    Button* scrolledAway = Btn(viewport->transform(), "ScrolledAway", ui::Place::Center({0, 400}, {200, 60}));
+    Button* half = Btn(viewport->transform(), "Half", ui::Place::Center({0, 100}, {200, 60}));  // 30 of 60 show
+    GameObject* dimmed = ui::MakeGroup(root(), "Dimmed", ui::Place::Center({0, 0}, {300, 300}));
+    Btn(dimmed->transform(), "UnderThePanel", ui::Place::Center({0, 0}, {100, 100}));
+    ui::MakePanel(dimmed->transform(), "Panel", ui::Place::Fill(), ui::Palette::Backdrop);
+    GameObject* placed = ui::MakeGroup(root(), "Placed", ui::Place::Bottom({0, 80}, {400, 150}));
+    ui::MakePanel(placed->transform(), "Card", ui::Place::Fill(), Color::White());  // over Plain
+    Btn(placed->transform(), "Close", ui::Place::Right({0, 0}, {60, 60}));
+    UISystem::Layout();
+
+    auto names = [](const std::vector<UISystem::ButtonOnScreen>& list) {
+        std::vector<std::string> out;
+        for (const auto& b : list) out.push_back(b.button->gameObject()->name);
+        return out;
+    };
+    const std::vector<UISystem::ButtonOnScreen> reachable = UISystem::ReachableButtons(placed);
+    EXPECT_EQ(names(reachable), (std::vector<std::string>{"Plain", "Greyed", "Half"}));
+    for (const auto& b : reachable) {
+        if (b.button == half) {
+            EXPECT_FLOAT_EQ(b.rect.height, 30.0f) << "cut by its list's edge";
+        }
+        if (b.button == plain) {
+            EXPECT_EQ(b.rect, plain->GetComponent<RectTransform>()->ScreenRect());
+        }
+    }
+    (void)scrolledAway;
+    // Seen from outside the placed box, its card hides Plain and its close button counts.
+    EXPECT_EQ(names(UISystem::ReachableButtons()), (std::vector<std::string>{"Greyed", "Half", "Close"}));
+}

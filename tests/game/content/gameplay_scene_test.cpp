@@ -180,7 +180,9 @@ TEST_F(GameScene, SceneOneWiresEveryFieldOfTheController) {
         EXPECT_TRUE(bar->levelProgressBarFillImage && bar->levelProgressBarUnFillImage && bar->lastLevelImage);
         LevelsHandler* levels = LevelsHandler::_instance();
         ASSERT_NE(levels, nullptr);
-        EXPECT_EQ(levels->levelBtnParents.size(), size_t(game::content::kLevelButtons));
+        // One button for every level of the set, however many there are.
+        const game::content::LevelLibrary& set = game::content::Levels();
+        EXPECT_EQ(levels->levelBtnParents.size(), set.low.size() + set.medium.size());
         for (const auto& b : levels->levelBtnParents) EXPECT_EQ(b->transform()->childCount(), 5);
         SkinsHandler* skins = SkinsHandler::_instance();
         ASSERT_NE(skins, nullptr);

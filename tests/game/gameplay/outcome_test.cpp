@@ -77,13 +77,15 @@ TEST(LevelOutcome, TheFailCardsWordsFitHowFarHeGot) {
 
 TEST(LevelOutcome, TheFailureScreenDependsOnWhetherTheLevelIsTheNewest) {
     struct Case {
-        int level, highest;
+        int level, highest, coins;
         const char* buttons;
     };
-    for (Case c : {Case{7, 7, "replay skip "}, Case{3, 7, "replay coins "}}) {
+    // Without a coin collected there is nothing for the coins x5 to multiply: it is not offered.
+    for (Case c : {Case{7, 7, 4, "replay skip "}, Case{3, 7, 4, "replay coins "}, Case{3, 7, 0, "replay "}}) {
         Scene s(c.level, c.highest);
         GameplayManager& gm = s.gm();
         StaticChecks::canManualControl = true;
+        gm.collectedCoins = c.coins;
         gm.GameoverCallFunc();
         EXPECT_EQ(ResultButtons(gm), c.buttons) << "level " << c.level;
         EXPECT_EQ(gm.passOrFailTxt->text, "TRY AGAIN");
@@ -157,8 +159,8 @@ TEST(LevelOutcome, BankingNeverWrapsTheStoredCoins) {
 TEST(LevelOutcome, TheCoinsRewardMultipliesByFiveOncePerAttempt) {
     Scene s(3, 7, [] { StaticChecks::testingKPINoAds = true; });
     GameplayManager& gm = s.gm();
-    gm.LevelCompletedFunc();
     gm.collectedCoins = 12;
+    gm.LevelCompletedFunc();
     s.f.TakeSounds();
 
     gm.coins2XBtnFunc();

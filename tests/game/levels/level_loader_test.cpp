@@ -391,6 +391,19 @@ TEST_F(LevelFolder, FilesLoadIntoBandsInNameOrderAndABrokenOneIsSkipped) {
     EXPECT_TRUE(misnamed);
 }
 
+TEST_F(LevelFolder, ALinkToALevelCountsAndAFolderNamedLikeOneDoesNot) {
+    const std::string level = R"({ "children": [ { "name": "Level_End_Mini_Game_Parent" } ] })";
+    Write("low_01.json", level);
+    std::filesystem::create_symlink(dir_ / "low_01.json", dir_ / "low_02.json");
+    std::filesystem::create_symlink(dir_ / "gone.json", dir_ / "low_03.json");  // points nowhere
+    std::filesystem::create_directories(dir_ / "low_04.json");
+    LevelLibrary lib = LoadLevelFolder(dir_.string() + "/");
+    EXPECT_EQ(lib.filesSeen, 2);
+    ASSERT_EQ(lib.low.size(), 2u);
+    EXPECT_EQ(lib.low[1].file, "low_02.json");
+    EXPECT_EQ(lib.low[1].path, (dir_ / "low_02.json").string()) << "one separator after a folder given with its own";
+}
+
 TEST_F(LevelFolder, AMissingFolderIsOneProblemNotACrash) {
     LevelLibrary lib = LoadLevelFolder((dir_ / "nothing-here").string());
     EXPECT_TRUE(lib.low.empty());

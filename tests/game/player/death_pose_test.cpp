@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/characters/HumanAnimController.h"
+#include "game/gameplay/GameplayManager.h"
 #include "game/player/PlayerController.h"
 #include "game/progress/StackController.h"
 #include "support/game/PlayFixture.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using engine::Vec3;
 using testing_support::PlayFixture;
@@ -88,3 +90,23 @@ INSTANTIATE_TEST_SUITE_P(Deaths, DeathPose,
                          [](const ::testing::TestParamInfo<DeathCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
+
+// However many times the death is asked for (an empty stack asks every frame until the
+// attempt ends; a hazard ends the attempt on top of it), the father is hit once.
+TEST(DeathSound, OneDeathSoundsOneHit) {
+    for (const bool hazardToo : {false, true}) {
+        SCOPED_TRACE(hazardToo ? "empty stack, then a hazard" : "empty stack");
+        PlayOptions o;
+        o.startBalls = 1;
+        PlayFixture p(o);
+        p.Frames(30);
+        p.f.TakeSounds();
+        p.stack().DeStackOneObjFunc();
+        p.Seconds(0.5);
+        if (hazardToo) p.gm().GameoverCallFunc();
+        p.Seconds(3.0);
+        const std::vector<std::string> sounds = p.f.TakeSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "humanHit"), 1);
+        EXPECT_TRUE(p.gm().levelPassFailMenuParent->activeSelf());
+    }
+}

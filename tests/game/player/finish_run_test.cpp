@@ -81,3 +81,44 @@ TEST(FinishRun, FromTheRewardAreaToTheCompletedLevel) {
     EXPECT_TRUE(gm.levelPassFailMenuParent->activeSelf());
     EXPECT_EQ(StaticChecks::HighestUnlockedLevel, highest + 1);
 }
+
+// A tap far past the finish: the father stops on the line (the kids' places are there), and
+// the reward's "Nx Reward" is placed through the camera that draws the frame by then, the
+// orbit camera, over the father.
+TEST(FinishRun, ATapFarAheadStopsAtTheFinishAndTheRewardTextShowsOverTheFather) {
+    PlayFixture p;
+    GameplayManager& gm = p.gm();
+    const float areaZ = 6.0f;
+
+    p.world().BeginBuild();
+    GameObject* area = game::prefabs::BuildFinishArea(gm.allLevelGraphicParent->transform(), 3);
+    area->transform()->SetPosition(Vec3(0.0f, 0.0f, areaZ));
+    GameObject* orbit = game::prefabs::BuildOrbitCamera(nullptr, p.FatherPosition());
+    p.world().EndBuild();
+    gm.mainCameraRef->AddComponent<CameraFollow>();
+    p.Bake();
+
+    const float finishZ = areaZ + game::prefabs::kFinishLineZ;
+    p.TapAt(Vec3(0.0f, 0.0f, finishZ + 14.0f));
+    for (int i = 0; i < 60 * 10 && !StaticChecks::isLevelFinish; ++i) p.Frames(1);
+    ASSERT_TRUE(StaticChecks::isLevelFinish);
+
+    // The reward text comes two seconds after the finish; he has stood still since.
+    GameObject* reward = nullptr;
+    for (int i = 0; i < 60 * 3 && !reward; ++i) {
+        p.Frames(1);
+        reward = GameObject::Find("xRewardFlyText");
+    }
+    ASSERT_NE(reward, nullptr);
+    const Vec3 father = p.FatherPosition();
+    EXPECT_LT(father.z, finishZ + 1.5f) << "he slid on past the finish";
+    EXPECT_FALSE(p.player().agent()->hasPath());
+
+    engine::Camera* drawing = engine::Camera::main();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_EQ(drawing->gameObject(), orbit);
+    const Vec3 expected = drawing->WorldToScreenPoint(father);
+    const Vec3 placed = reward->transform()->position();
+    EXPECT_NEAR(placed.x, expected.x, 30.0f);
+    EXPECT_NEAR(placed.y, expected.y, 60.0f);
+}

@@ -1,6 +1,9 @@
 // The skins list: buying, refusing, selecting, unlocking by progress, and the saved keys.
 #include "support/game/GameplayFixture.h"
 
+#include "engine/storage/Database.h"
+#include "support/ScratchDir.h"
+
 #include "engine/core/Log.h"
 #include "engine/storage/Prefs.h"
 #include "engine/ui/Text.h"
@@ -96,6 +99,30 @@ TEST(Skins, BuyingSelectsAndARefusalSaysHowMuchIsMissing) {
     EXPECT_EQ(Look(h, 3), "L");
     EXPECT_EQ(Look(h, 4), "L!");
     EXPECT_EQ(ChildText(h, 4, 9), "Need 35000");
+}
+
+// The save refuses the skin's unlock, the second of the purchase's two writes: the file keeps
+// the coins the player had, not a payment for a skin he does not own. This run still wears it.
+TEST(Skins, APurchaseThatCannotBeSavedWholeLeavesTheSaveAsItWas) {
+    testsupport::ScratchDir dir;
+    Scene s(2, [] { StaticChecks::totalCoins = 25000; });
+    ASSERT_EQ(engine::Prefs::Open(dir.path()), engine::PrefsStatus::Opened);
+    engine::Prefs::SetInt("totalCoins", 25000);
+    ASSERT_TRUE(engine::Prefs::SharedDatabase().Execute(
+        "CREATE TEMP TRIGGER refuse_unlock BEFORE INSERT ON prefs WHEN NEW.key = 'isSkinsUnlocked2' "
+        "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    SkinsHandler& h = OpenSkins(s);
+
+    h.SkinSelectBtnFunc(2);
+    EXPECT_EQ(StaticChecks::totalCoins, 5000);
+    EXPECT_EQ(Look(h, 2), "S");
+    EXPECT_TRUE(engine::Debug::Contains("could not save \"totalCoins\", \"isSkinsUnlocked2\" together"));
+
+    engine::Prefs::Close();
+    ASSERT_EQ(engine::Prefs::Open(dir.path()), engine::PrefsStatus::Opened);
+    EXPECT_EQ(engine::Prefs::GetInt("totalCoins", 0), 25000);
+    EXPECT_EQ(engine::Prefs::GetInt("isSkinsUnlocked2", 0), 0);
+    engine::Prefs::Close();
 }
 
 TEST(Skins, ExactlyTheCostBuysTheSkin) {

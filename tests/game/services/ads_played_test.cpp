@@ -15,12 +15,14 @@ using Json = nlohmann::json;
 namespace {
 
 // A lost attempt on level 2 of a game that reached level 3: the result screen offers Replay and
-// coins x5. Every ball is knocked off (the G key), and the death runs to its result screen.
+// coins x5 (the bot picks up a few coins first: without any, nothing is offered). Every ball
+// is knocked off (the G key), and the death runs to its result screen.
 const char* kFailOlderLevel =
     "wait 2\n"
     "press PlayBtnFunc\n"
     "wait 1.5\n"
-    "key g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\n"
+    "autoplay 4\n"
+    "key g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\nkey g\n"
     "wait 2\n";
 
 void OlderLevel(app::Options& o) {
@@ -179,4 +181,61 @@ TEST(AdsPlayed, ARewardLaterThanTheGraceTimeIsAFailureAndNeverGrantsAfterIt) {
     EXPECT_FALSE(Logged(late, "HandleRewardedAdRewarded event received"));
     EXPECT_TRUE(Logged(late, "ignored a reward for rewarded ad"));
     EXPECT_EQ(PopUp(late), "Ad Failed");
+}
+
+// The reward told a quarter second after the close, and Replay pressed in between: the coins of
+// the attempt that watched are banked five times over, once; the next attempt neither shows the
+// grant nor loses its own offer.
+TEST(AdsPlayed, ALateRewardAfterReplayGoesToTheAttemptThatWatched) {
+    const std::string failWithCoins = kFailOlderLevel;
+    testsupport::ScratchDir dir;
+    HostSession s(dir.path(), [](app::Options& o) {
+        OlderLevel(o);
+        o.adNetwork = engine::AdNetworkSettings{};
+        o.adNetwork->rewardAfterCloseSeconds = 0.25;
+    });
+    ASSERT_TRUE(s.started());
+    Json lost = RunToDump(s, failWithCoins);
+    const int coins = lost["GameplayManager"]["collectedCoins"];
+    ASSERT_GT(coins, 0);
+    ASSERT_TRUE(Shows(lost, "replayBtn"));
+
+    Json replayed = RunToDump(s, "press coins2XBtnFunc\nframes 2\nad watch\npress ReplayBtnFunc\nwait 1\n");
+    EXPECT_TRUE(Logged(replayed, "HandleRewardedAdRewarded event received"));
+    EXPECT_EQ(replayed["StaticChecks"]["totalCoins"], coins * 5);
+    EXPECT_EQ(replayed["prefs"]["totalCoins"], coins * 5);
+    EXPECT_EQ(PopUp(replayed), "(none)");
+    EXPECT_EQ(replayed["GameplayManager"]["collectedCoins"], 0);
+    EXPECT_TRUE(replayed["GameplayManager"]["can2xCoins"]);
+
+    // The next attempt, lost too: its coins x5 shows an ad, and the reward is its own.
+    Json again = RunToDump(s, failWithCoins);
+    const int more = again["GameplayManager"]["collectedCoins"];
+    Json granted = RunToDump(s, "press coins2XBtnFunc\nframes 2\nad watch\nwait 1\n");
+    EXPECT_EQ(PopUp(granted), "Coins Successfully Added");
+    EXPECT_EQ(granted["GameplayManager"]["collectedCoins"], more * 5);
+    Json banked = RunToDump(s, "press ReplayBtnFunc\nwait 1\n");
+    EXPECT_EQ(banked["prefs"]["totalCoins"], coins * 5 + more * 5);
+}
+
+// The same for a skip: watched, then Replay pressed before the reward was told. The level he
+// watched for is unlocked, once, and he plays the replay he chose.
+TEST(AdsPlayed, ALateSkipAfterReplayUnlocksTheNextLevelAndKeepsTheReplay) {
+    testsupport::ScratchDir dir;
+    HostSession s(dir.path(), [](app::Options& o) {
+        o.prefs = {{"HighestUnlockedLevel", 3}};
+        o.level = 3;
+        o.adNetwork = engine::AdNetworkSettings{};
+        o.adNetwork->rewardAfterCloseSeconds = 0.25;
+    });
+    ASSERT_TRUE(s.started());
+    Json lost = RunToDump(s, kFailOlderLevel);
+    ASSERT_TRUE(Shows(lost, "skipLevelBtn")) << lost["active"];
+    Json replayed = RunToDump(s, "press skipLevelBtnFunc\nframes 2\nad watch\npress ReplayBtnFunc\nwait 2\n");
+    EXPECT_TRUE(Logged(replayed, "HandleRewardedAdRewarded event received"));
+    EXPECT_EQ(replayed["StaticChecks"]["HighestUnlockedLevel"], 4);
+    EXPECT_EQ(replayed["prefs"]["HighestUnlockedLevel"], 4);
+    EXPECT_EQ(replayed["StaticChecks"]["currentLevel"], 3);
+    EXPECT_EQ(PopUp(replayed), "(none)");
+    EXPECT_FALSE(Shows(replayed, "levelPassFailMenuParent"));
 }

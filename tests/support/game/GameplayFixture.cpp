@@ -172,6 +172,7 @@ void GameplayFixture::ResetGlobals() {
     Boss::bossHealth = 250.0f;
     HumanAnimController::walk = false;
     GameplayManager::currentOuterColor = 0;
+    GameplayManager::ForgetRewardRequest();
     LevelProgressHandler::currentFillAmount = 0.0f;
     LevelsHandler::isLevelUnlocked.clear();
     SkinsHandler::isSkinsUnlocked.clear();

@@ -36,6 +36,16 @@ TEST(AdNetworkSettings, ABadPairChangesNothingAndSaysWhatIsAccepted) {
         {"failShows", "is not key=value"},
         {"=1", "is not key=value"},
         {"rewardType=", "a word"},
+        // Settings no network could have: a negative reward, waits of years, a close button
+        // that would never show.
+        {"rewardAmount=-5", "0 or more"},
+        {"rewardAmount=1e300", "at most 1000000"},
+        {"loadSeconds=1e300", "at most 3600"},
+        {"videoSeconds=86400", "at most 3600"},
+        {"closeButtonAfterSeconds=1e9", "at most 3600"},
+        {"closeEarlyAfterSeconds=1e9", "at most 3600"},
+        {"rewardAfterCloseSeconds=7200", "at most 3600"},
+        {"rewardType=g\x01ms", "printable"},
     };
     for (const Case& c : cases) {
         AdNetworkSettings s;
