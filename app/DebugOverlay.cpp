@@ -29,7 +29,7 @@ DebugOverlay* DebugOverlay::Create() {
 }
 
 void DebugOverlay::Update() {
-    if (engine::Input::GetKeyDown("f")) showStats = !showStats;
+    if (engine::Input::GetKeyDown(statsKey)) showStats = !showStats;
     if (counter_) counter_->visible = showStats;
     float dt = engine::World::Current().unscaledDeltaTime();
     smoothedFrame_ += (dt - smoothedFrame_) * 0.1f;
@@ -78,7 +78,7 @@ void DebugOverlay::OnGUI() {
     style.alignment = engine::TextAnchor::LowerLeft;
     style.fontSize = font;
     style.color = engine::Color::White();
-    engine::GUI::Label({w * 0.03f, h - font * 2.0f, w, float(font) * 1.5f}, line, style);
+    engine::GUI::Label({w * 0.03f, h - font * 2.0f - statsMarginBottom, w, float(font) * 1.5f}, line, style);
 }
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include "editor/EditorSession.h"
 #include "engine/core/Camera.h"
+#include "game/levels/JsonSource.h"
+#include "game/levels/LevelLoader.h"
 
 #include <cmath>
 
@@ -30,6 +32,20 @@ std::function<std::string(ScriptCommand&)> Args(size_t min, size_t max, std::str
     };
 }
 
+// Coordinates a level can hold (the loader's limit), so a typo such as 1e300 stops at its line.
+std::function<std::string(ScriptCommand&)> Metres(size_t from, size_t count, size_t extraMax, std::string usage) {
+    auto numbers = Numbers(from, count, extraMax, usage);
+    return [=](ScriptCommand& c) -> std::string {
+        if (std::string e = numbers(c); !e.empty()) return e;
+        for (double d : c.numbers) {
+            if (std::fabs(d) > game::content::kMaxCoordinate) {
+                return usage + " (each within " + std::to_string(int64_t(game::content::kMaxCoordinate)) + " m)";
+            }
+        }
+        return "";
+    };
+}
+
 std::string Rest(const ScriptCommand& c, size_t from) {
     std::string s;
     for (size_t i = from; i < c.args.size(); ++i) s += (i > from ? " " : "") + c.args[i];
@@ -49,12 +65,21 @@ void AddEditorCommands(ScriptExtensions& commands, editor::EditorSession& sessio
             return e;
         };
     };
-    commands["select"] = {Args(1, 1, "select needs an object: a path of names (Coins/coinRow, . the root) or a pointer"),
+    commands["select"] = {Args(1, 1000, "select needs objects: paths of names (Coins/coinRow, . the root) or pointers"),
                           run([s](const ScriptCommand& c) {
-                              std::string error;
-                              const std::string p = s->Resolve(c.args[0], error);
-                              return error.empty() ? s->Select(p) : error;
+                              std::vector<std::string> objects;
+                              for (const std::string& ref : c.args) {
+                                  std::string error;
+                                  objects.push_back(s->Resolve(ref, error));
+                                  if (!error.empty()) return error;
+                              }
+                              return s->SelectAll(objects);
                           })};
+    commands["box"] = {Metres(0, 4, 0, "box needs X1 Y1 X2 Y2 (screen pixels)"), run([s](const ScriptCommand& c) -> std::string {
+                           const int n = s->BoxSelect(engine::Vec2(float(c.numbers[0]), float(c.numbers[1])),
+                                                      engine::Vec2(float(c.numbers[2]), float(c.numbers[3])));
+                           return n > 0 ? "" : "the box holds no object";
+                       })};
     commands["pick"] = {Numbers(0, 2, 0, "pick needs X Y (screen pixels)"), run([s](const ScriptCommand& c) -> std::string {
                             bool found = false;
                             const std::string p = s->Pick(engine::Vec2(float(c.numbers[0]), float(c.numbers[1])), &found);
@@ -64,10 +89,58 @@ void AddEditorCommands(ScriptExtensions& commands, editor::EditorSession& sessio
                             }
                             return s->Select(p);
                         })};
-    commands["move"] = {Numbers(0, 3, 0, "move needs DX DY DZ (metres)"), run([s](const ScriptCommand& c) {
+    commands["move"] = {Metres(0, 3, 0, "move needs DX DY DZ (metres)"), run([s](const ScriptCommand& c) {
                             return s->MoveSelected(engine::Vec3(float(c.numbers[0]), float(c.numbers[1]), float(c.numbers[2])));
                         })};
-    commands["add"] = {Numbers(1, 3, 1, "add needs TEMPLATE X Y Z [PARENT]"), run([s](const ScriptCommand& c) -> std::string {
+    commands["rotate"] = {[](ScriptCommand& c) -> std::string {
+                              const std::string usage = "rotate needs DEGREES (about the vertical, within 3600)";
+                              if (std::string e = Numbers(0, 1, 0, usage)(c); !e.empty()) return e;
+                              return std::fabs(c.numbers[0]) <= game::content::kMaxDegrees ? "" : usage;
+                          },
+                          run([s](const ScriptCommand& c) { return s->RotateSelected(float(c.numbers[0])); })};
+    commands["scale"] = {[](ScriptCommand& c) -> std::string {
+                             const std::string usage = "scale needs FACTOR (above 0, at most 1000)";
+                             if (std::string e = Numbers(0, 1, 0, usage)(c); !e.empty()) return e;
+                             return c.numbers[0] > 0 && c.numbers[0] <= game::content::kMaxScale ? "" : usage;
+                         },
+                         run([s](const ScriptCommand& c) { return s->ScaleSelected(float(c.numbers[0])); })};
+    commands["snap"] = {[](ScriptCommand& c) -> std::string {
+                            const std::string usage = "snap needs STEP DEGREES (a grid step in metres, an angle step) or off";
+                            if (c.args.size() == 1 && c.args[0] == "off") return "";
+                            if (std::string e = Numbers(0, 2, 0, usage)(c); !e.empty()) return e;
+                            return c.numbers[0] > 0 && c.numbers[0] <= 100 && c.numbers[1] > 0 && c.numbers[1] <= 180 ? "" : usage;
+                        },
+                        run([s](const ScriptCommand& c) -> std::string {
+                            if (c.args[0] == "off") {
+                                s->snap.on = false;
+                            } else {
+                                s->snap.on = true;
+                                s->snap.step = float(c.numbers[0]);
+                                s->snap.degrees = float(c.numbers[1]);
+                            }
+                            s->status = s->snap.Describe();
+                            return "";
+                        })};
+    commands["copy"] = {Args(0, 0, "copy takes no argument"), run([s](const ScriptCommand&) { return s->Copy(); })};
+    commands["paste"] = {Args(0, 0, "paste takes no argument"), run([s](const ScriptCommand&) { return s->Paste(); })};
+    commands["group"] = {Args(0, 1, "group takes an optional NAME"), run([s](const ScriptCommand& c) {
+                             return s->GroupSelected(c.args.empty() ? "Group" : c.args[0]);
+                         })};
+    auto unsaved = [s](const std::string& what) -> std::string {
+        if (s->CanClose()) return "";
+        return "the level has unsaved changes: save it (save, saveas) before " + what;
+    };
+    commands["new"] = {Args(1, 1, "new needs FILE (where the new level will be saved)"),
+                       run([s, unsaved](const ScriptCommand& c) -> std::string {
+                           if (std::string e = unsaved("starting a new one"); !e.empty()) return e;
+                           return s->New(c.args[0]);
+                       })};
+    commands["open"] = {Args(1, 1, "open needs FILE"), run([s, unsaved](const ScriptCommand& c) -> std::string {
+                            if (std::string e = unsaved("opening another"); !e.empty()) return e;
+                            return s->Open(c.args[0]);
+                        })};
+    commands["saveas"] = {Args(1, 1, "saveas needs FILE"), run([s](const ScriptCommand& c) { return s->SaveAs(c.args[0]); })};
+    commands["add"] = {Metres(1, 3, 1, "add needs TEMPLATE X Y Z [PARENT]"), run([s](const ScriptCommand& c) -> std::string {
                            std::string parent;
                            if (c.args.size() > 4) {
                                std::string error;
@@ -80,12 +153,12 @@ void AddEditorCommands(ScriptExtensions& commands, editor::EditorSession& sessio
     commands["set"] = {Args(2, 1000, "set needs FIELD JSON (the field's new value as JSON)"),
                        run([s](const ScriptCommand& c) -> std::string {
                            if (!s->hasSelection()) return "nothing is selected";
-                           editor::Json value;
-                           try {
-                               value = editor::Json::parse(Rest(c, 1));
-                           } catch (const std::exception& e) {
-                               return std::string("the value is not JSON (") + e.what() + ")";
-                           }
+                           // Held to a level file's limits (depth, length) before it is read.
+                           const std::string text = Rest(c, 1);
+                           const game::content::JsonSource bounded = game::content::JsonSource::Parse(text);
+                           if (!bounded.ok()) return "the value is not JSON a level can hold (" + bounded.errorMessage() + ")";
+                           editor::Json value = editor::Json::parse(text, nullptr, false);
+                           if (value.is_discarded()) return "the value is not JSON";
                            return s->document().SetField(s->selected(), c.args[0], value);
                        })};
     commands["unset"] = {Args(1, 1, "unset needs FIELD"), run([s](const ScriptCommand& c) -> std::string {

@@ -217,7 +217,11 @@ bool GameHost::Start() {
         game::content::RegisterGameContent();
         game::content::Levels();
         m.editor = std::make_unique<editor::EditorSession>();
-        if (std::string e = m.editor->Open(m.options.edit); !e.empty()) {
+        // A file that is not there yet is a new level, saved there.
+        std::error_code ec;
+        const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(m.options.edit, ec));
+        const std::string e = missing ? m.editor->New(m.options.edit) : m.editor->Open(m.options.edit);
+        if (!e.empty()) {
             std::cerr << "brimvale: --edit: " << e << "\n";
             return false;
         }
@@ -280,8 +284,11 @@ bool GameHost::Start() {
     }
 
     game::AssembleGame();
-    DebugOverlay::Create()->showBuzz = m.options.verbose;
+    DebugOverlay* overlay = DebugOverlay::Create();
+    overlay->showBuzz = m.options.verbose;
     if (m.editor) {
+        overlay->statsKey = "f3";
+        overlay->statsMarginBottom = 48.0f;
         editor::EditorSession* session = m.editor.get();
         m.world.RegisterScene(editor::kEditorScene, "Editor", [session] { session->BuildScene(); });
         auto* watch = engine::GameObject::Create("EditorPlayWatch");
@@ -386,6 +393,11 @@ DriverHooks GameHost::MakeDriverHooks() {
         game::services::DumpAds(j);
         if (impl_->editor) j["editor"] = impl_->editor->Dump();
     };
+    h.quit = [this](bool discard) -> std::string {
+        editor::EditorSession* e = impl_->editor.get();
+        if (!e || discard || e->CanClose()) return "";
+        return "the level has unsaved changes; save them first (save, saveas), or say quit discard to leave them";
+    };
     h.extensions = &impl_->commands;
     return h;
 }
@@ -483,7 +495,14 @@ int GameHost::RunSession() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frames = 0;
-    while (!engine::Window::ShouldClose()) {
+    while (true) {
+        if (engine::Window::ShouldClose()) {
+            // Closing the editor with unsaved changes asks first (save, discard, cancel).
+            if (!m.editor || m.editor->CanClose()) break;
+            engine::Window::CancelClose();
+            m.editor->AskToClose();
+        }
+        if (m.editor && m.editor->closeConfirmed()) break;
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;

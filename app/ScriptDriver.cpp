@@ -33,7 +33,21 @@ bool ValidKeyName(const std::string& k) {
     if (k.size() == 1) return std::isalnum(static_cast<unsigned char>(k[0])) != 0;
     std::string l;
     for (char c : k) l += char(std::tolower(static_cast<unsigned char>(c)));
-    return l == "escape" || l == "space";
+    return l == "escape" || l == "space" || l == "delete";
+}
+
+// "ctrl+shift+z" -> the modifier keys ("left ctrl", "left shift") and the key ("z").
+bool SplitChord(const std::string& chord, std::vector<std::string>& modifiers, std::string& key) {
+    modifiers.clear();
+    size_t at = 0;
+    for (size_t plus; (plus = chord.find('+', at)) != std::string::npos; at = plus + 1) {
+        std::string m;
+        for (char c : chord.substr(at, plus - at)) m += char(std::tolower(static_cast<unsigned char>(c)));
+        if (m != "ctrl" && m != "shift" && m != "alt") return false;
+        modifiers.push_back("left " + m);
+    }
+    key = chord.substr(at);
+    return ValidKeyName(key);
 }
 
 std::string Err(int line, const std::string& msg) { return "script:" + std::to_string(line) + ": " + msg; }
@@ -138,8 +152,11 @@ ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensi
                 return bad("wheel needs N [X Y] (whole notches from -1000 to 1000, positive away from you; "
                            "X Y in screen pixels)");
         } else if (n == "key") {
-            if (c.args.size() != 1 || !ValidKeyName(c.args[0]))
-                return bad("key needs one key name: a letter, a digit, Escape or Space");
+            std::vector<std::string> modifiers;
+            std::string key;
+            if (c.args.size() != 1 || !SplitChord(c.args[0], modifiers, key))
+                return bad("key needs one key name: a letter, a digit, Escape, Space or Delete, after ctrl+, shift+ or "
+                           "alt+ for a chord (ctrl+s)");
         } else if (n == "press") {
             if (c.args.empty() || c.args.size() > 2) return bad("press needs HANDLER [ARG]");
         } else if (n == "screenshot") {
@@ -150,8 +167,11 @@ ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensi
         } else if (n == "ad") {
             if (c.args.size() != 1 || (c.args[0] != "watch" && c.args[0] != "close" && c.args[0] != "fail"))
                 return bad("ad needs watch, close or fail");
-        } else if (n == "dump" || n == "quit") {
+        } else if (n == "dump") {
             if (!c.args.empty()) return bad(n + " takes no argument");
+        } else if (n == "quit") {
+            if (c.args.size() > 1 || (c.args.size() == 1 && c.args[0] != "discard"))
+                return bad("quit takes no argument, or discard (to leave unsaved changes behind)");
         } else if (auto ext = extensions ? extensions->find(n) : ScriptExtensions::const_iterator{};
                    extensions && ext != extensions->end()) {
             if (std::string e = ext->second.check ? ext->second.check(c) : ""; !e.empty()) return bad(e);
@@ -213,8 +233,15 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             engine::Input::Push(turn);
             hooks.advanceFrames(1);
         } else if (n == "key") {
-            engine::Input::Push({engine::InputEventType::KeyDown, {}, c.args[0]});
-            engine::Input::Push({engine::InputEventType::KeyUp, {}, c.args[0]});
+            // A chord is pressed and let go within one frame, as a quick typist does.
+            std::vector<std::string> modifiers;
+            std::string key;
+            SplitChord(c.args[0], modifiers, key);
+            for (const std::string& m : modifiers) engine::Input::Push({engine::InputEventType::KeyDown, {}, m});
+            engine::Input::Push({engine::InputEventType::KeyDown, {}, key});
+            engine::Input::Push({engine::InputEventType::KeyUp, {}, key});
+            for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+                engine::Input::Push({engine::InputEventType::KeyUp, {}, *m});
             hooks.advanceFrames(1);
         } else if (n == "press") {
             std::string arg = c.args.size() > 1 ? c.args[1] : "";
@@ -248,6 +275,8 @@ int RunScript(const std::vector<ScriptCommand>& commands, const DriverHooks& hoo
             out.flush();
             engine::StartupTrace::Mark("dump written");
         } else if (n == "quit") {
+            const bool discard = !c.args.empty();
+            if (std::string e = hooks.quit ? hooks.quit(discard) : ""; !e.empty()) return fail(c, "quit: " + e);
             return 0;
         } else if (auto ext = hooks.extensions ? hooks.extensions->find(n) : ScriptExtensions::const_iterator{};
                    hooks.extensions && ext != hooks.extensions->end()) {

@@ -12,13 +12,14 @@
 //                       0.3), release there: a finger's swipe (scrolls a list, turns a model)
 //   wheel N [X Y]       turn the mouse wheel N notches (positive: away from you, up a list)
 //                       with the pointer where it last was, or moved to (X, Y) first
-//   key NAME            press a key (a letter, a digit, Escape, Space) for one frame
+//   key NAME            press a key (a letter, a digit, Escape, Space, Delete) for one frame;
+//                       ctrl+NAME, shift+NAME, alt+NAME (ctrl+shift+z) press the chord in one
 //   press HANDLER [ARG] click the centre of the active button bound to HANDLER (and ARG)
 //   screenshot FILE     write a PNG of the current frame
 //   autoplay [SECONDS]  hand the attempt to the bot until the result screen shows
 //   ad watch|close|fail act on the rewarded ad on screen
 //   dump                print the state as one JSON line
-//   quit                stop
+//   quit [discard]      stop (refused while the editor holds unsaved changes, unless discard)
 // Blank lines and lines starting with '#' are ignored. A bad line stops the run with
 // "script:LINE: message" on stderr and exit code 2; so does a script file that cannot be read
 // ("script:0: ...").
@@ -82,6 +83,8 @@ struct DriverHooks {
     std::function<std::string(double seconds)> autoplay;             // "" on success, else the error
     std::function<std::string(const std::string& action)> ad;        // "" on success, else the error
     std::function<void(nlohmann::json& out)> dumpState;              // the game's sections
+    // Asked before `quit` stops: "" to stop, else why not (`discard`: the script said so).
+    std::function<std::string(bool discard)> quit;
     const ScriptExtensions* extensions = nullptr;                    // commands beyond the core set
 };
 

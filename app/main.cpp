@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     }
     app::GameHost host(parsed.options);
     engine::StartupTrace::Mark("engine systems made");
-    if (!host.Start()) return 1;
+    // Start fails only on what it was asked to do (a level that cannot be edited): exit 2.
+    if (!host.Start()) return 2;
     engine::StartupTrace::Mark("started: saves open, scene asked for");
     return host.Run();
 }

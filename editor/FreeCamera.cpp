@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "game/content/scene/FollowCameraPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +10,6 @@
 namespace editor {
 
 namespace {
-// The gameplay scene's follow camera at the father's start: where it sits and looks.
-const engine::Vec3 kFollowPosition{0.0f, 12.5f, -11.0f};
-const engine::Vec3 kFollowLookAt{0.0f, 0.0f, 3.5f};
-constexpr float kFollowFov = 55.0f;
 constexpr float kDegrees = 3.14159265f / 180.0f;
 }  // namespace
 
@@ -24,11 +21,13 @@ engine::Vec3 FreeCamera::position() const {
 }
 
 void FreeCamera::Orbit(float dYaw, float dPitch) {
+    followFrame = false;
     yawDegrees = std::fmod(yawDegrees + dYaw, 360.0f);
     pitchDegrees = std::clamp(pitchDegrees + dPitch, -5.0f, 89.0f);
 }
 
 void FreeCamera::Pan(float dx, float dy) {
+    followFrame = false;
     const float yaw = yawDegrees * kDegrees;
     const engine::Vec3 right(std::cos(yaw), 0.0f, -std::sin(yaw));
     const engine::Vec3 ahead(std::sin(yaw), 0.0f, std::cos(yaw));
@@ -37,15 +36,19 @@ void FreeCamera::Pan(float dx, float dy) {
     target += right * (-dx * scale) + ahead * (-dy * scale);
 }
 
-void FreeCamera::Zoom(float steps) { distance = std::clamp(distance * std::pow(0.88f, steps), 2.0f, 600.0f); }
+void FreeCamera::Zoom(float steps) {
+    followFrame = false;
+    distance = std::clamp(distance * std::pow(0.88f, steps), 2.0f, 600.0f);
+}
 
 void FreeCamera::FollowView() {
-    const engine::Vec3 d = kFollowLookAt - kFollowPosition;
-    target = kFollowLookAt;
+    const engine::Vec3 d = game::content::kFollowCameraLookAt - game::content::kFollowCameraOffset;
+    target = game::content::kFollowCameraLookAt;
     distance = glm::length(d);
     yawDegrees = std::atan2(d.x, d.z) / kDegrees;
     pitchDegrees = std::asin(-d.y / distance) / kDegrees;
-    fieldOfView = kFollowFov;
+    fieldOfView = game::content::kFollowCameraFov;
+    followFrame = true;
 }
 
 void FreeCamera::Apply(engine::Camera& camera) const {

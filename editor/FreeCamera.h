@@ -17,6 +17,9 @@ struct FreeCamera {
     float pitchDegrees = 45.0f;  // above the horizontal
     float distance = 40.0f;
     float fieldOfView = 55.0f;
+    // Showing the follow camera's view: the view draws the phone's portrait frame over it,
+    // until the camera is moved.
+    bool followFrame = false;
 
     engine::Vec3 position() const;
     void Orbit(float dYaw, float dPitch);

@@ -21,6 +21,7 @@ void EditorView::DrawInspector(EditorSession& s) {
     ImGui::SetNextWindowPos(ImVec2(w - pw - 8, 8), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(pw, h * 0.66f), ImGuiCond_Always);
     ImGui::Begin("Inspector");
+    NotePanel();
     if (!s.hasSelection()) {
         ImGui::TextWrapped("Click an object in the view or in the tree.");
         ImGui::End();

@@ -3,9 +3,13 @@
 #include "engine/core/SafeFile.h"
 
 #include "game/levels/JsonSource.h"
+#include "game/levels/LevelLoader.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -49,6 +53,82 @@ Json* Walk(Json& doc, const std::string& pointer) {
 size_t LastIndex(const std::string& pointer) {
     return size_t(std::stoul(pointer.substr(pointer.rfind('/') + 1)));
 }
+size_t LastIndexOf(const std::string& pointer) { return LastIndex(pointer); }
+
+// A placement field's [x, y, z] (or `otherwise` when the object has none).
+std::string ReadTriple(const Json& o, const char* key, engine::Vec3& out, engine::Vec3 otherwise = engine::Vec3(0.0f)) {
+    out = otherwise;
+    auto it = o.find(key);
+    if (it == o.end()) return "";
+    if (!it->is_array() || it->size() != 3) return std::string("its \"") + key + "\" is not [x, y, z]; fix it in the inspector";
+    for (int i = 0; i < 3; ++i) {
+        if (!(*it)[size_t(i)].is_number()) return std::string("its \"") + key + "\" is not [x, y, z] numbers";
+        const double v = (*it)[size_t(i)].get<double>();
+        if (!(std::abs(v) <= double(std::numeric_limits<float>::max())))
+            return std::string("its \"") + key + "\" holds a number no level can mean; fix it in the inspector";
+        out[i] = float(v);
+    }
+    return "";
+}
+
+// Writes [x, y, z] rounded to 1/`steps` (a file stays readable, and a drag does not leave
+// 1.258 behind), refusing what the loader would: non-finite values and values past `limit`.
+std::string WriteTriple(Json& o, const char* key, engine::Vec3 v, double steps, double limit, const char* unit) {
+    Json out = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        const double r = std::round(double(v[i]) * steps) / steps;
+        if (!std::isfinite(r) || std::abs(r) > limit) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "the %s would be %g%s%s, past the %g%s%s a level allows", key, double(v[i]),
+                          *unit ? " " : "", unit, limit, *unit ? " " : "", unit);
+            return buf;
+        }
+        if (r == std::floor(r)) out.push_back(int64_t(r));
+        else out.push_back(r);
+    }
+    o[key] = out;
+    return "";
+}
+
+// The objects that are not inside another of the list (a group and its member move once).
+std::vector<std::string> TopmostOf(const std::vector<std::string>& objects) {
+    std::vector<std::string> out;
+    for (const std::string& o : objects) {
+        bool inside = false;
+        for (const std::string& other : objects) inside = inside || (o != other && o.rfind(other + "/", 0) == 0);
+        if (!inside && std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+    }
+    return out;
+}
+
+// How deep objects and arrays nest (a bare value is 0).
+int Depth(const Json& v) {
+    int deepest = 0;
+    if (v.is_object() || v.is_array()) {
+        for (const Json& c : v) deepest = std::max(deepest, Depth(c));
+        return deepest + 1;
+    }
+    return 0;
+}
+
+// "a" comes after "b" in document order, deepest and last siblings first.
+bool PointerAfter(const std::string& a, const std::string& b) {
+    std::vector<size_t> ia, ib;
+    Indices(a, ia);
+    Indices(b, ib);
+    return ib < ia;
+}
+
+// `pointer` as it reads after an object was inserted at `inserted` (later siblings move on).
+std::string ShiftedByInsert(const std::string& pointer, const std::string& inserted) {
+    const std::string parent = inserted.substr(0, inserted.rfind("/children/") + 10);
+    if (pointer.compare(0, parent.size(), parent) != 0) return pointer;
+    size_t end = pointer.find('/', parent.size());
+    if (end == std::string::npos) end = pointer.size();
+    const size_t i = std::stoul(pointer.substr(parent.size(), end - parent.size()));
+    if (i < LastIndexOf(inserted)) return pointer;
+    return parent + std::to_string(i + 1) + pointer.substr(end);
+}
 
 bool IsEndArea(const Json& o) {
     auto n = o.find("name");
@@ -77,29 +157,52 @@ std::string LevelDocument::OpenText(const std::string& text, const std::string& 
     if (!doc.is_object()) return file + ": a level file holds one JSON object (the level's root)";
     doc_ = std::move(doc);
     file_ = file;
+    path_.clear();
+    savedText_.clear();
     undo_.clear();
     redo_.clear();
     ++revision_;
-    savedRevision_ = revision_;
+    state_ = ++lastState_;
+    savedState_ = state_;
     lastChange_.clear();
     return "";
 }
 
 std::string LevelDocument::Open(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read " + path + " (does the file exist?)";
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string e = OpenText(ss.str(), std::filesystem::path(path).filename().string());
-    if (e.empty()) path_ = path;
+    // The loader's limits: a regular file, read no further than a level may be long.
+    std::string text;
+    if (std::string e = game::content::ReadLevelFileText(path, text); !e.empty()) return e;
+    std::string e = OpenText(text, std::filesystem::path(path).filename().string());
+    if (e.empty()) {
+        path_ = path;
+        savedText_ = std::move(text);
+        textState_ = state_;
+    }
     return e;
 }
 
+void LevelDocument::MarkSaved(const std::string& path) {
+    path_ = path;
+    file_ = std::filesystem::path(path).filename().string();
+    savedState_ = state_;
+    savedText_ = Text().text;  // as Save has just written it
+    textState_ = state_;
+}
+
 std::string LevelDocument::Save(const std::string& path) {
+    const std::string text = Text().text;
+    if (text.size() > game::content::JsonSource::kMaxBytes) {
+        return "the level's text would be " + std::to_string(text.size()) + " bytes, more than a level file may have (" +
+               std::to_string(game::content::JsonSource::kMaxBytes) + "); " + path + " is unchanged";
+    }
     // Through a link to the level it names, all or nothing, never over a device or a pipe.
-    if (std::string e = engine::ReplaceFileContents(path, Text().text); !e.empty()) return e;
+    if (std::string e = engine::ReplaceFileContents(path, text); !e.empty()) return e;
     if (path_.empty()) path_ = path;
-    savedRevision_ = revision_;
+    savedState_ = state_;
+    if (path == path_) {
+        savedText_ = text;
+        textState_ = state_;
+    }
     return "";
 }
 
@@ -170,13 +273,18 @@ std::string LevelDocument::Change(const std::string& what, const std::function<s
     Json next = doc_;
     if (std::string e = change(next); !e.empty()) return e;
     if (next == doc_) return "";
-    undo_.emplace_back(std::move(doc_), what);
+    if (Depth(next) > game::content::JsonSource::kMaxDepth) {
+        return "the level would nest objects and arrays more than " + std::to_string(game::content::JsonSource::kMaxDepth) +
+               " deep, which no level file may";
+    }
+    undo_.push_back({std::move(doc_), what, state_});
     // A level's document is some hundred kilobytes in memory: a long session keeps its last
     // few hundred steps.
     if (undo_.size() > kUndoSteps) undo_.erase(undo_.begin());
     redo_.clear();
     doc_ = std::move(next);
     ++revision_;
+    state_ = ++lastState_;
     lastChange_ = what;
     return "";
 }
@@ -287,37 +395,189 @@ std::string LevelDocument::Reparent(const std::string& object, const std::string
 }
 
 std::string LevelDocument::Move(const std::string& object, engine::Vec3 delta) {
-    if (object.empty()) return "the level's root is placed by the game; move its children";
-    return Change("move " + NameOf(object), [&](Json& d) -> std::string {
-        Json* o = Walk(d, object);
-        if (!o) return "no object at " + object;
-        engine::Vec3 p(0.0f);
-        if (auto it = o->find("position"); it != o->end()) {
-            if (!it->is_array() || it->size() != 3) return "its \"position\" is not [x, y, z]; fix it in the inspector";
-            for (int i = 0; i < 3; ++i) {
-                if (!(*it)[size_t(i)].is_number()) return "its \"position\" is not [x, y, z] numbers";
-                p[i] = (*it)[size_t(i)].get<float>();
-            }
+    return MoveAll({object}, delta);
+}
+
+std::string LevelDocument::MoveAll(const std::vector<std::string>& objects, engine::Vec3 delta) {
+    if (objects.empty()) return "nothing to move";
+    for (const std::string& object : objects) {
+        if (object.empty()) return "the level's root is placed by the game; move its children";
+    }
+    const std::string what = objects.size() == 1 ? NameOf(objects[0]) : std::to_string(objects.size()) + " objects";
+    return Change("move " + what, [&](Json& d) -> std::string {
+        for (const std::string& object : objects) {
+            Json* o = Walk(d, object);
+            if (!o) return "no object at " + object;
+            engine::Vec3 p(0.0f);
+            if (std::string e = ReadTriple(*o, "position", p); !e.empty()) return e;
+            if (std::string e = WriteTriple(*o, "position", p + delta, 100.0, game::content::kMaxCoordinate, "m"); !e.empty())
+                return e;
         }
-        p += delta;
-        // Millimetres are as fine as a level needs; the file stays readable.
-        auto round = [](float v) { return std::round(double(v) * 1000.0) / 1000.0; };
-        Json pos = Json::array();
-        for (int i = 0; i < 3; ++i) {
-            const double r = round(p[i]);
-            if (r == std::floor(r) && std::abs(r) < 1e9) pos.push_back(int64_t(r));
-            else pos.push_back(r);
-        }
-        (*o)["position"] = pos;
         return "";
     });
 }
 
+std::string LevelDocument::Rotate(const std::vector<std::string>& objects, float degrees) {
+    if (objects.empty()) return "nothing to rotate";
+    for (const std::string& object : objects) {
+        if (object.empty()) return "the level's root is placed by the game; rotate its children";
+    }
+    const std::string what = objects.size() == 1 ? NameOf(objects[0]) : std::to_string(objects.size()) + " objects";
+    // Several objects of one parent turn together, about the middle of their places.
+    bool together = objects.size() > 1;
+    for (const std::string& object : objects) together = together && ParentOf(object) == ParentOf(objects.front());
+    return Change("rotate " + what, [&](Json& d) -> std::string {
+        engine::Vec3 middle(0.0f);
+        if (together) {
+            for (const std::string& object : objects) {
+                engine::Vec3 p(0.0f);
+                if (const Json* o = Walk(d, object)) ReadTriple(*o, "position", p);
+                middle += p / float(objects.size());
+            }
+        }
+        const float a = degrees * 3.14159265f / 180.0f;
+        for (const std::string& object : objects) {
+            Json* o = Walk(d, object);
+            if (!o) return "no object at " + object;
+            engine::Vec3 r(0.0f);
+            if (std::string e = ReadTriple(*o, "rotation", r); !e.empty()) return e;
+            r.y = std::fmod(r.y + degrees, 360.0f);
+            if (std::string e = WriteTriple(*o, "rotation", r, 10.0, game::content::kMaxDegrees, "degrees"); !e.empty())
+                return e;
+            if (!together) continue;
+            engine::Vec3 p(0.0f);
+            if (std::string e = ReadTriple(*o, "position", p); !e.empty()) return e;
+            // A positive turn takes +Z towards +X, as the rotation's yaw does.
+            const engine::Vec3 off = p - middle;
+            p = middle + engine::Vec3(off.x * std::cos(a) + off.z * std::sin(a), off.y, -off.x * std::sin(a) + off.z * std::cos(a));
+            if (std::string e = WriteTriple(*o, "position", p, 100.0, game::content::kMaxCoordinate, "m"); !e.empty()) return e;
+        }
+        return "";
+    });
+}
+
+std::string LevelDocument::Scale(const std::vector<std::string>& objects, float factor) {
+    if (objects.empty()) return "nothing to scale";
+    if (!(factor > 0.0f) || !std::isfinite(factor)) return "a scale factor is above 0";
+    for (const std::string& object : objects) {
+        if (object.empty()) return "the level's root is placed by the game; scale its children";
+    }
+    const std::string what = objects.size() == 1 ? NameOf(objects[0]) : std::to_string(objects.size()) + " objects";
+    return Change("scale " + what, [&](Json& d) -> std::string {
+        for (const std::string& object : objects) {
+            Json* o = Walk(d, object);
+            if (!o) return "no object at " + object;
+            engine::Vec3 sc(1.0f);
+            if (auto it = o->find("scale"); it != o->end() && it->is_number()) {
+                const double v = it->get<double>();
+                if (!(std::abs(v) <= game::content::kMaxScale))
+                    return "its \"scale\" is past the 1000 a level allows; fix it in the inspector";
+                sc = engine::Vec3(float(v));
+            } else if (std::string e = ReadTriple(*o, "scale", sc, engine::Vec3(1.0f)); !e.empty()) {
+                return e;
+            }
+            sc *= factor;
+            if (sc.x < 0.01f || sc.y < 0.01f || sc.z < 0.01f) return "the scale would drop below 0.01";
+            if (std::string e = WriteTriple(*o, "scale", sc, 100.0, game::content::kMaxScale, ""); !e.empty()) return e;
+        }
+        return "";
+    });
+}
+
+std::string LevelDocument::DeleteAll(const std::vector<std::string>& objects) {
+    if (objects.empty()) return "nothing to delete";
+    for (const std::string& object : objects) {
+        if (object.empty()) return "the level's root cannot be deleted";
+    }
+    std::vector<std::string> order = TopmostOf(objects);
+    // Later siblings first, so each pointer still names its object when its turn comes.
+    std::sort(order.begin(), order.end(), PointerAfter);
+    const std::string what = order.size() == 1 ? NameOf(order[0]) : std::to_string(order.size()) + " objects";
+    return Change("delete " + what, [&](Json& d) -> std::string {
+        for (const std::string& object : order) {
+            if (!Walk(d, object)) return "no object at " + object;
+            Json& list = (*Walk(d, ParentOf(object)))["children"];
+            list.erase(list.begin() + std::ptrdiff_t(LastIndex(object)));
+        }
+        return "";
+    });
+}
+
+std::string LevelDocument::DuplicateAll(const std::vector<std::string>& objects, std::vector<std::string>* copies) {
+    if (objects.empty()) return "nothing to duplicate";
+    for (const std::string& object : objects) {
+        if (object.empty()) return "the level's root cannot be duplicated";
+        if (!At(object)) return "no object at " + object;
+    }
+    std::vector<std::string> order = TopmostOf(objects);
+    std::sort(order.begin(), order.end(), PointerAfter);
+    const std::string what = order.size() == 1 ? NameOf(order[0]) : std::to_string(order.size()) + " objects";
+    std::vector<std::string> made;
+    std::string e = Change("duplicate " + what, [&](Json& d) -> std::string {
+        made.clear();
+        for (const std::string& object : order) {
+            Json copy = *Walk(d, object);
+            Json& list = (*Walk(d, ParentOf(object)))["children"];
+            const size_t at = LastIndex(object) + 1;
+            list.insert(list.begin() + std::ptrdiff_t(at), copy);
+            made.push_back(ParentOf(object) + "/children/" + std::to_string(at));
+        }
+        return "";
+    });
+    if (!e.empty()) return e;
+    // The copies were made from the end backwards: each later one shifted none made before it,
+    // but each earlier insertion shifts the copies of later siblings of the same parent.
+    std::vector<std::string> fixed;
+    for (size_t i = 0; i < made.size(); ++i) {
+        std::string p = made[i];
+        for (size_t j = i + 1; j < made.size(); ++j) p = ShiftedByInsert(p, made[j]);
+        fixed.push_back(p);
+    }
+    if (copies) *copies = fixed;
+    return "";
+}
+
+std::string LevelDocument::Group(const std::vector<std::string>& objects, const std::string& name, std::string* group) {
+    if (objects.empty()) return "nothing to group";
+    const std::vector<std::string> top = TopmostOf(objects);
+    const std::string parent = ParentOf(top.front());
+    for (const std::string& object : top) {
+        if (object.empty()) return "the level's root cannot be grouped";
+        if (!At(object)) return "no object at " + object;
+        if (ParentOf(object) != parent) return "objects are grouped with their siblings: pick objects of one parent";
+    }
+    std::vector<std::string> order = top;
+    std::sort(order.begin(), order.end(), PointerAfter);
+    std::string where;
+    std::string e = Change("group " + std::to_string(order.size()) + " objects as " + name, [&](Json& d) -> std::string {
+        Json& list = (*Walk(d, parent))["children"];
+        Json members = Json::array();
+        size_t first = list.size();
+        for (const std::string& object : order) {
+            const size_t i = LastIndex(object);
+            members.insert(members.begin(), list[i]);
+            list.erase(list.begin() + std::ptrdiff_t(i));
+            first = std::min(first, i);
+        }
+        // The group stands at its parent's origin, so every member keeps its place.
+        Json g = Json::object();
+        g["name"] = name;
+        g["children"] = members;
+        list.insert(list.begin() + std::ptrdiff_t(first), g);
+        where = parent + "/children/" + std::to_string(first);
+        return "";
+    });
+    if (e.empty() && group) *group = where;
+    return e;
+}
+
 bool LevelDocument::Undo() {
     if (undo_.empty()) return false;
-    redo_.emplace_back(std::move(doc_), undo_.back().second);
-    doc_ = std::move(undo_.back().first);
-    lastChange_ = "undo " + undo_.back().second;
+    Step& back = undo_.back();
+    redo_.push_back({std::move(doc_), back.what, state_});
+    doc_ = std::move(back.document);
+    state_ = back.state;
+    lastChange_ = "undo " + back.what;
     undo_.pop_back();
     ++revision_;
     return true;
@@ -325,9 +585,11 @@ bool LevelDocument::Undo() {
 
 bool LevelDocument::Redo() {
     if (redo_.empty()) return false;
-    undo_.emplace_back(std::move(doc_), redo_.back().second);
-    doc_ = std::move(redo_.back().first);
-    lastChange_ = "redo " + redo_.back().second;
+    Step& back = redo_.back();
+    undo_.push_back({std::move(doc_), back.what, state_});
+    doc_ = std::move(back.document);
+    state_ = back.state;
+    lastChange_ = "redo " + back.what;
     redo_.pop_back();
     ++revision_;
     return true;

@@ -21,6 +21,17 @@ public:
     std::string Open(const std::string& path);
     // Takes a text as the file's content (for tests and new levels).
     std::string OpenText(const std::string& text, const std::string& file);
+    // Takes a document as it is (a scratch copy to change), with no history.
+    void OpenJson(Json document) {
+        doc_ = std::move(document);
+        undo_.clear();
+        redo_.clear();
+    }
+    // A new level is saved to `path` but has never been: it stays modified until then.
+    void SetPathForSave(const std::string& path) {
+        path_ = path;
+        savedState_ = 0;
+    }
     // Writes the document in the level files' style; "" on success.
     std::string Save(const std::string& path);
 
@@ -28,9 +39,17 @@ public:
     const std::string& file() const { return file_; }  // the file's name, for messages
     const std::string& path() const { return path_; }
     LevelText Text() const { return WriteLevelText(doc_); }
+    // The file's text as it was last read or written ("" for a level never saved), and whether
+    // the document still is what that text says (then the text is what the file holds, in the
+    // file's own layout).
+    const std::string& savedText() const { return savedText_; }
+    bool isSavedText() const { return !savedText_.empty() && state_ == textState_; }
     // Counts changes (undo and redo included), so views know when to rebuild.
     uint64_t revision() const { return revision_; }
-    bool modified() const { return savedRevision_ != revision_; }
+    // Unsaved changes: undoing back to what was saved is unmodified again.
+    bool modified() const { return savedState_ != state_; }
+    // The document now stands for `path` (a new level's first save, Save as).
+    void MarkSaved(const std::string& path);
 
     // --- reading objects ---
     const Json* At(const std::string& object) const;  // null when no object is there
@@ -59,6 +78,16 @@ public:
     std::string Reparent(const std::string& object, const std::string& parent, std::string* moved = nullptr);
     // Adds `delta` to the object's position (its template's own position counts as the origin).
     std::string Move(const std::string& object, engine::Vec3 delta);
+    // The same for several objects at once, as one step (and rotations about the vertical,
+    // several objects of one parent turning about the middle of their places; scale factors,
+    // deletion, duplication, grouping under a new object of their parent).
+    // Values are rounded (centimetres, tenths of a degree) and held to the loader's limits.
+    std::string MoveAll(const std::vector<std::string>& objects, engine::Vec3 delta);
+    std::string Rotate(const std::vector<std::string>& objects, float degrees);
+    std::string Scale(const std::vector<std::string>& objects, float factor);
+    std::string DeleteAll(const std::vector<std::string>& objects);
+    std::string DuplicateAll(const std::vector<std::string>& objects, std::vector<std::string>* copies = nullptr);
+    std::string Group(const std::vector<std::string>& objects, const std::string& name, std::string* group = nullptr);
     // A change of several fields at once, as one step.
     std::string Change(const std::string& what, const std::function<std::string(Json& document)>& change);
 
@@ -70,11 +99,18 @@ public:
     const std::string& lastChange() const { return lastChange_; }
 
 private:
+    struct Step {
+        Json document;
+        std::string what;
+        uint64_t state = 0;  // which state of the document it is (equal states: equal documents)
+    };
     Json doc_;
     std::string file_, path_;
-    std::vector<std::pair<Json, std::string>> undo_, redo_;
-    uint64_t revision_ = 0, savedRevision_ = 0;
+    std::vector<Step> undo_, redo_;
+    uint64_t revision_ = 0;
+    uint64_t state_ = 0, savedState_ = 0, lastState_ = 0, textState_ = 0;
     std::string lastChange_;
+    std::string savedText_;
 };
 
 // Reads a JSON pointer's parts: "/children/3" -> {"children", "3"}.

@@ -1,5 +1,7 @@
 #include "editor/LevelText.h"
 
+#include "game/levels/JsonSource.h"
+
 namespace editor {
 
 namespace {
@@ -150,6 +152,40 @@ std::string LevelText::ObjectAt(int line, int column) const {
         }
     }
     return best;
+}
+
+LevelText LevelTextAsWritten(std::string text, const std::vector<std::string>& pointers) {
+    LevelText out;
+    const game::content::JsonSource src = game::content::JsonSource::Parse(text);
+    if (src.ok()) {
+        // Each '{' with its '}', in one pass over the text (strings skipped).
+        std::vector<size_t> closing(text.size(), 0), open;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '"') {
+                for (++i; i < text.size() && text[i] != '"'; ++i) {
+                    if (text[i] == '\\') ++i;
+                }
+            } else if (c == '{') {
+                open.push_back(i);
+            } else if (c == '}' && !open.empty()) {
+                closing[open.back()] = i + 1;
+                open.pop_back();
+            }
+        }
+        std::vector<size_t> lineStarts{0};
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') lineStarts.push_back(i + 1);
+        }
+        for (const std::string& p : pointers) {
+            const game::content::SourcePos at = src.ValuePositionOf(p);
+            if (at.line <= 0 || size_t(at.line) > lineStarts.size()) continue;
+            const size_t begin = lineStarts[size_t(at.line - 1)] + size_t(at.column - 1);
+            if (begin < text.size() && text[begin] == '{' && closing[begin] > begin) out.objects[p] = {begin, closing[begin]};
+        }
+    }
+    out.text = std::move(text);
+    return out;
 }
 
 }  // namespace editor

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <vector>
 #include <string>
 
 namespace editor {
@@ -28,6 +29,10 @@ struct LevelText {
 };
 
 LevelText WriteLevelText(const Json& document);
+
+// `text` as it stands (a file as read, in whatever layout), with the spans of the objects
+// `pointers` name found in it; the text must be the JSON the pointers come from.
+LevelText LevelTextAsWritten(std::string text, const std::vector<std::string>& pointers);
 
 // The value on one line, with ", " and ": " between its parts.
 std::string FlatJson(const Json& value);

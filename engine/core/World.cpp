@@ -449,6 +449,9 @@ void World::DestroyObjectNow(GameObject* root) {
         for (auto& c : go->components_) c->Retire();
         go->transform_->children_.clear();
         go->transform_->parent_ = nullptr;
+        // Made and destroyed inside one build (a check of a level while a scene is placed):
+        // the build's end must not wake what is gone.
+        if (go->inBuild_) buildList_.erase(std::remove(buildList_.begin(), buildList_.end(), go), buildList_.end());
         go->Retire();
         RemoveFromObjectList(go);
     }

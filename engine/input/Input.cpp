@@ -18,6 +18,7 @@ struct State {
     float axisX = 0.0f;
     float wheel = 0.0f;
     std::set<std::string> keysHeld, keysDown;
+    std::vector<Input::KeyPress> presses;
     int64_t frame = 0;
     bool recording = false;
     std::vector<Input::RecordedInput> recorded;
@@ -47,6 +48,7 @@ void Input::BeginFrame() {
     s.down = false;
     s.up = false;
     s.keysDown.clear();
+    s.presses.clear();
     s.wheel = 0.0f;
     s.lastPos = s.pos;
     if (s.releasePending) {
@@ -77,7 +79,14 @@ void Input::BeginFrame() {
                 break;
             case InputEventType::KeyDown: {
                 std::string k = Lower(e.key);
-                if (!s.keysHeld.count(k)) s.keysDown.insert(k);
+                if (!s.keysHeld.count(k)) {
+                    s.keysDown.insert(k);
+                    // The modifiers as they were when this key went down, so a chord pressed
+                    // and released within one frame still counts as the chord.
+                    auto held = [&](const char* a, const char* b) { return s.keysHeld.count(a) || s.keysHeld.count(b); };
+                    s.presses.push_back({k, held("left ctrl", "right ctrl"), held("left shift", "right shift"),
+                                         held("left alt", "right alt")});
+                }
                 s.keysHeld.insert(k);
                 break;
             }
@@ -104,6 +113,7 @@ Vec3 Input::mousePosition() { return {st().pos.x, st().pos.y, 0.0f}; }
 int Input::touchCount() { return st().held ? 1 : 0; }
 bool Input::GetKeyDown(std::string_view key) { return st().keysDown.count(Lower(key)) > 0; }
 bool Input::GetKey(std::string_view key) { return st().keysHeld.count(Lower(key)) > 0; }
+const std::vector<Input::KeyPress>& Input::KeyPresses() { return st().presses; }
 float Input::GetAxis(std::string_view axis) { return axis == "Mouse X" ? st().axisX : 0.0f; }
 float Input::mouseScrollDelta() { return st().wheel; }
 

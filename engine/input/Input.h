@@ -38,6 +38,13 @@ int touchCount();
 // Names are case-insensitive: "r", "G", "escape", "space", "1".
 bool GetKeyDown(std::string_view key);
 bool GetKey(std::string_view key);
+// The keys pressed this frame, in order, each with the modifiers held when it went down
+// (shortcuts read these: a quick Ctrl+S is pressed and released between two frames).
+struct KeyPress {
+    std::string key;  // lower case, as GetKeyDown names it
+    bool ctrl = false, shift = false, alt = false;
+};
+const std::vector<KeyPress>& KeyPresses();
 // "Mouse X": horizontal pointer movement this frame (pixels scaled like a mouse axis).
 float GetAxis(std::string_view axis);
 // Wheel notches turned this frame, at the pointer's position (positive: away from the user).

@@ -51,13 +51,14 @@ public:
     const NavMeshBakeResult& lastBake() const { return lastBake_; }
 
     static NavMeshSurface* current();
+    // Puts this surface's mesh back in use (after another surface's bake took over).
+    void MakeCurrent();
 
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    void MakeCurrent();
     std::unique_ptr<detail::BakedNavMesh> mesh_;
     NavMeshBakeResult lastBake_;
 };

@@ -173,6 +173,7 @@ void Window::Close() {
 bool Window::IsOpen() { return S().window != nullptr; }
 bool Window::ShouldClose() { return S().shouldClose; }
 void Window::RequestClose() { S().shouldClose = true; }
+void Window::CancelClose() { S().shouldClose = false; }
 bool Window::isGles() { return S().gles; }
 std::string Window::lastError() { return S().error; }
 

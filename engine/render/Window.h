@@ -43,6 +43,8 @@ public:
     static const std::vector<InputEvent>& PollEvents();
     static bool ShouldClose();
     static void RequestClose();
+    // The close was answered "not now" (an editor with unsaved work asked first).
+    static void CancelClose();
 
     static void SwapBuffers();
 

@@ -9,6 +9,37 @@
 
 namespace game::content {
 
+void SortProblems(LevelProblems& problems) {
+    std::stable_sort(problems.begin(), problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
+        return std::tie(a.file, a.pos.line, a.pos.column) < std::tie(b.file, b.pos.line, b.pos.column);
+    });
+}
+
+namespace {
+
+void AddBuiltProblems(const LevelSpec& spec, const BuiltLevel& built, LevelProblems& out) {
+    for (LevelProblem& p : CheckLevelRules(spec, built.root, *built.trace)) out.push_back(std::move(p));
+    for (LevelProblem& p : CheckLevelWinnable(spec, built)) out.push_back(std::move(p));
+}
+
+// One build of the level serves both sets of rules.
+void AddRuleProblems(const LevelSpec& spec, LevelProblems& out) {
+    WithBuiltLevel(spec, [&](const BuiltLevel& built) { AddBuiltProblems(spec, built, out); });
+}
+
+}  // namespace
+
+LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded, const BuiltLevel* built) {
+    LevelProblems problems = loaded.problems;
+    if (loaded.ok() && built) {
+        AddBuiltProblems(*loaded.spec, *built, problems);
+    } else if (loaded.ok()) {
+        AddRuleProblems(*loaded.spec, problems);
+    }
+    SortProblems(problems);
+    return problems;
+}
+
 LevelCheckReport CheckLevelFolder(const std::string& folder) {
     LevelCheckReport report;
     LevelLibrary lib = LoadLevelFolder(folder);
@@ -17,13 +48,19 @@ LevelCheckReport CheckLevelFolder(const std::string& folder) {
     for (const auto* band : {&lib.low, &lib.medium}) {
         for (const LevelEntry& e : *band) {
             ++report.loaded;
-            for (LevelProblem& p : CheckLevelRules(*e.spec)) report.problems.push_back(std::move(p));
-            for (LevelProblem& p : CheckLevelWinnable(*e.spec)) report.problems.push_back(std::move(p));
+            AddRuleProblems(*e.spec, report.problems);
         }
     }
-    std::stable_sort(report.problems.begin(), report.problems.end(), [](const LevelProblem& a, const LevelProblem& b) {
-        return std::tie(a.file, a.pos.line, a.pos.column) < std::tie(b.file, b.pos.line, b.pos.column);
-    });
+    SortProblems(report.problems);
+    return report;
+}
+
+LevelCheckReport CheckLevelFile(const std::string& path) {
+    LevelCheckReport report;
+    report.files = 1;
+    const LevelLoadResult r = LoadLevelFile(path, "level.checked");
+    if (r.ok()) ++report.loaded;
+    report.problems = CheckLoadedLevel(r);
     return report;
 }
 

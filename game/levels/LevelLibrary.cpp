@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/AssetFolder.h"
+#include "game/levels/LevelChecker.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -149,9 +150,12 @@ const LevelSpec* Ensure(LazyBand& band, size_t index) {
     LazyLevel& l = band.levels[index];
     if (!l.tried) {
         l.tried = true;
+        // Judged as the level checker judges it: a level that breaks the game's rules or cannot
+        // be won is reported and left out like a file that does not load.
         LevelLoadResult r = LoadLevelFile(band.folder + l.file, band.templates[index].name());
-        for (const LevelProblem& p : r.problems) engine::Debug::Log(p.ToString());
-        if (r.ok()) l.spec = r.spec;
+        const LevelProblems problems = CheckLoadedLevel(r);
+        for (const LevelProblem& p : problems) engine::Debug::Log(p.ToString());
+        if (r.ok() && problems.empty()) l.spec = r.spec;
     }
     return l.spec.get();
 }

@@ -28,12 +28,6 @@ constexpr int kMaxRepeat = 1000;
 constexpr size_t kMaxParts = 20000;
 // A hostile file can hold a problem in every few bytes; past this many the rest are counted.
 constexpr size_t kMaxProblems = 200;
-// Values no level can mean. Levels are strips a few hundred metres long, built from pieces a
-// few metres across, so these leave a wide margin and still keep every position, angle and
-// size where float arithmetic in physics and navigation stays exact enough.
-constexpr double kMaxCoordinate = 10000.0;  // metres from the parent
-constexpr double kMaxDegrees = 3600.0;      // ten turns
-constexpr double kMaxScale = 1000.0;
 
 const std::set<std::string, std::less<>> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
                                                          "scale", "components", "children", "template", "repeat"};
@@ -509,26 +503,32 @@ LevelLoadResult LoadLevelText(const std::string& text, const std::string& file, 
     return result;
 }
 
-LevelLoadResult LoadLevelFile(const std::string& path, const std::string& templateName) {
-    const std::string file = std::filesystem::path(path).filename().string();
+std::string ReadLevelFileText(const std::string& path, std::string& text) {
+    text.clear();
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (ec || !std::filesystem::exists(status)) return Refused(file, "cannot read the file " + path);
-    if (!std::filesystem::is_regular_file(status)) {
-        return Refused(file, path + " is not a regular file (a level is a .json file)");
-    }
+    if (ec || !std::filesystem::exists(status)) return "cannot read the file " + path;
+    if (std::filesystem::is_directory(status)) return path + " is a folder, not a level file (a level is a .json file)";
+    if (!std::filesystem::is_regular_file(status)) return path + " is not a regular file (a level is a .json file)";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Refused(file, "cannot read the file " + path);
+    if (!in) return "cannot read the file " + path;
     try {
         // One byte past the limit is enough for the parser to say where the file is too long.
-        std::string text(JsonSource::kMaxBytes + 1, '\0');
+        text.assign(JsonSource::kMaxBytes + 1, '\0');
         in.read(text.data(), std::streamsize(text.size()));
-        if (in.bad()) return Refused(file, "reading the file " + path + " failed part way");
+        if (in.bad()) return "reading the file " + path + " failed part way";
         text.resize(size_t(in.gcount()));
-        return LoadLevelText(text, file, templateName);
     } catch (const std::bad_alloc&) {
-        return Refused(file, "there was not enough memory to read this level; it is left out");
+        return "there was not enough memory to read the file " + path;
     }
+    return "";
+}
+
+LevelLoadResult LoadLevelFile(const std::string& path, const std::string& templateName) {
+    const std::string file = std::filesystem::path(path).filename().string();
+    std::string text;
+    if (std::string e = ReadLevelFileText(path, text); !e.empty()) return Refused(file, e);
+    return LoadLevelText(text, file, templateName);
 }
 
 GameObject* BuildLevel(const LevelSpec& spec, engine::Transform* parent, BuildTrace* trace) {

@@ -23,6 +23,13 @@ namespace game::content {
 
 inline constexpr int kLevelFormatVersion = 1;
 
+// Values no level can mean. Levels are strips a few hundred metres long, built from pieces a
+// few metres across, so these leave a wide margin and still keep every position, angle and
+// size where float arithmetic in physics and navigation stays exact enough.
+inline constexpr double kMaxCoordinate = 10000.0;  // metres from the parent
+inline constexpr double kMaxDegrees = 3600.0;      // ten turns
+inline constexpr double kMaxScale = 1000.0;
+
 struct ComponentSpec {
     std::string type;
     std::string pointer;
@@ -61,6 +68,9 @@ struct LevelLoadResult {
 
 // `file` names the text in messages; `templateName` is the name the template gets.
 LevelLoadResult LoadLevelText(const std::string& text, const std::string& file, const std::string& templateName);
+// Reads a level file's text as the loader does: a regular file only, at most one byte past
+// JsonSource::kMaxBytes (so the parse can say where it is too long). "" on success, else why not.
+std::string ReadLevelFileText(const std::string& path, std::string& text);
 // Reads `path` (messages name the file by its name alone).
 LevelLoadResult LoadLevelFile(const std::string& path, const std::string& templateName);
 

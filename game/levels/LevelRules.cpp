@@ -133,6 +133,12 @@ private:
 
 }  // namespace
 
+LevelProblems CheckLevelRules(const LevelSpec& spec, GameObject* root, const BuildTrace& trace) {
+    LevelProblems problems;
+    if (root) RuleCheck(spec, trace, problems).Run(root);
+    return problems;
+}
+
 LevelProblems CheckLevelRules(const LevelSpec& spec) {
     LevelProblems problems;
     engine::World& world = engine::World::Current();

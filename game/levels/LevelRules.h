@@ -17,5 +17,7 @@ namespace game::content {
 //   - progress triggers (tagged "levelprogress", each with a LevelProgress): none or at least
 //     two, and a LevelProgressTriggers record lists them with its 100 % mark.
 LevelProblems CheckLevelRules(const LevelSpec& spec);
+// The same on a level someone has built already (with its trace).
+LevelProblems CheckLevelRules(const LevelSpec& spec, engine::GameObject* root, const BuildTrace& trace);
 
 }  // namespace game::content

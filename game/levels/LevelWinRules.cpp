@@ -64,26 +64,22 @@ class WinCheck {
 public:
     WinCheck(const LevelSpec& spec, const BuildTrace& trace, LevelProblems& out) : spec_(spec), trace_(trace), out_(out) {}
 
-    void Run(GameObject* root) {
+    // `built`'s ground (its judged ground, baked on `surface` over the copies under `scratch`)
+    // is what the walking is judged on.
+    void Run(GameObject* root, const engine::NavMeshBakeResult& bake, const JudgedGround& ground,
+             engine::NavMeshSurface* surface, engine::Transform* scratch) {
         root_ = root;
         CheckSpecValues(spec_.root);
         Collect(root, true);
         CheckPlacement();
-
-        engine::World& world = engine::World::Current();
-        GameObject* scratch = GameObject::Create("levelCheckNavigation");
-        auto* surface = scratch->AddComponent<engine::NavMeshSurface>();
-        surface->collectObjects = engine::NavMeshCollectObjects::Children;
-        CopyNavigation(scratch->transform());
-        const engine::NavMeshBakeResult bake = surface->Bake();
+        for (const JudgedLink& l : ground.links) links_.push_back({l.owner, l.start, l.end});
         if (!bake.ok()) {
             Problem(root, "the walkable ground does not bake into a navigation mesh (" + bake.message +
                               "): the father could not walk anywhere");
         } else {
             CheckReachable();
-            CheckKeyOnlyGates(surface, scratch->transform());
+            if (surface && scratch) CheckKeyOnlyGates(surface, scratch);
         }
-        world.DestroyImmediate(scratch);
     }
 
 private:
@@ -179,38 +175,6 @@ private:
         for (GameObject* o : all_) {
             for (const HazardKind& kind : HazardKinds()) {
                 if (kind.Check) kind.Check(o, problem);
-            }
-        }
-    }
-
-    // The boss's wall blocks the way only until the boss falls: the way on is judged without it.
-    bool UnderBossWall(const GameObject* o) const {
-        for (GameObject* b : bosses_) {
-            auto* c = b->GetComponent<Boss>();
-            if (c->pathBlockerWall && o->transform()->IsChildOf(c->pathBlockerWall->transform())) return true;
-        }
-        return false;
-    }
-
-    // The level's walkable boxes and links, copied under `parent` as they stand in the world,
-    // so the bake sees them without the level being switched on.
-    void CopyNavigation(engine::Transform* parent) {
-        for (GameObject* o : all_) {
-            if (UnderBossWall(o)) continue;
-            for (auto* src : o->GetComponents<engine::NavMeshSource>()) {
-                GameObject* c = GameObject::Create("source", parent);
-                c->transform()->SetPositionAndRotation(o->transform()->position(), o->transform()->rotation());
-                c->transform()->SetLocalScale(o->transform()->lossyScale());
-                c->AddComponent<engine::NavMeshSource>(src->kind, src->center, src->size);
-            }
-            for (auto* link : o->GetComponents<engine::OffMeshLink>()) {
-                GameObject* c = GameObject::Create("link", parent);
-                auto* l = c->AddComponent<engine::OffMeshLink>();
-                l->startPoint = link->startPosition();
-                l->endPoint = link->endPosition();
-                l->biDirectional = link->biDirectional;
-                l->cost = link->cost;
-                links_.push_back({o, l->startPoint, l->endPoint});
             }
         }
     }
@@ -315,22 +279,28 @@ private:
             }
         }
         if (reachable.empty()) return;
+        std::vector<GameObject*> shutGates;
         for (GameObject* g : keyOnlyGates_) {
             GameObject* shut = GameObject::Create("shutGate", scratch);
             shut->transform()->SetPositionAndRotation(g->transform()->position(), g->transform()->rotation());
             shut->AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Obstacle, Vec3(0.0f, 1.0f, 0.0f),
                                                       kKeyGateSpan);
+            shutGates.push_back(shut);
         }
-        if (!surface->Bake().ok()) return;
-        for (GameObject* f : reachable) {
-            if (WalkLength(start, f->transform()->position(), kNearMesh) >= 0.0f) continue;
-            for (GameObject* g : keyOnlyGates_) {
-                if (std::find(reported.begin(), reported.end(), g) == reported.end()) {
-                    KeyOnlyGateProblem(g, "with such gates shut the finish cannot be reached");
+        if (surface->Bake().ok()) {
+            for (GameObject* f : reachable) {
+                if (WalkLength(start, f->transform()->position(), kNearMesh) >= 0.0f) continue;
+                for (GameObject* g : keyOnlyGates_) {
+                    if (std::find(reported.begin(), reported.end(), g) == reported.end()) {
+                        KeyOnlyGateProblem(g, "with such gates shut the finish cannot be reached");
+                    }
                 }
+                break;
             }
-            return;
         }
+        // The judged ground goes back as it was (the editor keeps showing it).
+        for (GameObject* shut : shutGates) engine::World::Current().DestroyImmediate(shut);
+        surface->Bake();
     }
 
     // Whether the walk along `corners` passes between the posts of gate `g`.
@@ -411,8 +381,54 @@ private:
 
 }  // namespace
 
-LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
+JudgedGround CopyJudgedGround(GameObject* root, engine::Transform* into) {
+    JudgedGround out;
+    std::vector<GameObject*> on;
+    std::vector<const GameObject*> walls;
+    std::function<void(GameObject*, bool)> collect = [&](GameObject* o, bool active) {
+        active = active && (o == root || o->activeSelf());
+        if (!active) return;
+        on.push_back(o);
+        if (auto* boss = o->GetComponent<Boss>(); boss && boss->pathBlockerWall) walls.push_back(boss->pathBlockerWall.get());
+        for (engine::Transform* c : o->transform()->children()) collect(c->gameObject(), true);
+    };
+    if (root) collect(root, true);
+    out.bossWallDown = !walls.empty();
+    auto underWall = [&](const GameObject* o) {
+        for (const GameObject* w : walls) {
+            if (o->transform()->IsChildOf(w->transform())) return true;
+        }
+        return false;
+    };
+    for (GameObject* o : on) {
+        if (underWall(o)) continue;
+        for (auto* src : o->GetComponents<engine::NavMeshSource>()) {
+            GameObject* c = GameObject::Create("source", into);
+            c->transform()->SetPositionAndRotation(o->transform()->position(), o->transform()->rotation());
+            c->transform()->SetLocalScale(o->transform()->lossyScale());
+            c->AddComponent<engine::NavMeshSource>(src->kind, src->center, src->size);
+        }
+        for (auto* link : o->GetComponents<engine::OffMeshLink>()) {
+            GameObject* c = GameObject::Create("link", into);
+            auto* l = c->AddComponent<engine::OffMeshLink>();
+            l->startPoint = link->startPosition();
+            l->endPoint = link->endPosition();
+            l->biDirectional = link->biDirectional;
+            l->cost = link->cost;
+            out.links.push_back({o, l->startPoint, l->endPoint});
+        }
+    }
+    return out;
+}
+
+LevelProblems CheckLevelWinnable(const LevelSpec& spec, const BuiltLevel& built) {
     LevelProblems problems;
+    if (built.root && built.trace)
+        WinCheck(spec, *built.trace, problems).Run(built.root, built.bake, built.ground, built.surface, built.scratch);
+    return problems;
+}
+
+void WithBuiltLevel(const LevelSpec& spec, const std::function<void(const BuiltLevel&)>& check) {
     engine::World& world = engine::World::Current();
     BuildTrace trace;
     // Built inside an outer build and switched off before it ends, so nothing of the level wakes.
@@ -420,9 +436,28 @@ LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
     GameObject* root = BuildLevel(spec, nullptr, &trace);
     if (root) root->SetActive(false);
     world.EndBuild();
-    if (!root) return problems;
-    WinCheck(spec, trace, problems).Run(root);
+    if (!root) return;
+    // The judged ground is baked on a scratch surface; the scene's own goes back in use after.
+    engine::NavMeshSurface* inUse = engine::NavMeshSurface::current();
+    GameObject* scratch = GameObject::Create("levelCheckNavigation");
+    auto* surface = scratch->AddComponent<engine::NavMeshSurface>();
+    surface->collectObjects = engine::NavMeshCollectObjects::Children;
+    BuiltLevel built;
+    built.root = root;
+    built.trace = &trace;
+    built.ground = CopyJudgedGround(root, scratch->transform());
+    built.bake = surface->Bake();
+    built.surface = surface;
+    built.scratch = scratch->transform();
+    check(built);
+    world.DestroyImmediate(scratch);
+    if (inUse) inUse->MakeCurrent();
     world.DestroyImmediate(root);
+}
+
+LevelProblems CheckLevelWinnable(const LevelSpec& spec) {
+    LevelProblems problems;
+    WithBuiltLevel(spec, [&](const BuiltLevel& built) { problems = CheckLevelWinnable(spec, built); });
     return problems;
 }
 

@@ -12,7 +12,7 @@
 #include "engine/storage/Prefs.h"
 #include "game/core/StaticChecks.h"
 #include "support/ScratchDir.h"
-#include "support/game/GameplayFixture.h"
+#include "support/game/EditorHost.h"
 
 #include <gtest/gtest.h>
 
@@ -24,59 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using editor::Json;
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string Level(const std::string& name) { return std::string(BRIMVALE_SOURCE_DIR) + "/assets/levels/" + name; }
-
-class EditorHost : public ::testing::Test {
-protected:
-    testsupport::ScratchDir dir;
-    std::unique_ptr<app::GameHost> host;
-    std::string out;
-
-    void TearDown() override {
-        host.reset();
-        engine::Prefs::Close();
-    }
-    // Opens `file` in the editor; with a script, runs it and keeps what it printed.
-    int Edit(const std::string& file, const std::string& script = "") {
-        testing_support::GameplayFixture::ResetGlobals();
-        engine::Input::Reset();
-        app::Options o;
-        o.headless = true;
-        o.seed = 3;
-        o.dataDir = dir.file("data");
-        o.edit = file;
-        if (!script.empty()) {
-            Write(dir.file("script.txt"), script);
-            o.script = dir.file("script.txt");
-        }
-        host = std::make_unique<app::GameHost>(o);
-        if (!host->Start()) return -1;
-        if (script.empty()) return 0;
-        ::testing::internal::CaptureStdout();
-        const int rc = host->Run();
-        out = ::testing::internal::GetCapturedStdout();
-        return rc;
-    }
-    Json LastDump() const {
-        std::istringstream in(out);
-        std::string line, last;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line[0] == '{') last = line;
-        }
-        return last.empty() ? Json() : Json::parse(last);
-    }
-    editor::EditorSession& session() { return *editor::EditorSession::current(); }
-};
+using testsupport::EditorHost;
+using testsupport::Level;
+using testsupport::Read;
+using testsupport::Write;
 
 }  // namespace
 
@@ -241,14 +192,56 @@ TEST_F(EditorHost, ThePlayKeyPlaysTheEditedLevelAndComesBackAfterTheResult) {
     EXPECT_EQ(b["editor"]["modified"], true) << "the edit is still there, unsaved";
 }
 
-TEST_F(EditorHost, ALevelThatCannotBeOpenedStopsTheEditorWithTheReason) {
+// What the editor is handed is held to the loader's limits: a file that is no level file stops
+// it with the reason; a script line that would break the level stops at its line (exit 2).
+TEST_F(EditorHost, HostileFilesAndEditsAreRefusedWithTheReason) {
     Write(dir.file("array.json"), "[1, 2]");
     Write(dir.file("broken.json"), "{\"name\": \"x\",\n \"children\": [\n");
-    for (const std::string& file : {dir.file("missing.json"), dir.file("array.json"), dir.file("broken.json")}) {
+    Write(dir.file("huge.json"), "{\"_comment\": \"" + std::string(2 * 1024 * 1024, 'x') + "\"}");
+    fs::create_directories(dir.file("folder.json"));
+    const struct {
+        std::string file, says;
+    } files[] = {
+        {dir.file("array.json"), "one JSON object"},
+        {dir.file("broken.json"), "broken.json:2:"},
+        {dir.file("huge.json"), "huge.json:1:"},
+        {dir.file("folder.json"), "is a folder, not a level file"},
+        {"/dev/zero", "is not a regular file"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
         ::testing::internal::CaptureStderr();
-        EXPECT_EQ(Edit(file), -1) << file;
+        EXPECT_EQ(Edit(f.file), -1);
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("--edit: "), std::string::npos) << err;
+        EXPECT_NE(err.find(f.says), std::string::npos) << err;
+        host.reset();
+        engine::Prefs::Close();
+    }
+
+    std::string deep = "1";
+    for (int i = 0; i < 30000; ++i) deep = "[" + deep + "]";
+    const struct {
+        std::string script, says;
+    } edits[] = {
+        {"select Balls/ball\nset _comment " + deep + "\n", "script:2: set: the value is not JSON a level can hold"},
+        {"add coin 1e300 0 0\n", "script:1: add needs TEMPLATE X Y Z [PARENT] (each within 10000 m)"},
+        {"select Balls/ball\nmove 1e300 0 0\n", "script:2: move needs DX DY DZ (metres) (each within 10000 m)"},
+        {"select Balls/ball\nmove 9000 0 0\nmove 9000 0 0\n", "script:3: move: the position would be"},
+        {"select Balls/ball\nscale 0\n", "script:2: scale needs FACTOR"},
+        {"select Balls/ball\nset position [1e300, 0, 0]\nmove 1 0 0\n",
+         "script:3: move: its \"position\" holds a number no level can mean"},
+        {"select Balls/ball\nmove 1 0 0\nquit\n", "script:3: quit: the level has unsaved changes"},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.script);
+        const std::string file = dir.file("low_01.json");
+        Write(file, Read(Level("low_01.json")));
+        ::testing::internal::CaptureStderr();
+        const int rc = Edit(file, e.script);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, 2);
+        EXPECT_EQ(err.rfind(e.says, 0), 0u) << err;
         host.reset();
         engine::Prefs::Close();
     }

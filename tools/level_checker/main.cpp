@@ -1,5 +1,6 @@
-// level_checker [DIR]: reports every problem of every level file in DIR (default: the game's
-// levels folder), one "file:line:column: message" per line, and exits 1 when there is any.
+// level_checker [DIR | FILE]: reports every problem of every level file in DIR (default: the
+// game's levels folder), or of the one FILE, one "file:line:column: message" per line, and
+// exits 1 when there is any.
 // level_checker --schema: prints every component type's fields (name, type, default, range,
 // help) as a Markdown table; --schema --json prints them as JSON (the level generator's field
 // list); --schema --markdown FILE prints FILE (FORMAT.md) with its field tables made current.
@@ -11,6 +12,7 @@
 #include "game/levels/LevelChecker.h"
 #include "game/levels/LevelLibrary.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -53,22 +55,25 @@ int PrintSchema(int argc, char** argv) {
 int main(int argc, char** argv) {
     const bool schema = argc >= 2 && std::string(argv[1]) == "--schema";
     if ((argc > 2 && !schema) || (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help"))) {
-        std::cerr << "usage: level_checker [DIR]\n"
+        std::cerr << "usage: level_checker [DIR | FILE]\n"
                      "       level_checker --schema [--json | --markdown FORMAT.md]\n"
-                     "Checks every level file (low_NN.json, medium_NN.json) in DIR, or in the game's levels folder;\n"
-                     "--schema prints the fields of every component type (a Markdown table, JSON, or FORMAT.md\n"
-                     "with its field tables made current).\n";
+                     "Checks every level file (low_NN.json, medium_NN.json) in DIR, or in the game's levels folder,\n"
+                     "or the one level FILE (any name); --schema prints the fields of every component type (a\n"
+                     "Markdown table, JSON, or FORMAT.md with its field tables made current).\n";
         return 2;
     }
     engine::Debug::SetEcho(false);
     engine::World world;
     game::content::RegisterGameContent();
     if (schema) return PrintSchema(argc, argv);
-    const std::string folder = argc == 2 ? argv[1] : game::content::LevelsFolder();
+    const std::string target = argc == 2 ? argv[1] : game::content::LevelsFolder();
 
-    const game::content::LevelCheckReport report = game::content::CheckLevelFolder(folder);
+    std::error_code ec;
+    const bool folder = argc < 2 || std::filesystem::is_directory(target, ec);
+    const game::content::LevelCheckReport report =
+        folder ? game::content::CheckLevelFolder(target) : game::content::CheckLevelFile(target);
     for (const game::content::LevelProblem& p : report.problems) std::cout << p.ToString() << "\n";
-    std::cout << "level_checker: " << folder << ": " << report.files << " level file" << (report.files == 1 ? "" : "s")
+    std::cout << "level_checker: " << target << ": " << report.files << " level file" << (report.files == 1 ? "" : "s")
               << ", " << report.loaded << " loaded, " << report.problems.size() << " problem"
               << (report.problems.size() == 1 ? "" : "s") << "\n";
     return report.problems.empty() ? 0 : 1;

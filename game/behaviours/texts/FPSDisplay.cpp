@@ -12,7 +12,8 @@ using namespace engine;
 void FPSDisplay::Start() { canshow = false; }
 
 void FPSDisplay::Update() {
-    deltaTime += (Time::deltaTime() - deltaTime) * 0.1f;
+    // The real frame rate, also while game time stands still (a pause, the level editor).
+    deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f;
     framesTime += Time::unscaledDeltaTime();
     if (framesTime > updateInterval) canshow = true;
 }

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Light.h"
+#include "game/content/scene/FollowCameraPlacement.h"
 #include "game/camera/CameraFollow.h"
 #include "game/camera/RotateAround.h"
 #include "game/content/Content.h"
@@ -29,13 +30,6 @@ using engine::Vec3;
 
 namespace {
 
-// Where the follow camera sits relative to the father's start: behind and above, looking
-// down the track so shallowly (19 degrees) that the horizon lies just under the HUD. Nothing
-// on the ground, however far ahead, can hide behind the progress bar or the coin counter; the
-// HUD sits over the theme's sky, and the father stands a third of the way up the screen.
-const Vec3 kCameraOffset{0.0f, 9.0f, -15.0f};
-const Vec3 kCameraLookAt{0.0f, 0.0f, 11.14f};
-constexpr float kCameraFov = 58.0f;
 constexpr float kFollowFarClip = 165.0f;  // a little past the fog's end (RenderSettings::fogEnd, 160 m)
 constexpr float kOrbitPitch = 62.0f;
 
@@ -57,10 +51,10 @@ GameObject* MainCamera() {
         cam->AddComponent<CameraFollow>();
     }
     cam->tag = "MainCamera";
-    cam->transform()->SetPosition(kCameraOffset);
-    cam->transform()->LookAt(kCameraLookAt);
+    cam->transform()->SetPosition(kFollowCameraOffset);
+    cam->transform()->LookAt(kFollowCameraLookAt);
     if (auto* c = cam->GetComponent<engine::Camera>()) {
-        c->fieldOfView = kCameraFov;
+        c->fieldOfView = kFollowCameraFov;
         // Its shallow look reaches the horizon: past this the fog has long turned the track
         // into sky, and drawing the rest of a long level would only cost frame time.
         c->farClipPlane = kFollowFarClip;
@@ -83,7 +77,7 @@ GameObject* OrbitCamera() {
     // the upper half of the screen, clear of the result card below.
     cam->transform()->SetEulerAngles(Vec3(kOrbitPitch, 0.0f, 0.0f));
     if (auto* c = cam->GetComponent<engine::Camera>()) {
-        c->fieldOfView = kCameraFov;
+        c->fieldOfView = kFollowCameraFov;
         c->farClipPlane = 400.0f;
         c->SetEnabled(false);
     }

@@ -9,10 +9,13 @@
 #include "game/levels/LevelChecker.h"
 #include "game/levels/LevelLibrary.h"
 #include "game/levels/LevelLoader.h"
+#include "game/levels/StarterLevel.h"
 #include "support/ScratchDir.h"
+#include "support/game/BrokenLevels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -234,9 +237,8 @@ TEST_F(HostileLevel, HostileFilesInTheFolderAreReportedAndTheOthersStillLoad) {
 TEST_F(HostileLevel, TheGameReadsEachLevelWhenFirstPlacedAndReplacesABrokenOne) {
     testsupport::ScratchDir dir;
     auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir.file(name), std::ios::binary) << text; };
-    auto level = [](const char* name) {
-        return std::string(R"({ "name": ")") + name + R"(", "children": [ { "name": "Level_End_Mini_Game_Parent" } ] })";
-    };
+    // Levels the checker passes: a level that cannot be won is left out like a broken file.
+    auto level = [](const char* name) { return StarterLevelText(name); };
     write("low_01.json", level("First"));
     write("low_02.json", NestedChildren(10000));
     write("low_03.json", level("Third"));
@@ -268,6 +270,36 @@ TEST_F(HostileLevel, TheGameReadsEachLevelWhenFirstPlacedAndReplacesABrokenOne) 
 
     world_.DestroyImmediate(first);
     world_.DestroyImmediate(second);
+    SetLevelsFolder("");
+    ReloadLevels();
+}
+
+// A level that loads but breaks the checker's rules (it cannot be won) is reported when first
+// placed, file:line:column as the checker says it, and the band's next level stands in for it.
+TEST_F(HostileLevel, ALevelTheCheckerRejectsIsReportedWhenPlacedAndReplaced) {
+    for (const testsupport::BrokenLevel& broken : testsupport::BrokenLevels()) {
+        SCOPED_TRACE(broken.what);
+        testsupport::ScratchDir dir;
+        std::ofstream(dir.file("low_01.json"), std::ios::binary) << testsupport::BrokenLevelText(broken);
+        std::ofstream(dir.file("low_02.json"), std::ios::binary) << StarterLevelText("Second");
+        const LevelCheckReport checked = CheckLevelFile(dir.file("low_01.json"));
+        ASSERT_FALSE(checked.problems.empty());
+        SetLevelsFolder(dir.path());
+        ReloadLevels();
+        Levels();
+        const uint64_t mark = engine::Debug::LastLineNumber();
+        engine::GameObject* placed = engine::Instantiate(engine::Templates::Get("level.low.0"));
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->name, "Second");
+        const std::vector<std::string> said = engine::Debug::LinesSince(mark);
+        for (const LevelProblem& p : checked.problems) {
+            EXPECT_NE(std::find(said.begin(), said.end(), p.ToString()), said.end()) << p.ToString();
+        }
+        bool named = false;
+        for (const LevelProblem& p : checked.problems) named = named || p.message.find(broken.says) != std::string::npos;
+        EXPECT_TRUE(named) << checked.problems.front().ToString();
+        world_.DestroyImmediate(placed);
+    }
     SetLevelsFolder("");
     ReloadLevels();
 }
