@@ -8,6 +8,7 @@
 #include "engine/ui/UISystem.h"
 #include "game/gameplay/GameplayManager.h"
 #include "support/ScratchDir.h"
+#include "support/game/DumpQueries.h"
 #include "support/game/HostSession.h"
 
 #include <gtest/gtest.h>
@@ -16,30 +17,12 @@
 #include <vector>
 
 using testing_support::HostSession;
+using testing_support::RunToDump;
+using testing_support::Shows;
+using testing_support::Played;
 using Json = nlohmann::json;
 
 namespace {
-
-Json RunToDump(HostSession& s, const std::string& script) {
-    EXPECT_EQ(s.Run(script + "dump\n"), 0) << s.errors();
-    std::vector<Json> dumps = s.TakeDumps();
-    EXPECT_FALSE(dumps.empty());
-    return dumps.empty() ? Json::object() : dumps.back();
-}
-
-bool Shows(const Json& dump, const char* panel) {
-    for (const Json& name : dump["active"]) {
-        if (name == panel) return true;
-    }
-    return false;
-}
-
-bool Played(const Json& dump, const char* clip) {
-    for (const Json& c : dump["sounds"]) {
-        if (c == clip) return true;
-    }
-    return false;
-}
 
 engine::Rect ScreenRectOf(const engine::GameObject* o) {
     auto* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;

@@ -2,6 +2,7 @@
 // finger's drag or the mouse wheel, a level chosen by a tap on its button.
 #include "game/levels/LevelLibrary.h"
 #include "support/ScratchDir.h"
+#include "support/game/DumpQueries.h"
 #include "support/game/HostSession.h"
 
 #include <gtest/gtest.h>
@@ -9,25 +10,9 @@
 #include <string>
 
 using testing_support::HostSession;
+using testing_support::RunToDump;
+using testing_support::Shows;
 using Json = nlohmann::json;
-
-namespace {
-
-Json RunToDump(HostSession& s, const std::string& script) {
-    EXPECT_EQ(s.Run(script + "dump\n"), 0) << s.errors();
-    std::vector<Json> dumps = s.TakeDumps();
-    EXPECT_FALSE(dumps.empty());
-    return dumps.empty() ? Json::object() : dumps.back();
-}
-
-bool Shows(const Json& dump, const char* panel) {
-    for (const Json& name : dump["active"]) {
-        if (name == panel) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 // Every level of the set has its button; the last one is out of sight until the list is
 // scrolled down to it, then a tap on it plays it.

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/Sfx.h"
 #include "support/ScratchDir.h"
+#include "support/game/DumpQueries.h"
 #include "support/game/HostSession.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <string>
 
 using testing_support::HostSession;
+using testing_support::RunToDump;
+using testing_support::Shows;
+using testing_support::Logged;
 using Json = nlohmann::json;
 
 namespace {
@@ -30,30 +34,8 @@ void OlderLevel(app::Options& o) {
     o.level = 2;
 }
 
-bool Shows(const Json& dump, const char* panel) {
-    for (const Json& name : dump["active"]) {
-        if (name == panel) return true;
-    }
-    return false;
-}
-
-bool Logged(const Json& dump, const std::string& text) {
-    for (const Json& line : dump["log"]) {
-        if (line.get<std::string>().find(text) != std::string::npos) return true;
-    }
-    return false;
-}
-
 std::string PopUp(const Json& dump) {
     return Shows(dump, "popUpMsgParent") ? dump["texts"]["popUpMsgTxt"].get<std::string>() : std::string("(none)");
-}
-
-// Runs `script` and returns its one dump.
-Json RunToDump(HostSession& s, const std::string& script) {
-    EXPECT_EQ(s.Run(script + "dump\n"), 0) << s.errors();
-    std::vector<Json> dumps = s.TakeDumps();
-    EXPECT_FALSE(dumps.empty());
-    return dumps.empty() ? Json::object() : dumps.back();
 }
 
 }  // namespace
