@@ -321,7 +321,6 @@ GameObject* SkinButton(Transform* content, int i, Vec2 at, Vec2 size, Image*& pi
                                        },
                                        ui::Place::TopLeft(at, size), card);
     Transform* t = b->transform();
-    const float h = size.y;
 
     // 0: the preview: a soft glow and the father himself in this skin (UiSkinCards draws him).
     GameObject* preview = Group(t, "Preview", ui::Place::Top({0.0f, -44.0f}, {156.0f, 156.0f}));

@@ -84,9 +84,15 @@ TEST_P(PlayerModels, PlayTheLevelAsTheGoalsSay) {
         naiveFirst += naive.front().outcome == "completed";
         seen += "naive: " + game::bot::FormatAttempt(naive.front()) + "\n";
     }
-    if (!kSensibleMayNotFinish.count(level)) EXPECT_GE(2 * sensibleWithin, kSeeds) << seen;
-    if (level <= 20 && !kSensibleMayLoseFirstTry.count(level)) EXPECT_GE(2 * sensibleFirst, kSeeds) << seen;
-    if (kNaiveWinsFirstTry.count(level)) EXPECT_GE(2 * naiveFirst, kSeeds) << seen;
+    if (!kSensibleMayNotFinish.count(level)) {
+        EXPECT_GE(2 * sensibleWithin, kSeeds) << seen;
+    }
+    if (level <= 20 && !kSensibleMayLoseFirstTry.count(level)) {
+        EXPECT_GE(2 * sensibleFirst, kSeeds) << seen;
+    }
+    if (kNaiveWinsFirstTry.count(level)) {
+        EXPECT_GE(2 * naiveFirst, kSeeds) << seen;
+    }
     std::printf("level %d: sensible %d/%d first, %d/%d within three; naive %d/%d first\n", level, sensibleFirst, kSeeds,
                 sensibleWithin, kSeeds, naiveFirst, kNaiveWinsFirstTry.count(level) ? kSeeds : 0);
 }
