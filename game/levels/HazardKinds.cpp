@@ -6,6 +6,7 @@
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/physics/Collider.h"
 #include "game/behaviours/DestroyDragable.h"
+#include "game/behaviours/hazards/MovingPlatform.h"
 #include "game/behaviours/hazards/SweepMotion.h"
 #include "game/characters/Boss.h"
 #include "game/characters/DancingEnemyAnimatorHandler.h"
@@ -172,6 +173,44 @@ void CheckGrenade(const GameObject* o, const ProblemAt& problem) {
     }
 }
 
+// --- the ferry ---
+
+void CheckFerry(const GameObject* o, const ProblemAt& problem) {
+    auto* f = o->GetComponent<enemies::MovingPlatform>();
+    if (!f) return;
+    const std::string who = "the ferry \"" + o->name + "\"";
+    if (!f->ready()) {
+        problem(o, who + " has no path to shuttle along: give \"path\" an object with a TweenPath of two or more corners "
+                         "(a path.horizontalPath turned and scaled to span the gap), laid out before the ferry");
+        return;
+    }
+    const float across = glm::length(Vec3(f->dock(1) - f->dock(0)) * Vec3(1.0f, 0.0f, 1.0f));
+    if (across < 1.0f) {
+        problem(o, who + "'s docks are " + Metres(across) + " apart: put the path's first and last corners on the two "
+                         "sides of the gap");
+    }
+    if (!(f->speed >= 0.3f && f->speed <= 6.0f)) {
+        problem(o, who + " moves at " + Metres(f->speed) + " a second; give it 0.3 to 6 m/s (slower is a wait a player "
+                         "gives up on, faster cannot be boarded by eye)");
+    }
+    if (!(f->dockSeconds >= 1.5f && f->dockSeconds <= 20.0f)) {
+        problem(o, who + " waits " + std::to_string(f->dockSeconds) + " s at each dock; give it 1.5 to 20 s (a player "
+                         "needs time to see it docked and tap it)");
+    }
+}
+
+json FerryEntry(const enemies::MovingPlatform* f) {
+    json e = Entry("ferry", f->gameObject(), f->enabled());
+    const Vec3 deck = f->deckPosition();
+    e["deck"] = {deck.x, deck.y, deck.z};
+    e["docked"] = f->dockedAt() < 0 ? json(nullptr) : json(f->dockedAt());
+    e["headingFor"] = f->headingFor();
+    e["carrying"] = f->carrying();
+    e["secondsToDeparture"] = f->secondsToDeparture();
+    e["secondsToArrival"] = f->secondsToArrival();
+    return e;
+}
+
 // --- coloured gates ---
 
 bool IsRedGate(const GameObject* o) {
@@ -225,9 +264,18 @@ const std::vector<HazardKind>& HazardKinds() {
          [](json& list) {
              for (Grenade* c : InPlay<Grenade>()) list.push_back(Entry("grenade", c->gameObject(), c->enabled()));
          }},
+        {"ferry", "ferry", "ride.ferry", "MovingPlatform", BotApproach::Ride, Has<enemies::MovingPlatform>, nullptr,
+         CheckFerry,
+         [](json& list) {
+             for (enemies::MovingPlatform* f : InPlay<enemies::MovingPlatform>()) list.push_back(FerryEntry(f));
+         }},
         {"patrol", "", "waypoints", "AI_Brain, PathBuilder_KW", BotApproach::Fight, IsPatrol},
         {"barrier", "", "barrier", "", BotApproach::WalkRound, Has<StopEnemy>},
-        {"hop", "", "", "OffMeshLink", BotApproach::Ignore, Has<engine::OffMeshLink>},
+        {"hop", "", "", "OffMeshLink", BotApproach::Ignore,
+         [](const GameObject* o) {
+             auto* l = o->GetComponent<engine::OffMeshLink>();
+             return l && !l->carried;  // a ride's way over is the ride's own row
+         }},
         {"red gate", "", "", "ObstacleAnimController", BotApproach::WalkRound, IsRedGate},
         {"shut gate", "", "", "ObstacleAnimController", BotApproach::WalkRound, IsShutGate},
         {"obstacle", "", "", "", BotApproach::WalkRound, [](const GameObject* o) { return o->tag == "obstacle"; }},

@@ -1,0 +1,21 @@
+// The set pieces that move and carry the father, for level files:
+//
+//   template "ride.ferry": a ferry (MovingPlatform) that shuttles a deck along a path over a
+//   gap. Root "Ferry"; child "deck" (a kinematic box 2.6 x 0.3 x 2.6 m whose top is level with
+//   the ground, planks, a rim and an arrow pointing where it goes next); children "postA" and
+//   "postB" (the landing posts, beside each landing, with a lamp lit green while the deck is
+//   docked there); child "rideLink" (the ride between the landings in the navigation mesh).
+//   The root stays where it is placed; the deck starts at a dock.
+//
+//   component type "MovingPlatform": {"path": "Rides/FerryPath", "speed": 1.2,
+//   "dockSeconds": 3, "startEnd": 0} on a ride.ferry object.
+#pragma once
+
+namespace game::rides {
+
+inline constexpr const char* kFerryTemplate = "ride.ferry";
+
+// Registers the templates and the component types. Safe to call again.
+void RegisterRideContent();
+
+}  // namespace game::rides
