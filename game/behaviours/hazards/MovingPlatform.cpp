@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/render/MeshRenderer.h"
@@ -63,11 +65,33 @@ void MovingPlatform::Lay() {
         const Vec3 side(outs[e].z, 0.0f, -outs[e].x);
         posts[size_t(e)]->transform()->SetPosition(landings_[size_t(e)] + side * kPostAside);
     }
+    LayRails();
     end_ = std::clamp(startEnd, 0, 1);
     moving_ = false;
     clock_ = 0.0f;
     if (deck) deck->transform()->SetPosition(dock(end_));
     ShowLamps();
+}
+
+void MovingPlatform::LayRails() {
+    if (!guides || !guideMaterial) return;
+    std::vector<engine::GameObject*> old;
+    for (engine::Transform* c : guides->transform()->children()) old.push_back(c->gameObject());
+    for (engine::GameObject* c : old) engine::World::Current().DestroyImmediate(c);
+    for (size_t i = 0; i + 1 < corners_.size(); ++i) {
+        const Vec3 a = corners_[i], b = corners_[i + 1];
+        const Vec3 dir = FlatDirection(a, b);
+        const Vec3 side(dir.z, 0.0f, -dir.x);
+        // Each rail runs from dock to dock along the deck's sides, a little under its top.
+        const float len = FlatDistance(a, b) + 2.0f * deckHalfLength;
+        for (float s : {-1.0f, 1.0f}) {
+            engine::GameObject* rail = engine::GameObject::Create("rail", guides->transform());
+            rail->transform()->SetPosition((a + b) * 0.5f + side * (s * (deckHalfLength + 0.12f)) - Vec3(0.0f, 0.12f, 0.0f));
+            rail->transform()->SetRotation(engine::LookRotation(dir));
+            rail->transform()->SetLocalScale(Vec3(0.14f, 0.1f, len));
+            rail->AddComponent<engine::MeshRenderer>(engine::Mesh::Box(), guideMaterial);
+        }
+    }
 }
 
 void MovingPlatform::Awake() {
@@ -186,7 +210,7 @@ void MovingPlatform::CarryRider(float dt) {
         case Rider::Boarding:
             if (stepTo(deckPosition())) {
                 rider_ = Rider::Riding;
-                rideOffset_ = Flat(at - deckPosition());
+                rideOffset_ = Flat(f->position() - deckPosition());
             }
             return;
         case Rider::Riding: {

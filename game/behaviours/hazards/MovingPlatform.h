@@ -42,6 +42,9 @@ public:
     std::array<engine::Ref<engine::MeshRenderer>, 2> lamps;
     engine::Ref<engine::GameObject> arrow;
     engine::MaterialRef lampDocked, lampAway;
+    // The rails along its way over the water, laid out from the path (under `guides`).
+    engine::Ref<engine::GameObject> guides;
+    engine::MaterialRef guideMaterial;
     float deckHalfLength = 1.3f;
 
     enum class Rider { None, Boarding, Riding, Leaving };
@@ -73,6 +76,7 @@ private:
     void Advance(float dt);
     void CarryRider(float dt);
     void ShowLamps();
+    void LayRails();
     engine::Vec3 PointAt(float along) const;  // on the path, from the dock the trip left
     engine::NavMeshAgent* FatherAgent() const;
     int EndNear(engine::Vec3 p) const;        // the end whose landing is within reach of p, or -1

@@ -77,7 +77,7 @@ GameObject* BuildFerry(Transform* parent) {
     GameObject* arrow = GameObject::Create("arrow", deck->transform());
     arrow->transform()->SetLocalPosition(Vec3(0.0f, 0.03f, 0.0f));
     // A flat cone laid along the arrow's forward (+z).
-    Part(arrow->transform(), "head", Mesh::Cone(), ArrowLook(), Vec3(0.0f, 0.0f, 0.35f), Vec3(0.9f, 0.7f, 0.06f),
+    Part(arrow->transform(), "head", Mesh::Cone(), ArrowLook(), Vec3(0.0f, 0.0f, 0.8f), Vec3(1.1f, 0.7f, 0.06f),
          Vec3(90.0f, 0.0f, 0.0f));
     ferry->deck = deck;
     ferry->arrow = arrow;
@@ -88,6 +88,10 @@ GameObject* BuildFerry(Transform* parent) {
     ferry->lamps = {lampA, lampB};
     ferry->lampDocked = LampDocked();
     ferry->lampAway = LampAway();
+
+    GameObject* rails = GameObject::Create("rails", root->transform());
+    ferry->guides = rails;
+    ferry->guideMaterial = Rim();
 
     GameObject* linkObj = GameObject::Create("rideLink", root->transform());
     auto* link = linkObj->AddComponent<engine::OffMeshLink>();

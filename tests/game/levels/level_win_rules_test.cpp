@@ -199,3 +199,56 @@ TEST_F(LevelWinRules, AGateOnlyAKeyboardOpensMustNotStandInTheWay) {
         EXPECT_EQ(gateProblems, c.reported ? 1 : 0);
     }
 }
+
+// A ferry over an 8 m gap (z 16..24): the way over is its ride, from landing to landing.
+TEST_F(LevelWinRules, AFerryIsJudgedByWhereItDocksAndHowItRuns) {
+    const std::string banks = R"(,
+    { "name": "Track", "template": "ground", "position": [0, -0.5, 32], "scale": [12, 1, 16] })";
+    const auto ferry = [](const std::string& points, const std::string& fields) {
+        return R"(,
+    { "name": "FerryPath", "position": [0, 0, 20], "components": [ { "type": "TweenPath", "pathName": "ferryCase", "points": )" +
+               points + R"( } ] },
+    { "name": "Ferry", "template": "ride.ferry", "position": [0, 0, 20], "components": [ { "type": "MovingPlatform", "path": "FerryPath")" +
+               fields + R"( } ] })";
+    };
+    const std::string across = "[[0, 0, -2.7], [0, 0, 2.7]]";
+    struct FerryCase {
+        const char* what;
+        std::string pieces;
+        const char* message;  // "" when the level is sound
+        const char* marker;
+    };
+    const FerryCase cases[] = {
+        {"docked against both banks", banks + ferry(across, ""), "", ""},
+        {"docked against both banks, starting across", banks + ferry(across, R"(, "startEnd": 1, "speed": 2)"), "", ""},
+        {"no ferry over the gap", banks, "cannot be reached", "\"Level_End_Mini_Game_Parent\""},
+        {"docks that stop short of the far bank", banks + ferry("[[0, 0, -2.7], [0, 0, -0.5]]", ""),
+         "no walkable ground", "\"Ferry\""},
+        {"a path with one corner", banks + ferry("[[0, 0, -2.7], [0, 0, -2.7]]", ""), "apart", "\"Ferry\""},
+        {"too short a wait to board", banks + ferry(across, R"(, "dockSeconds": 0.5)"), "waits", "\"Ferry\""},
+        {"too slow to wait for", banks + ferry(across, R"(, "speed": 0.1)"), "moves at", "\"Ferry\""},
+        {"a path that is not a path", banks + R"(,
+    { "name": "FerryPath", "position": [0, 0, 20] },
+    { "name": "Ferry", "template": "ride.ferry", "position": [0, 0, 20], "components": [ { "type": "MovingPlatform", "path": "FerryPath" } ] })",
+         "no path to shuttle along", "\"Ferry\""},
+    };
+    for (const FerryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelProblems problems = Check(c.pieces);
+        bool found = false;
+        for (const LevelProblem& p : problems) {
+            if (*c.message && p.message.find(c.message) != std::string::npos) {
+                found = true;
+                EXPECT_EQ(p.pos.line, LineOf(c.pieces, c.marker)) << p.ToString();
+            }
+        }
+        if (*c.message) {
+            EXPECT_TRUE(found);
+            if (!found) {
+                for (const LevelProblem& p : problems) ADD_FAILURE() << "reported instead: " << p.ToString();
+            }
+        } else {
+            for (const LevelProblem& p : problems) ADD_FAILURE() << p.ToString();
+        }
+    }
+}
