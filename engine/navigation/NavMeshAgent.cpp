@@ -21,6 +21,8 @@ namespace {
 constexpr int kMaxCorners = 6;
 constexpr int kMaxPath = 2048;       // polygons in a corridor; a 300 m level needs a few hundred
 constexpr float kArriveEpsilon = 1e-3f;
+// How far short of a ride's start an agent that changes its mind there is put back on the ground.
+constexpr float kLinkMouthStepBack = 0.1f;
 constexpr float kTurnMinSpeed = 0.05f;  // below this the heading is noise: do not turn
 constexpr float kFollowMoveLimit = 1.0f;  // larger external moves re-place the agent
 constexpr float kCornerSwing = 0.3f;      // metres an agent may swing out when it turns a corner
@@ -197,7 +199,12 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
         return false;
     }
     // Not yet carried away: a change of mind leaves the ride's start for the ground beside it.
-    if (link_ == LinkState::Waiting && linkCarried_ && transform()->changeStamp() == writtenStamp_) PlaceAt(linkStart_);
+    // It stands a hand's breadth short of the link's start: planned from the very point where
+    // a link begins, a path's corners leave the link out and lead straight over the gap.
+    if (link_ == LinkState::Waiting && linkCarried_ && transform()->changeStamp() == writtenStamp_) {
+        const Vec3 back = Flat(linkStart_ - linkEnd_);
+        PlaceAt(linkStart_ + (Length2(back) > 1e-4f ? back / Length2(back) * kLinkMouthStepBack : Vec3(0.0f)));
+    }
     dtPolyRef ref = 0;
     Vec3 nearest;
     if (!mesh->FindNearest(target, Vec3(detail::BakedNavMesh::kDestinationReach), ref, nearest)) {

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/OffMeshLink.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenPath.h"
 #include "game/characters/HumanAnimController.h"
@@ -91,20 +92,29 @@ void MovingPlatform::LayRails() {
             rail->transform()->SetLocalScale(Vec3(0.14f, 0.1f, len));
             rail->AddComponent<engine::MeshRenderer>(engine::Mesh::Box(), guideMaterial);
         }
+        // The water between the rails answers a tap as the deck does ("take me across"): a
+        // player who taps where the ferry goes means to go with it.
+        engine::GameObject* lane = engine::GameObject::Create("lane", guides->transform());
+        lane->transform()->SetPosition((a + b) * 0.5f - Vec3(0.0f, 0.3f, 0.0f));
+        lane->transform()->SetRotation(engine::LookRotation(dir));
+        auto* box = lane->AddComponent<engine::BoxCollider>();
+        box->SetSize(Vec3(2.0f * deckHalfLength, 0.1f, len));
     }
 }
 
 void MovingPlatform::Awake() {
     Lay();
-    if (!deck) return;
-    auto* redirect = deck->GetComponent<TapRedirect>();
-    if (!redirect) redirect = deck->AddComponent<TapRedirect>();
-    redirect->destinationFor = [this](Vec3 tapped) -> std::optional<Vec3> {
-        if (!ready()) return std::nullopt;
-        Father* f = Father::Current();
-        const Vec3 from = f && f->FatherTransform() ? f->FatherTransform()->position() : tapped;
-        return LandingAcrossFrom(from);
-    };
+    for (engine::GameObject* tappable : {deck.get(), guides.get()}) {
+        if (!tappable) continue;
+        auto* redirect = tappable->GetComponent<TapRedirect>();
+        if (!redirect) redirect = tappable->AddComponent<TapRedirect>();
+        redirect->destinationFor = [this](Vec3 tapped) -> std::optional<Vec3> {
+            if (!ready()) return std::nullopt;
+            Father* f = Father::Current();
+            const Vec3 from = f && f->FatherTransform() ? f->FatherTransform()->position() : tapped;
+            return LandingAcrossFrom(from);
+        };
+    }
 }
 
 void MovingPlatform::Start() {

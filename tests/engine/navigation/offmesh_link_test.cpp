@@ -328,6 +328,12 @@ TEST_F(CarriedLinkTest, ChangeOfMindAtTheStartStepsBackOntoTheGround) {
     world.Advance(1);
     ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 8)));
     ASSERT_TRUE(RunUntil([&] { return a->isOnOffMeshLink(); }, 10.0));
+    // Sent over again from where it waits, it waits there again (and is not stuck at the mouth).
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(a->SetDestination(Vec3(1, 0, 7)));
+        ASSERT_TRUE(RunUntil([&] { return a->isOnOffMeshLink(); }, 0.2)) << "it steps back in at once";
+        EXPECT_TRUE(WaitsAtStart(a, 10)) << "sent over again, time " << i;
+    }
     ASSERT_TRUE(a->SetDestination(Vec3(-3, 0, -6)));
     EXPECT_FALSE(a->isOnOffMeshLink());
     ASSERT_TRUE(RunUntil([&] { return AtRestOrDone(a); }, 10.0));

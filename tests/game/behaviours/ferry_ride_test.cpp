@@ -84,6 +84,20 @@ TEST_F(FerryRide, SentAcrossWhileItIsAwayHeWaitsAtTheLandingRidesItAndWalksOn) {
     EXPECT_FALSE(PlayerController::_instance()->agent()->isOnOffMeshLink());
 }
 
+TEST_F(FerryRide, TappingOnAndOnWhileHeWaitsKeepsHimWaitingForTheFerry) {
+    const Vec3 target(0.0f, 0.0f, 20.0f);
+    ASSERT_TRUE(g.TapWorld(target));
+    ASSERT_TRUE(RunDry([&] { return FlatDistance(Father(), ferry->landing(0)) < 0.3f; }, 3.0));
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(g.TapWorld(i == 1 ? Vec3(0.0f, 0.0f, 9.0f) : target));  // the far bank, the ferry's water
+        RunDry([] { return false; }, 0.5);
+        EXPECT_TRUE(PlayerController::_instance()->agent()->isOnOffMeshLink()) << "tap " << i;
+        EXPECT_LT(FlatDistance(Father(), ferry->landing(0)), 0.3f) << "tap " << i;
+    }
+    ASSERT_TRUE(RunDry([&] { return ferry->carrying(); }, ferry->dockSeconds + ferry->tripSeconds() + 2.0));
+    RideAcross();
+}
+
 TEST_F(FerryRide, ATapOnTheDockedFerryTakesHimOverAndATapWhileRidingIsKeptForTheFarBank) {
     // Wait on the start for the ferry to come in, then tap it.
     ASSERT_TRUE(RunDry([&] { return ferry->dockedAt() == 0; }, ferry->dockSeconds + ferry->tripSeconds() + 1.0));
