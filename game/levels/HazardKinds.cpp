@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/behaviours/DestroyDragable.h"
 #include "game/behaviours/hazards/MovingPlatform.h"
+#include "game/behaviours/hazards/TurningBridge.h"
 #include "game/behaviours/hazards/SweepMotion.h"
 #include "game/characters/Boss.h"
 #include "game/characters/DancingEnemyAnimatorHandler.h"
@@ -211,6 +212,40 @@ json FerryEntry(const enemies::MovingPlatform* f) {
     return e;
 }
 
+// --- the turning bridge ---
+
+void CheckBridge(const GameObject* o, const ProblemAt& problem) {
+    auto* b = o->GetComponent<enemies::TurningBridge>();
+    if (!b) return;
+    const std::string who = "the turning bridge \"" + o->name + "\"";
+    if (!(b->length >= 2.0f && b->length <= 30.0f)) {
+        problem(o, who + " is " + Metres(b->length) + " long; give it 2 to 30 m (the gap and a little of each bank)");
+    }
+    const float steps = b->stepDegrees > 0.0f ? 180.0f / b->stepDegrees : 0.0f;
+    if (b->stepDegrees < 15.0f || std::fabs(steps - std::round(steps)) > 1e-3f) {
+        problem(o, who + " turns " + std::to_string(b->stepDegrees) + " degrees a step: it would never line up with the "
+                         "way again; give it 180 divided by a whole number (180, 90, 60, 45, 30, ...), at least 15");
+    }
+    if (!(b->turnSeconds >= 0.3f && b->turnSeconds <= 10.0f)) {
+        problem(o, who + " takes " + std::to_string(b->turnSeconds) + " s a turn; give it 0.3 to 10 s");
+    }
+    if (!(b->alignedSeconds >= 1.5f && b->alignedSeconds <= 20.0f) || b->restSeconds > 20.0f) {
+        problem(o, who + " rests " + std::to_string(b->alignedSeconds) + " s lined up (and " + std::to_string(b->restSeconds) +
+                       " s turned away); give it 1.5 to 20 s lined up (a player needs time to see it and go) and at "
+                       "most 20 s turned away");
+    }
+}
+
+json BridgeEntry(const enemies::TurningBridge* b) {
+    json e = Entry("bridge", b->gameObject(), b->enabled());
+    e["angle"] = b->angle();
+    e["aligned"] = b->aligned();
+    e["secondsAligned"] = b->secondsAligned();
+    e["secondsUntilAligned"] = b->secondsUntilAligned();
+    e["carrying"] = b->carrying();
+    return e;
+}
+
 // --- coloured gates ---
 
 bool IsRedGate(const GameObject* o) {
@@ -268,6 +303,11 @@ const std::vector<HazardKind>& HazardKinds() {
          CheckFerry,
          [](json& list) {
              for (enemies::MovingPlatform* f : InPlay<enemies::MovingPlatform>()) list.push_back(FerryEntry(f));
+         }},
+        {"turning bridge", "bridge", "ride.turningBridge", "TurningBridge", BotApproach::Ride,
+         Has<enemies::TurningBridge>, nullptr, CheckBridge,
+         [](json& list) {
+             for (enemies::TurningBridge* b : InPlay<enemies::TurningBridge>()) list.push_back(BridgeEntry(b));
          }},
         {"patrol", "", "waypoints", "AI_Brain, PathBuilder_KW", BotApproach::Fight, IsPatrol},
         {"barrier", "", "barrier", "", BotApproach::WalkRound, Has<StopEnemy>},

@@ -11,9 +11,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/TweenPath.h"
 #include "game/characters/HumanAnimController.h"
-#include "game/core/Father.h"
 #include "game/core/StaticChecks.h"
-#include "game/player/TapRedirect.h"
+#include "game/behaviours/hazards/RideFather.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,8 @@
 namespace game::enemies {
 
 using engine::Vec3;
+using rides::FlatDirection;
+using rides::FlatDistance;
 
 namespace {
 
@@ -33,12 +34,6 @@ constexpr float kLandingReach = 1.6f;
 constexpr float kPostAside = 1.9f;
 
 Vec3 Flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
-float FlatDistance(Vec3 a, Vec3 b) { return glm::length(Flat(a - b)); }
-Vec3 FlatDirection(Vec3 from, Vec3 to) {
-    const Vec3 d = Flat(to - from);
-    const float len = glm::length(d);
-    return len > 1e-4f ? d / len : Vec3(0.0f, 0.0f, 1.0f);
-}
 
 }  // namespace
 
@@ -105,15 +100,7 @@ void MovingPlatform::LayRails() {
 void MovingPlatform::Awake() {
     Lay();
     for (engine::GameObject* tappable : {deck.get(), guides.get()}) {
-        if (!tappable) continue;
-        auto* redirect = tappable->GetComponent<TapRedirect>();
-        if (!redirect) redirect = tappable->AddComponent<TapRedirect>();
-        redirect->destinationFor = [this](Vec3 tapped) -> std::optional<Vec3> {
-            if (!ready()) return std::nullopt;
-            Father* f = Father::Current();
-            const Vec3 from = f && f->FatherTransform() ? f->FatherTransform()->position() : tapped;
-            return LandingAcrossFrom(from);
-        };
+        rides::TapTakesAcross(tappable, [this](Vec3 from) { return LandingAcrossFrom(from); });
     }
 }
 
@@ -152,12 +139,6 @@ int MovingPlatform::EndNear(Vec3 p) const {
     return -1;
 }
 
-engine::NavMeshAgent* MovingPlatform::FatherAgent() const {
-    Father* f = Father::Current();
-    engine::Transform* t = f ? f->FatherTransform() : nullptr;
-    return t ? t->gameObject()->GetComponent<engine::NavMeshAgent>() : nullptr;
-}
-
 void MovingPlatform::Update() {
     if (!ready()) return;
     // Its clock runs with play, so every attempt meets it the same way.
@@ -191,20 +172,14 @@ void MovingPlatform::Advance(float dt) {
 }
 
 void MovingPlatform::CarryRider(float dt) {
-    engine::NavMeshAgent* agent = FatherAgent();
-    if (!agent || !agent->isOnOffMeshLink() || !agent->currentOffMeshLinkData().carried) {
+    engine::NavMeshAgent* agent = rides::FatherOnRide();
+    if (!agent) {
         rider_ = Rider::None;
         return;
     }
     engine::Transform* f = agent->transform();
     const Vec3 at = f->position();
-    // Steps him toward `to` over the ground at his walking pace; true once he is there.
-    auto stepTo = [&](Vec3 to) {
-        const Vec3 next = engine::MoveTowards(Vec3(at.x, 0.0f, at.z), Vec3(to.x, 0.0f, to.z), agent->speed * dt);
-        if (FlatDistance(next, at) > 1e-4f) f->SetRotation(engine::LookRotation(FlatDirection(at, next)));
-        f->SetPosition(Vec3(next.x, at.y, next.z));
-        return FlatDistance(next, to) <= 1e-3f;
-    };
+    auto stepTo = [&](Vec3 to) { return rides::StepFatherToward(agent, to, dt); };
     switch (rider_) {
         case Rider::None: {
             if (!StaticChecks::canManualControl || moving_) return;

@@ -78,7 +78,6 @@ private:
     void ShowLamps();
     void LayRails();
     engine::Vec3 PointAt(float along) const;  // on the path, from the dock the trip left
-    engine::NavMeshAgent* FatherAgent() const;
     int EndNear(engine::Vec3 p) const;        // the end whose landing is within reach of p, or -1
 
     std::vector<engine::Vec3> corners_;

@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/behaviours/hazards/MovingPlatform.h"
+#include "game/behaviours/hazards/TurningBridge.h"
 #include "game/levels/ComponentRegistry.h"
 #include "game/look/RigPalette.h"
 
@@ -22,6 +23,7 @@ using engine::MeshRenderer;
 using engine::Transform;
 using engine::Vec3;
 using enemies::MovingPlatform;
+using enemies::TurningBridge;
 
 namespace {
 
@@ -100,6 +102,61 @@ GameObject* BuildFerry(Transform* parent) {
     return root;
 }
 
+GameObject* BuildTurningBridge(Transform* parent) {
+    GameObject* root = GameObject::Create("TurningBridge", parent);
+    auto* bridge = root->AddComponent<TurningBridge>();
+    Part(root->transform(), "pivot", Mesh::Cylinder(), Pole(), Vec3(0.0f, -0.75f, 0.0f), Vec3(1.6f, 0.6f, 1.6f));
+
+    // The span is built a metre long; the bridge stretches it to its length.
+    GameObject* span = GameObject::Create("span", root->transform());
+    auto* body = span->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    auto* box = span->AddComponent<engine::BoxCollider>();
+    box->SetCenter(Vec3(0.0f, -kDeckThickness * 0.5f, 0.0f));
+    box->SetSize(Vec3(2.4f, kDeckThickness, 1.0f));
+    Part(span->transform(), "planks", Mesh::Box(), Planks(), Vec3(0.0f, -kDeckThickness * 0.5f, 0.0f), Vec3(2.4f, kDeckThickness, 1.0f));
+    for (float x : {-1.14f, 1.14f}) {
+        Part(span->transform(), "rail", Mesh::Box(), Rim(), Vec3(x, 0.12f, 0.0f), Vec3(0.14f, 0.26f, 1.0f));
+    }
+    Part(span->transform(), "stripe", Mesh::Box(), ArrowLook(), Vec3(0.0f, 0.005f, 0.0f), Vec3(0.3f, 0.02f, 0.96f));
+    bridge->span = span;
+
+    MeshRenderer* lampA = nullptr;
+    MeshRenderer* lampB = nullptr;
+    bridge->posts = {LandingPost(root->transform(), "postA", lampA), LandingPost(root->transform(), "postB", lampB)};
+    bridge->lamps = {lampA, lampB};
+    bridge->lampAligned = LampDocked();
+    bridge->lampTurned = LampAway();
+
+    GameObject* linkObj = GameObject::Create("rideLink", root->transform());
+    auto* link = linkObj->AddComponent<engine::OffMeshLink>();
+    link->carried = true;
+    bridge->link = link;
+    return root;
+}
+
+content::ComponentApplier ParseTurningBridge(content::ComponentArgs& a) {
+    const float length = a.Float("length", 8.0f, content::Help("end to end (metres): the gap and a little of each bank").Above(0));
+    const float step = a.Float("stepDegrees", 90.0f, content::Help("how far each turn goes (degrees); 180 must be a whole number of them").Within(1, 180));
+    const float turn = a.Float("turnSeconds", 1.5f, content::Help("seconds one turn takes").Above(0));
+    const float rest = a.Float("restSeconds", 1.5f, content::Help("seconds it rests after a turn that leaves it turned away").AtLeast(0));
+    const float aligned = a.Float("alignedSeconds", 3.5f, content::Help("seconds it rests each time it lines up with the way (lamps green)").AtLeast(0));
+    const float start = a.Float("startDegrees", 0.0f, content::Help("how far round it starts (0: lined up with the way, its local z)").Within(0, 360));
+    return [=](GameObject* o, const content::BuildContext&) {
+        auto* c = o->GetComponent<TurningBridge>();
+        if (!c) c = o->GetComponentInChildren<TurningBridge>(true);
+        if (!c) c = o->AddComponent<TurningBridge>();
+        c->length = length;
+        c->stepDegrees = step;
+        c->turnSeconds = turn;
+        c->restSeconds = rest;
+        c->alignedSeconds = aligned;
+        c->startDegrees = start;
+        c->Lay();  // now, so the bake and the level checker see the ride
+    };
+}
+
 content::ComponentApplier ParseMovingPlatform(content::ComponentArgs& a) {
     a.Require("path");
     const content::ObjectPath path = a.Path(
@@ -125,7 +182,9 @@ content::ComponentApplier ParseMovingPlatform(content::ComponentArgs& a) {
 
 void RegisterRideContent() {
     engine::Templates::Register(engine::MakeTemplate(kFerryTemplate, [](Transform* p) { return BuildFerry(p); }));
+    engine::Templates::Register(engine::MakeTemplate(kTurningBridgeTemplate, [](Transform* p) { return BuildTurningBridge(p); }));
     content::RegisterComponentType("MovingPlatform", ParseMovingPlatform);
+    content::RegisterComponentType("TurningBridge", ParseTurningBridge);
 }
 
 }  // namespace game::rides

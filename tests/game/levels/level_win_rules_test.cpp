@@ -252,3 +252,42 @@ TEST_F(LevelWinRules, AFerryIsJudgedByWhereItDocksAndHowItRuns) {
         }
     }
 }
+
+// A turning bridge over the same 8 m gap, its pivot in the middle of it.
+TEST_F(LevelWinRules, ATurningBridgeMustLineUpAndReachBothBanks) {
+    const std::string banks = R"(,
+    { "name": "Track", "template": "ground", "position": [0, -0.5, 32], "scale": [12, 1, 16] })";
+    const auto bridge = [](const std::string& fields) {
+        return R"(,
+    { "name": "Bridge", "template": "ride.turningBridge", "position": [0, 0, 20], "components": [ { "type": "TurningBridge")" +
+               fields + R"( } ] })";
+    };
+    const struct {
+        const char* what;
+        std::string pieces;
+        const char* message;  // "" when the level is sound
+        const char* also;     // what follows from it, reported too ("" for nothing)
+    } cases[] = {
+        {"spanning the gap", banks + bridge(R"(, "length": 9)"), "", ""},
+        {"spanning the gap in sixths of a turn, starting turned",
+         banks + bridge(R"(, "length": 9, "stepDegrees": 60, "startDegrees": 120)"), "", ""},
+        {"too short for the gap", banks + bridge(R"(, "length": 4)"), "no walkable ground", "cannot be reached"},
+        {"a step that never lines up again", banks + bridge(R"(, "length": 9, "stepDegrees": 70)"), "never line up", ""},
+        {"too short a rest lined up", banks + bridge(R"(, "length": 9, "alignedSeconds": 0.5)"), "lined up", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelProblems problems = Check(c.pieces);
+        bool found = false;
+        for (const LevelProblem& p : problems) {
+            if (*c.also && p.message.find(c.also) != std::string::npos) continue;
+            if (!*c.message || p.message.find(c.message) == std::string::npos) {
+                ADD_FAILURE() << "reported: " << p.ToString();
+                continue;
+            }
+            found = true;
+            EXPECT_EQ(p.pos.line, LineOf(c.pieces, "\"Bridge\"")) << p.ToString();
+        }
+        EXPECT_EQ(found, *c.message != 0);
+    }
+}
