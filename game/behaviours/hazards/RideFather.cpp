@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "game/characters/HumanAnimController.h"
 #include "game/core/Father.h"
 #include "game/player/TapRedirect.h"
 
@@ -26,6 +27,8 @@ engine::NavMeshAgent* FatherAgent() {
 }
 
 engine::NavMeshAgent* FatherOnRide() {
+    // A father who has fallen is nobody's passenger: his body goes where it falls.
+    if (HumanAnimController::die) return nullptr;
     engine::NavMeshAgent* a = FatherAgent();
     return a && a->isOnOffMeshLink() && a->currentOffMeshLinkData().carried ? a : nullptr;
 }

@@ -20,7 +20,8 @@ engine::Vec3 FlatDirection(engine::Vec3 from, engine::Vec3 to);
 
 // The father's agent; null while there is no father.
 engine::NavMeshAgent* FatherAgent();
-// The father's agent when he waits on (or is being carried over) a ride's way; else null.
+// The father's agent when he waits on (or is being carried over) a ride's way; else null
+// (also once he has fallen).
 engine::NavMeshAgent* FatherOnRide();
 // Moves him one frame's walk toward `to` over the ground (his height kept), facing his way;
 // true once he stands there.
