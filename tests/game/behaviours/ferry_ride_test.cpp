@@ -114,6 +114,30 @@ TEST_F(FerryRide, ATapOnTheDockedFerryTakesHimOverAndATapWhileRidingIsKeptForThe
     ASSERT_TRUE(RunDry([&] { return FlatDistance(Father(), later) < 1.0f; }, 4.0));
 }
 
+TEST_F(FerryRide, TheDumpShowsWhereTheFerryIsAndWhetherItCarriesHim) {
+    const auto entry = [&] {
+        const nlohmann::json dump = g.Dump();
+        for (const nlohmann::json& e : dump["enemies"]) {
+            if (e["kind"] == "ferry") return e;
+        }
+        return nlohmann::json();
+    };
+    nlohmann::json e = entry();
+    ASSERT_FALSE(e.is_null());
+    EXPECT_EQ(e["name"], "Ferry1");
+    EXPECT_EQ(e["docked"], 1);
+    EXPECT_EQ(e["headingFor"], 0);
+    EXPECT_FALSE(e["carrying"].get<bool>());
+    EXPECT_NEAR(e["deck"][2].get<float>(), 12.7f, 0.05f);
+    EXPECT_NEAR(e["secondsToDeparture"].get<float>(), ferry->dockSeconds, 0.1f);
+    ASSERT_TRUE(g.TapWorld(Vec3(0.0f, 0.0f, 20.0f)));
+    ASSERT_TRUE(RunDry([&] { return ferry->rider() == MovingPlatform::Rider::Riding && ferry->dockedAt() < 0; }, 12.0));
+    e = entry();
+    EXPECT_TRUE(e["carrying"].get<bool>());
+    EXPECT_TRUE(e["docked"].is_null()) << "under way";
+    EXPECT_GT(e["secondsToArrival"].get<float>(), 0.0f);
+}
+
 TEST_F(FerryRide, ATapOnTheWaterWithTheFerryAwayNeverWalksHimOntoIt) {
     for (const Vec3 water : {Vec3(0.0f, 0.0f, 8.0f), Vec3(-2.0f, 0.0f, 10.0f), Vec3(3.0f, 0.0f, 7.0f)}) {
         SCOPED_TRACE(testing::Message() << "tap at " << water.x << ", " << water.z);

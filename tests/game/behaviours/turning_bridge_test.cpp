@@ -73,6 +73,21 @@ TEST_F(BridgeCrossing, TurnedAwayHeWaitsAtTheLandingAndCrossesWhenItLinesUp) {
     EXPECT_FALSE(PlayerController::_instance()->agent()->isOnOffMeshLink());
 }
 
+TEST_F(BridgeCrossing, TheDumpShowsHowFarRoundItIsAndWhenItLinesUp) {
+    nlohmann::json e;
+    const nlohmann::json dump = g.Dump();
+    for (const nlohmann::json& x : dump["enemies"]) {
+        if (x["kind"] == "bridge") e = x;
+    }
+    ASSERT_FALSE(e.is_null());
+    EXPECT_EQ(e["name"], "Bridge1");
+    EXPECT_NEAR(e["angle"].get<float>(), 90.0f, 0.01f);
+    EXPECT_FALSE(e["aligned"].get<bool>());
+    // A rest of 1.5 s, then a turn of 1.5 s brings it lined up (half way round).
+    EXPECT_NEAR(e["secondsUntilAligned"].get<float>(), 3.0f, 0.1f);
+    EXPECT_FALSE(e["carrying"].get<bool>());
+}
+
 TEST_F(BridgeCrossing, CaughtOnItByATurnHeGoesRoundWithItAndWalksOnWhenItLinesUpAgain) {
     // Wait at the landing (off the ride) for it to line up, and start over just before it turns.
     ASSERT_TRUE(g.TapWorld(bridge->landing(0)));
