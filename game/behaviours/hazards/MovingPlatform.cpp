@@ -182,10 +182,14 @@ void MovingPlatform::CarryRider(float dt) {
     auto stepTo = [&](Vec3 to) { return rides::StepFatherToward(agent, to, dt); };
     switch (rider_) {
         case Rider::None: {
-            if (!StaticChecks::canManualControl || moving_) return;
+            if (!StaticChecks::canManualControl) return;
             const engine::OffMeshLinkData d = agent->currentOffMeshLinkData();
             const int from = EndNear(d.startPos);
-            if (from != end_ || EndNear(d.endPos) != 1 - from) return;  // another ride, or the deck is across
+            if (from < 0 || EndNear(d.endPos) != 1 - from) return;  // another ride
+            if (moving_ || from != end_) {
+                HumanAnimController::walk = false;  // he stands at the landing and waits for it
+                return;
+            }
             rider_ = Rider::Boarding;
             boardedAt_ = from;
             leaveTo_ = d.endPos;

@@ -152,11 +152,15 @@ void TurningBridge::Carry(float dt) {
     engine::Transform* f = agent->transform();
     const engine::OffMeshLinkData d = agent->currentOffMeshLinkData();
     if (walker_ == Walker::None) {
-        if (!StaticChecks::canManualControl || secondsAligned() <= kStepOnMargin) return;
+        if (!StaticChecks::canManualControl) return;
         const bool fromFirst = FlatDistance(d.startPos, landing(0)) <= kLandingReach;
         const bool fromLast = FlatDistance(d.startPos, landing(1)) <= kLandingReach;
         const int to = fromFirst ? 1 : 0;
         if (!(fromFirst || fromLast) || FlatDistance(d.endPos, landing(to)) > kLandingReach) return;  // another ride
+        if (secondsAligned() <= kStepOnMargin) {
+            HumanAnimController::walk = false;  // he stands at the landing until it lines up
+            return;
+        }
         walker_ = Walker::Crossing;
         along_ = AlongSpan(f->position());
         leaveTo_ = d.endPos;
