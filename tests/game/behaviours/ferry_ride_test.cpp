@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "game/behaviours/hazards/MovingPlatform.h"
+#include "game/characters/SmallEnemyController.h"
 #include "game/player/PlayerController.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +42,15 @@ protected:
     bool OnTheWater(Vec3 p) const {
         return p.z > kWaterNear + 0.2f && p.z < kWaterFar - 0.2f && FlatDistance(p, ferry->deckPosition()) > 1.4f;
     }
-    // Runs until `done`, failing if the father is ever on the water.
+    // Runs until `done`, failing if the father is ever on the water, or the guard of the near
+    // bank ever leaves it (guards never ride).
     template <class F>
     bool RunDry(F done, double seconds) {
         return g.RunUntil([&] {
             EXPECT_FALSE(OnTheWater(Father())) << "at " << Father().x << ", " << Father().z;
+            for (SmallEnemyController* guard : engine::FindObjectsOfType<SmallEnemyController>()) {
+                EXPECT_LT(guard->transform()->position().z, kWaterNear) << "a guard on the ride";
+            }
             return done();
         }, seconds);
     }
