@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/physics/Collider.h"
 #include "game/behaviours/DestroyDragable.h"
@@ -174,6 +175,23 @@ void CheckGrenade(const GameObject* o, const ProblemAt& problem) {
     }
 }
 
+// --- the rides ---
+
+// On the judged ground (the checker bakes it first), each landing of a ride must lie on the
+// bank itself: further out, the father would step over open water to get aboard.
+template <class Ride>
+void CheckLandings(const GameObject* o, const Ride& r, const std::string& who, const char* fix, const ProblemAt& problem) {
+    if (!engine::NavMesh::available()) return;
+    for (int e = 0; e < 2; ++e) {
+        const Vec3 p = r.landing(e);
+        engine::NavMeshHit hit;
+        if (engine::NavMesh::SamplePosition(p, 0.35f, hit)) continue;
+        char at[64];
+        std::snprintf(at, sizeof at, "(%.1f, %.1f)", p.x, p.z);
+        problem(o, who + "'s landing at " + at + " is not on the bank: " + fix);
+    }
+}
+
 // --- the ferry ---
 
 void CheckFerry(const GameObject* o, const ProblemAt& problem) {
@@ -194,6 +212,7 @@ void CheckFerry(const GameObject* o, const ProblemAt& problem) {
         problem(o, who + " moves at " + Metres(f->speed) + " a second; give it 0.3 to 6 m/s (slower is a wait a player "
                          "gives up on, faster cannot be boarded by eye)");
     }
+    CheckLandings(o, *f, who, "water would lie between the docked deck and the ground; put each dock where the deck's edge meets a bank", problem);
     if (!(f->dockSeconds >= 1.5f && f->dockSeconds <= 20.0f)) {
         problem(o, who + " waits " + std::to_string(f->dockSeconds) + " s at each dock; give it 1.5 to 20 s (a player "
                          "needs time to see it docked and tap it)");
@@ -226,6 +245,7 @@ void CheckBridge(const GameObject* o, const ProblemAt& problem) {
         problem(o, who + " turns " + std::to_string(b->stepDegrees) + " degrees a step: it would never line up with the "
                          "way again; give it 180 divided by a whole number (180, 90, 60, 45, 30, ...), at least 15");
     }
+    CheckLandings(o, *b, who, "make it long enough to reach a little way onto both banks", problem);
     if (!(b->turnSeconds >= 0.3f && b->turnSeconds <= 10.0f)) {
         problem(o, who + " takes " + std::to_string(b->turnSeconds) + " s a turn; give it 0.3 to 10 s");
     }

@@ -224,6 +224,7 @@ TEST_F(LevelWinRules, AFerryIsJudgedByWhereItDocksAndHowItRuns) {
         {"no ferry over the gap", banks, "cannot be reached", "\"Level_End_Mini_Game_Parent\""},
         {"docks that stop short of the far bank", banks + ferry("[[0, 0, -2.7], [0, 0, -0.5]]", ""),
          "no walkable ground", "\"Ferry\""},
+        {"docks a metre short of the banks", banks + ferry("[[0, 0, -1.7], [0, 0, 1.7]]", ""), "not on the bank", "\"Ferry\""},
         {"a path with one corner", banks + ferry("[[0, 0, -2.7], [0, 0, -2.7]]", ""), "apart", "\"Ferry\""},
         {"too short a wait to board", banks + ferry(across, R"(, "dockSeconds": 0.5)"), "waits", "\"Ferry\""},
         {"too slow to wait for", banks + ferry(across, R"(, "speed": 0.1)"), "moves at", "\"Ferry\""},
@@ -266,12 +267,12 @@ TEST_F(LevelWinRules, ATurningBridgeMustLineUpAndReachBothBanks) {
         const char* what;
         std::string pieces;
         const char* message;  // "" when the level is sound
-        const char* also;     // what follows from it, reported too ("" for nothing)
+        const char* also;     // what follows from it, reported too ("a|b": either; "" for nothing)
     } cases[] = {
         {"spanning the gap", banks + bridge(R"(, "length": 9)"), "", ""},
         {"spanning the gap in sixths of a turn, starting turned",
          banks + bridge(R"(, "length": 9, "stepDegrees": 60, "startDegrees": 120)"), "", ""},
-        {"too short for the gap", banks + bridge(R"(, "length": 4)"), "no walkable ground", "cannot be reached"},
+        {"too short for the gap", banks + bridge(R"(, "length": 4)"), "not on the bank", "cannot be reached|no walkable ground"},
         {"a step that never lines up again", banks + bridge(R"(, "length": 9, "stepDegrees": 70)"), "never line up", ""},
         {"too short a rest lined up", banks + bridge(R"(, "length": 9, "alignedSeconds": 0.5)"), "lined up", ""},
     };
@@ -280,7 +281,14 @@ TEST_F(LevelWinRules, ATurningBridgeMustLineUpAndReachBothBanks) {
         const LevelProblems problems = Check(c.pieces);
         bool found = false;
         for (const LevelProblem& p : problems) {
-            if (*c.also && p.message.find(c.also) != std::string::npos) continue;
+            const std::string also = c.also;
+            bool follows = false;
+            for (size_t at = 0; !also.empty() && at != std::string::npos;) {
+                const size_t bar = also.find('|', at);
+                follows |= p.message.find(also.substr(at, bar == std::string::npos ? bar : bar - at)) != std::string::npos;
+                at = bar == std::string::npos ? bar : bar + 1;
+            }
+            if (follows) continue;
             if (!*c.message || p.message.find(c.message) == std::string::npos) {
                 ADD_FAILURE() << "reported: " << p.ToString();
                 continue;
