@@ -32,6 +32,8 @@ constexpr float kLandingBeyondDeck = 0.8f;
 constexpr float kLandingReach = 1.6f;
 // The landing posts stand this far to the side of the way on.
 constexpr float kPostAside = 1.9f;
+// The lamps blink this long before it casts off.
+constexpr float kWarnSeconds = 1.0f;
 
 Vec3 Flat(Vec3 v) { return Vec3(v.x, 0.0f, v.z); }
 
@@ -222,9 +224,11 @@ void MovingPlatform::CarryRider(float dt) {
 }
 
 void MovingPlatform::ShowLamps() {
+    // Green at the dock it is in, blinking in its last second there: about to cast off.
+    const bool blinkOff = !moving_ && secondsToDeparture() < kWarnSeconds && int(secondsToDeparture() * 5.0f) % 2 == 1;
     for (int e = 0; e < 2; ++e) {
         engine::MeshRenderer* lamp = lamps[size_t(e)].get();
-        const engine::MaterialRef& m = dockedAt() == e ? lampDocked : lampAway;
+        const engine::MaterialRef& m = dockedAt() == e && !blinkOff ? lampDocked : lampAway;
         if (lamp && m && lamp->sharedMaterial() != m) lamp->SetMaterial(m);
     }
     if (arrow && ready()) {

@@ -7,7 +7,8 @@
 //
 // A tap on the deck sends him to the landing across (the ferry takes him over); taps while he
 // rides are kept for when he lands (the way from the far landing), and his path line shows it.
-// The lamps on the landing posts are lit green at the end where the deck is docked.
+// The lamps on the landing posts are lit green at the end where the deck is docked, and
+// blink in its last second there.
 #pragma once
 
 #include "engine/core/Behaviour.h"

@@ -29,6 +29,8 @@ constexpr float kAlignedWithin = 0.5f;
 // He sets foot on it only with this long left before it turns.
 constexpr float kStepOnMargin = 0.4f;
 constexpr float kPostAside = 1.9f;
+// The lamps blink this long before it turns away.
+constexpr float kWarnSeconds = 1.0f;
 
 float Wrap360(float a) {
     a = std::fmod(a, 360.0f);
@@ -187,11 +189,16 @@ void TurningBridge::Carry(float dt) {
     if (std::fabs(along_) <= bankSide) {
         const Vec3 p = OnSpan(along_);
         f->SetPosition(Vec3(p.x, f->position().y, p.z));
+        // He keeps facing along the span, the way he was walking.
+        const Vec3 ahead = OnSpan(along_ + (alongTarget_ >= along_ ? 1.0f : -1.0f));
+        f->SetRotation(engine::LookRotation(rides::FlatDirection(p, ahead)));
     }
 }
 
 void TurningBridge::ShowLamps() {
-    const engine::MaterialRef& m = aligned() ? lampAligned : lampTurned;
+    // Green while lined up, blinking in its last second: about to turn.
+    const bool blinkOff = aligned() && secondsAligned() < kWarnSeconds && int(secondsAligned() * 5.0f) % 2 == 1;
+    const engine::MaterialRef& m = aligned() && !blinkOff ? lampAligned : lampTurned;
     for (const auto& lamp : lamps) {
         if (lamp && m && lamp->sharedMaterial() != m) lamp->SetMaterial(m);
     }

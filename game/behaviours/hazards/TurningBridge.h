@@ -1,6 +1,6 @@
 // A bridge over a gap that turns about its middle in steps, resting between them, and rests
 // longer each time it lines up with the way across (the pivot's own forward axis): the lamps
-// at both landings show green then. Its way across is a ride in the navigation mesh (a carried
+// at both landings show green then, blinking in the last second before it turns. Its way across is a ride in the navigation mesh (a carried
 // off-mesh link between the landings), so a father sent beyond the gap walks to the landing
 // and waits while it is turned away. Lined up, he walks over it; should it turn while he is on
 // it, he is carried round with it, standing, and walks on when it lines up again (either way
