@@ -4,8 +4,9 @@
 //   gap. Root "Ferry"; child "deck" (a kinematic box 2.6 x 0.3 x 2.6 m whose top is level with
 //   the ground, planks, a rim and an arrow pointing where it goes next); children "postA" and
 //   "postB" (the landing posts, beside each landing, with a lamp lit green while the deck is
-//   docked there, blinking before it leaves); child "rideLink" (the ride between the landings in the navigation mesh).
-//   The root stays where it is placed; the deck starts at a dock.
+//   docked there, blinking before it leaves); "rails" (along its way, with the water between
+//   them tappable as the deck is); child "rideLink" (the ride between the landings in the
+//   navigation mesh). The root stays where it is placed; the deck starts at a dock.
 //
 //   template "ride.turningBridge": a bridge (TurningBridge) that turns about its middle in
 //   steps and rests lined up with the way (its own local z). Root "TurningBridge" (the pivot:
