@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/content/Content.h"
 #include "game/levels/LevelChecker.h"
+#include "game/levels/LevelFolderCheck.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelWinRules.h"
 #include "support/ScratchDir.h"
