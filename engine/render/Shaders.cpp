@@ -158,9 +158,9 @@ void main() {
     vec3 shadowPos = lp.xyz * 0.5 + 0.5;
     shadowPos.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
 #ifdef BV_VERTEX_SHADOW
-    // Small on screen: the shadow taken at the corners and blended across the faces costs a
-    // few lookups per vertex instead of several per pixel, and an edge across a thing this
-    // small is a few pixels long either way.
+    // Small on screen: the shadow taken at the corners and blended across the faces costs one
+    // lookup per vertex instead of several per pixel (the blend softens it as the wide filter
+    // would), and an edge across a thing this small is a few pixels long either way.
     v_selfShade = min(v_selfShade, sunShadow(shadowPos));
 #else
     v_shadowPos = shadowPos;

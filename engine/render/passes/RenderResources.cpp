@@ -17,7 +17,7 @@ bool RenderSystem::Impl::Init() {
               litQuick.Build("lit (quick shadows)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles,
                              "#define BV_SHADOWS\n#define BV_SHADOW_ONE_TAP\n") &&
               litVertexShadow.Build("lit (shadow per vertex)", detail::shaders::kLitVertex, detail::shaders::kLitFragment,
-                                    gles, "#define BV_VERTEX_SHADOW\n") &&
+                                    gles, "#define BV_VERTEX_SHADOW\n#define BV_SHADOW_ONE_TAP\n") &&
               litUnshadowed.Build("lit (unshadowed)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles) &&
               litPerPixel.Build("lit (per pixel)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles,
                                 "#define BV_PIXEL_LIGHT\n") &&
