@@ -238,8 +238,10 @@ bool GameHost::Start() {
     if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
     engine::Audio::Init(m.options.headless);
-    // Read on a worker: the first frame plays nothing, and the first sound waits for the rest.
-    engine::Sfx::LoadLibraryInBackground(AssetsFolder() + "/sounds");
+    // Read on a worker once the first frame is done (see StepFrame): the first frame plays
+    // nothing, and on two cores the read would take its turns from start-up's own work. A
+    // sound asked for sooner reads the clips itself.
+    engine::Sfx::LoadLibraryLater(AssetsFolder() + "/sounds");
 
     m.systems.emplace(m.world);
 
@@ -320,6 +322,7 @@ void GameHost::StepFrame(double dt) {
         impl_->startupWrites.reset();
         engine::StartupTrace::Mark("start-up writes committed");
         engine::InternetProbe::Release();
+        engine::Sfx::StartPendingLoad();
     }
 }
 
