@@ -43,7 +43,7 @@ std::string Usage() {
            "  --gallery               show the engine feature gallery\n"
            "  --level N               start at level N (which file each number plays: below; the log names it)\n"
            "  --pref KEY=VALUE        write an integer into the saved data before start-up (repeatable)\n"
-           "  --probe-url URL         address of the internet probe\n"
+           "  --probe-url URL         address of the internet probe (also: BRIMVALE_PROBE_URL)\n"
            "  --gl-version TEXT       pretend the graphics device reports TEXT\n"
            "  --autoplay              the bot plays the levels (--levels A-B, default 1-5)\n"
            "  --levels A-B            levels for --autoplay and --difficulty-report\n"

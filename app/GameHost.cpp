@@ -228,7 +228,11 @@ bool GameHost::Start() {
         AddEditorCommands(m.commands, *m.editor);
     }
 
+    // The probe's address: --probe-url, else $BRIMVALE_PROBE_URL (the tests point every game
+    // they start at this machine), else the probe's own.
+    const char* probeEnv = std::getenv("BRIMVALE_PROBE_URL");
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
+    else if (probeEnv && *probeEnv) engine::InternetProbe::SetUrl(probeEnv);
     // Asked now, started once the first frame is done (see StepFrame).
     engine::InternetProbe::Hold();
     engine::InternetProbe::Request();
