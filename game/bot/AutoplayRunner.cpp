@@ -126,6 +126,7 @@ void AutoplayRunner::Play(double now) {
     }
     WatchHazards(now);
     const bool person = settings_.player == PlayerModel::Sensible;
+    if (!person && KeepClearOfShots(p, now)) return;
     if (person ? SensibleFoes(p, now) : HandleFoes(p, now)) return;
     if (person && fireMeant_) {
         Queue(ActKind::FireUp, now + Reaction());
@@ -348,6 +349,7 @@ void AutoplayRunner::Tap(const Goal& goal, Vec3 from, double now) {
         if (goal.kind == GoalKind::Pickup) Skip(goal.pickup.get(), now, 1.5);
         return;
     }
+    if (WaitForShot(from, aim.landing, now)) return;
     if (settings_.player == PlayerModel::Sensible) {
         // A person's thumb gets there a moment after he has made up his mind.
         Queue(ActKind::TapWorld, now + Reaction(), aim.landing);

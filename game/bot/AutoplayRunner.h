@@ -143,6 +143,29 @@ private:
     bool FaceGunman(engine::Vec3 from, const Foe& gunman, double now);
     bool KickGuard(engine::Vec3 from, const Foe& guard, double now);
     void HoldFire();
+    // The gunmen's slow shots in flight (AutoplayRunnerShots.cpp): where each is and how it
+    // moves, flat on the ground.
+    struct Shot {
+        engine::Vec3 at{0.0f};
+        engine::Vec3 velocity{0.0f};
+    };
+    // The shots near the father that could reach him (not those his held FIRE meets first).
+    std::vector<Shot> ShotsInFlight(engine::Vec3 from) const;
+    // Does one of `shots` meet him within the next seconds, walking `walk` from now at his
+    // pace (standing at `from` when it is empty)? `where` gets where that shot is now.
+    bool ShotMeets(const std::vector<Shot>& shots, engine::Vec3 from, const std::vector<engine::Vec3>& walk,
+                   engine::Vec3* where) const;
+    // The way he is walking now (the path line under his feet); empty when he stands.
+    std::vector<engine::Vec3> CurrentWalk(engine::Vec3 from) const;
+    // Stops him where he stands (a tap at his feet) if he is walking.
+    void HoldStill(engine::Vec3 from, double now);
+    // Each look: stops him short of a shot crossing his way, or steps him out of one coming
+    // at him. True when this look was spent on it.
+    bool KeepClearOfShots(engine::Vec3 from, double now);
+    // Before a tap that sends him to `to`: true when a shot crosses that walk and he waits.
+    bool WaitForShot(engine::Vec3 from, engine::Vec3 to, double now);
+    bool StepAcross(engine::Vec3 from, const std::vector<Shot>& shots, engine::Vec3 shot, double now);
+    double shotWaitSince_ = -1.0;  // since when he has been letting a shot pass
     // A sweeping wall in the way with no room round it: whether its swing leaves the way clear
     // for the crossing now.
     bool CrossingClear(int hazard, const std::vector<engine::Vec3>& path, float along, double now) const;
