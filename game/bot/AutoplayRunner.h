@@ -187,6 +187,8 @@ private:
     // another gap of the same wall), then on. `throughGates` lets it pass gates that open.
     bool FindWayRound(engine::Vec3 from, engine::Vec3 target, const Block& block, double now, bool throughGates,
                       std::vector<engine::Vec3>& out) const;
+    // Does the path pass through the opening of gate `gate`?
+    bool CrossesGate(const std::vector<engine::Vec3>& path, int gate) const;
     // The way to `target` straight through the middle of gate `gate` (empty when there is none).
     std::vector<engine::Vec3> ThroughGate(engine::Vec3 from, int gate, engine::Vec3 target) const;
     // Puts `goal` on the way through the gate of the cycling obstacle `block` and waits in
