@@ -83,6 +83,9 @@ private:
         engine::Ref<engine::GameObject> pickup;
         std::vector<engine::Vec3> path;  // the way meant, from the father to `end`
         int hazard = -1;                 // Wait: the gate waited for
+        // Crossing a sweeping wall: a tap that lands short of this far along the path would
+        // stop him where it sweeps, so none is made (negative: any tap will do).
+        float tapBeyond = -1.0f;
         std::string why;
     };
     // A way round an obstacle, kept until the obstacle is behind the father.
@@ -177,6 +180,8 @@ private:
     // wait in front of a gate that opens. False when the goal should be dropped.
     bool Guard(engine::Vec3 from, Goal& goal, double now);
     bool FollowDetour(engine::Vec3 from, double now, Goal& out);
+    // Crossing the sweeping wall `first` (its sweep `sweep`): moves the tap past the sweep.
+    bool TapPastSweep(Goal& goal, const Block& first, const engine::Bounds& sweep) const;
     void WatchHazards(double now);
     // A gate seen opening and closing (or not watched long enough to tell).
     bool Cycling(int hazard, double now) const;

@@ -7,6 +7,7 @@
 #include "game/bot/PathGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game::bot {
 
@@ -230,6 +231,33 @@ bool AutoplayRunner::PassGate(Vec3 from, const Block& block, Goal& goal, double 
     return true;
 }
 
+bool AutoplayRunner::TapPastSweep(Goal& goal, const Block& first, const engine::Bounds& sweep) const {
+    // The tap that takes him across lands beyond where the wall sweeps: one that lands inside
+    // it would stop him there (a person looks again only a moment later).
+    const float length = PathLength(goal.path);
+    const engine::Bounds berth(sweep.center, sweep.size() + Vec3(2.0f * settings_.clearance, 0.0f, 2.0f * settings_.clearance));
+    const auto inside = [&](Vec3 p) {
+        return std::fabs(p.x - berth.center.x) <= berth.extents.x && std::fabs(p.z - berth.center.z) <= berth.extents.z;
+    };
+    float beyond = length + 1.0f;
+    bool entered = false;
+    for (float d = std::max(0.0f, first.along - 0.5f); d <= length; d += 0.25f) {
+        const bool in = inside(PointAlong(goal.path, d));
+        entered = entered || in;
+        if (!entered || in) continue;
+        beyond = d + 1.0f;
+        break;
+    }
+    // Not yet in it: only a tap past it starts the crossing. In it already: any way on.
+    if (first.along >= 0.3f) goal.tapBeyond = beyond - 1.0f;
+    // He comes to a stop a little short of where he is sent: a tap just past the sweep would
+    // leave him in it.
+    float off = 0.0f;
+    const float tapAlong = length - PathLength(RemainingPath(goal.path, goal.tap, off));
+    if (inside(goal.tap) || tapAlong < beyond) goal.tap = PointAlongExtended(goal.path, beyond);
+    return true;
+}
+
 bool AutoplayRunner::Guard(Vec3 from, Goal& goal, double now) {
     if (goal.path.size() < 2) return true;
     const Block first = FirstBlock(goal.path, now, false, settings_.lookAhead);
@@ -260,13 +288,13 @@ bool AutoplayRunner::Guard(Vec3 from, Goal& goal, double now) {
         // Once on the way across (or in it already), the only safe way is on: never stop
         // where it sweeps.
         const bool committed = sweepCommit_ == first.hazard && now < sweepCommitUntil_;
-        if (committed || first.along < 0.3f) return true;
+        if (committed || first.along < 0.3f) return TapPastSweep(goal, first, b);
         // Its swing is judged from the waiting spot, just short of it: from further back the
         // wall would be somewhere else by the time the father got there.
         if (first.along < 2.6f && CrossingClear(first.hazard, goal.path, first.along, now)) {
             sweepCommit_ = first.hazard;
             sweepCommitUntil_ = now + 2.5;
-            return true;
+            return TapPastSweep(goal, first, b);
         }
         goal.kind = GoalKind::Wait;
         goal.hazard = first.hazard;
