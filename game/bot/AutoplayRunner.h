@@ -15,6 +15,8 @@
 //   - kicks the guards in its way: it taps a guard and lets the father chase him down;
 //   - stops in front of a shooter or the boss, lined up with him, and holds the fire control
 //     until he falls (the stream of shots also stops what he fires down the same line);
+//   - lets a gunman's slow shot still in flight pass before walking on across its line, and
+//     steps out of one coming at him;
 //   - keeps out of where a sweeping wall sweeps and of a melee enemy's reach: round them when
 //     there is room, else it waits for the wall to swing away;
 //   - after the reward area's start, heads straight for the finish.
