@@ -52,13 +52,17 @@ void AutoplayRunner::WatchHazards(double now) {
             // Which way the wall swings, from where it was at the last look.
             const Vec3 at = hazards[i].collider->bounds().center;
             const Vec3 v = (at - sweepSeen_[i]) / std::max(1e-3f, settings_.decisionInterval);
-            // A turn back: the time between two turns is half its swing.
-            if (glm::dot(v, sweepVelocity_[i]) < 0.0f && glm::length(sweepVelocity_[i]) > 0.05f) {
-                if (sweepTurned_[i] >= 0.0 && now - sweepTurned_[i] > 0.3) sweepHalfPeriod_[i] = now - sweepTurned_[i];
-                sweepTurned_[i] = now;
-            }
-            sweepVelocity_[i] = v;
+            // A turn back: the time between two turns is half its swing. Near a turn the wall
+            // hardly moves between two looks, so the way it goes is judged by the last look it
+            // clearly moved at: a look that straddles the turn must not hide it.
             sweepSeen_[i] = at;
+            if (glm::length(v) > 0.05f) {
+                if (glm::dot(v, sweepVelocity_[i]) < 0.0f && glm::length(sweepVelocity_[i]) > 0.05f) {
+                    if (sweepTurned_[i] >= 0.0 && now - sweepTurned_[i] > 0.3) sweepHalfPeriod_[i] = now - sweepTurned_[i];
+                    sweepTurned_[i] = now;
+                }
+                sweepVelocity_[i] = v;
+            }
         }
         const Vec3 c = hazards[i].bounds().center;
         HazardWatch& w = watch_[i];
