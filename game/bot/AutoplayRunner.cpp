@@ -128,6 +128,7 @@ void AutoplayRunner::Play(double now) {
     const bool person = settings_.player == PlayerModel::Sensible;
     if (!person && KeepClearOfShots(p, now)) return;
     if (person ? SensibleFoes(p, now) : HandleFoes(p, now)) return;
+    if (PlayRide(p, now)) return;
     if (person && fireMeant_) {
         Queue(ActKind::FireUp, now + Reaction());
         fireMeant_ = false;

@@ -1,9 +1,10 @@
 // The bot against every hazard fixture (tests/fixtures/hazards), as a person plays them: it
 // kicks the guards in its way, faces the shooters and the boss with the fire control, goes
-// round a melee enemy and a sweeping wall (or waits for the wall to swing away), lets a
-// stray shot still crawling across the way pass before walking on, waits for a red gate in
-// front of it (never behind it, where the leaves swing), and comes through at the frame rates
-// and seeds a player's phone would give it.
+// round a melee enemy and a sweeping wall (or waits for the wall to swing away), takes the
+// ferry over the water (waiting at the landing, tapping it aboard when it is in) and the
+// turning bridge (crossing while it is lined up), lets a stray shot still crawling across the
+// way pass before walking on, waits for a red gate in front of it (never behind it, where the
+// leaves swing), and comes through at the frame rates and seeds a player's phone would give it.
 #include "support/game/HazardGame.h"
 
 #include "game/bot/Autoplay.h"
@@ -37,7 +38,8 @@ std::string Name(const ::testing::TestParamInfo<FixtureRun>& info) {
 INSTANTIATE_TEST_SUITE_P(EveryFixture, BotOnFixture,
                          ::testing::Values(FixtureRun{"guard", 60, 7}, FixtureRun{"boss", 60, 7}, FixtureRun{"shooter", 60, 7},
                                            FixtureRun{"crowd", 60, 7}, FixtureRun{"paths", 60, 7}, FixtureRun{"offmesh", 60, 7},
-                                           FixtureRun{"sweeper", 60, 7}, FixtureRun{"crossfire", 60, 7},
+                                           FixtureRun{"sweeper", 60, 7}, FixtureRun{"ferry", 60, 7},
+                                           FixtureRun{"bridge", 60, 7}, FixtureRun{"crossfire", 60, 7},
                                            FixtureRun{"gatewall", 60, 7}),
                          Name);
 
@@ -46,6 +48,8 @@ INSTANTIATE_TEST_SUITE_P(FrameRatesAndSeeds, BotOnFixture,
                                            FixtureRun{"shooter", 120, 3}, FixtureRun{"guard", 30, 11}, FixtureRun{"guard", 120, 3},
                                            FixtureRun{"offmesh", 30, 3}, FixtureRun{"offmesh", 120, 11},
                                            FixtureRun{"sweeper", 30, 11}, FixtureRun{"sweeper", 120, 3},
+                                           FixtureRun{"ferry", 30, 11}, FixtureRun{"ferry", 120, 3},
+                                           FixtureRun{"bridge", 30, 11}, FixtureRun{"bridge", 120, 3},
                                            FixtureRun{"crossfire", 30, 11}, FixtureRun{"crossfire", 90, 3},
                                            FixtureRun{"crossfire", 120, 11}, FixtureRun{"gatewall", 30, 11},
                                            FixtureRun{"gatewall", 120, 3}),
