@@ -124,6 +124,7 @@ void GameplayManager::CreateEfxFunc(Vec3 _position, std::string purpose) {
         SetScale(CreateWorldSpaceCopy(fireBlastBigEfx, _position), 0.3f);
         SoundsAndSfxHandler::BombExplosionBigSFXPlay();
     } else if (purpose == "bullet_Hit") {
+        // A guard in range fires at the father every tenth of a second: each hit is heard.
         SoundsAndSfxHandler::BulletFireSFXPlay();
         GameObject* copy = CreateWorldSpaceCopy(bloodHitEfx, _position);
         SetParticlesStartColor(copy, engine::Color::Red());
