@@ -273,7 +273,7 @@ AutoplayRunner::Goal AutoplayRunner::RouteGoal(Vec3 from) const {
     Goal goal;
     const Vec3 finish = survey_.finish();
     const bool known = survey_.hasFinish() || !survey_.route().empty();
-    std::vector<Vec3> path = known ? WalkPath(from, finish, 3.0f) : std::vector<Vec3>{};
+    std::vector<Vec3> path = known ? ForkWay(from, WalkPath(from, finish, 3.0f)) : std::vector<Vec3>{};
     if (path.empty() && known) {
         // Something shut stands in the way (the boss's wall): as far as the way goes for now.
         std::vector<Vec3> partial = WalkPath(from, finish, engine::Mathf::Infinity);
