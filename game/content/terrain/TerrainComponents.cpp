@@ -2,6 +2,7 @@
 // size them, each field declared once here.
 #include "engine/core/Template.h"
 #include "game/content/terrain/FinishDressing.h"
+#include "game/content/terrain/ForkLayout.h"
 #include "game/content/terrain/TerrainShapes.h"
 #include "game/levels/ComponentRegistry.h"
 
@@ -20,6 +21,14 @@ namespace {
 
 void RegisterTemplate(const char* name, GameObject* (*build)(Transform*)) {
     engine::Templates::Register(engine::MakeTemplate(name, build));
+}
+
+// A fork's parts, and what it tells the bot of its ways.
+void BuildFork(GameObject* o, const ForkShape& s) {
+    ShapeFork(o, s);
+    auto* layout = o->GetComponent<ForkLayout>();
+    if (!layout) layout = o->AddComponent<ForkLayout>();
+    layout->shape = s;
 }
 
 ComponentApplier ParseRamp(ComponentArgs& a) {
@@ -56,7 +65,7 @@ ComponentApplier ParseFork(ComponentArgs& a) {
     if (2.0f * s.branchWidth >= s.length - 2.0f) {
         a.Error("length", "\"length\" is too short for two crossings of \"branchWidth\" and an island between them");
     }
-    return [=](GameObject* o, const BuildContext&) { ShapeFork(o, s); };
+    return [=](GameObject* o, const BuildContext&) { BuildFork(o, s); };
 }
 
 ComponentApplier ParseFinishDressing(ComponentArgs& a) {
@@ -87,7 +96,7 @@ void RegisterTerrainContent() {
     });
     RegisterTemplate(kForkTemplate, [](Transform* p) {
         GameObject* o = GameObject::Create(kForkTemplate, p);
-        ShapeFork(o, {});
+        BuildFork(o, {});
         return o;
     });
     static std::once_flag once;

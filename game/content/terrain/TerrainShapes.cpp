@@ -6,7 +6,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/content/terrain/ForkLayout.h"
 #include "game/look/SharedLook.h"
 
 #include <cmath>
@@ -116,9 +115,6 @@ void ShapeTerrace(GameObject* root, const TerraceShape& s) {
 
 void ShapeFork(GameObject* root, const ForkShape& s) {
     Transform* t = FreshShape(root);
-    auto* layout = root->GetComponent<ForkLayout>();
-    if (!layout) layout = root->AddComponent<ForkLayout>();
-    layout->shape = s;
 
     // Worked out with the long way on the left (-x); mirrored for the right.
     const float m = s.longWayLeft ? 1.0f : -1.0f;

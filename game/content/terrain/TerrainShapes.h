@@ -55,7 +55,8 @@ struct ForkShape {
     float LongWayX() const { return -(width * 0.5f + detour) + branchWidth * 0.5f; }
 };
 
-// Builds the piece's parts under `root` (a child "shape"), replacing any built before.
+// Builds the piece's parts under `root` (a child "shape"), replacing any built before. The
+// "fork" template and the "Fork" component also give it its ForkLayout.
 void ShapeRamp(engine::GameObject* root, const RampShape& s);
 void ShapeTerrace(engine::GameObject* root, const TerraceShape& s);
 void ShapeFork(engine::GameObject* root, const ForkShape& s);
