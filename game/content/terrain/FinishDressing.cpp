@@ -133,7 +133,8 @@ void Plaza(Transform* t, const Palette& p) {
 }
 
 void Pier(Transform* t, const Palette& p) {
-    const engine::MaterialRef water = content::ColourMaterial(Color::Hex(0x2F8FD0), Color::Hex(0x0A2030));
+    // Deep harbour blue: the track must stand out against what lies beside and under it.
+    const engine::MaterialRef water = content::ColourMaterial(Color::Hex(0x0E4470), Color::Hex(0x04121C));
     const engine::MaterialRef plank = content::NamedMaterial("wood");
     for (float side : {-1.0f, 1.0f}) {
         // Boards beside the walls, the harbour's water beyond, bollards along the edge.

@@ -4,6 +4,7 @@
 #include "app/GameHost.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/storage/Prefs.h"
@@ -92,6 +93,44 @@ TEST(TerrainPieces, ATerracesSidesAreNotClimbed) {
     // With no ramp, a tap on its top leaves him on the ground below (at most its edge).
     const float highest = WalkTo(p, Vec3(0.0f, 1.2f, 8.0f), 4.0);
     EXPECT_LT(highest, 0.3f) << "he stepped up a 1.2 m side";
+}
+
+TEST(TerrainPieces, AForkIsWalkedEitherWayByTapsAndItsIslandIsNot) {
+    PlayFixture p;
+    // The fork's own ground only: the fixture's floors would fill the island in.
+    for (engine::NavMeshSource* floor : engine::FindObjectsOfType<engine::NavMeshSource>()) floor->gameObject()->SetActive(false);
+    game::terrain::ForkShape fork;
+    fork.length = 16.0f;
+    const float z0 = 2.0f;
+    p.world().BeginBuild();
+    engine::Transform* level = p.gm().allLevelGraphicParent->transform();
+    for (const auto& [z, length] : {std::pair{z0 - 3.0f, 6.0f}, std::pair{z0 + fork.length + 2.0f, 4.0f}}) {
+        GameObject* g = GameObject::Create("track", level);
+        g->transform()->SetPosition(Vec3(0.0f, -0.5f, z));
+        g->transform()->SetLocalScale(Vec3(fork.width, 1.0f, length));
+        g->AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Walkable);
+    }
+    GameObject* piece = GameObject::Create("fork", level);
+    piece->transform()->SetPosition(Vec3(0.0f, 0.0f, z0));
+    game::terrain::ShapeFork(piece, fork);
+    p.world().EndBuild();
+    p.Bake();
+
+    const float middle = z0 + fork.length * 0.5f;
+    const Vec3 longWay(fork.LongWayX(), 0.0f, middle), shortWay(fork.ShortWayX(), 0.0f, middle);
+    const Vec3 beyond(0.0f, 0.0f, z0 + fork.length + 2.5f);
+    // The long way: a tap on it, then one past the fork.
+    WalkTo(p, longWay);
+    EXPECT_LT(game::bot::FlatDistance(p.FatherPosition(), longWay), 0.6f) << "he did not walk out to the long way";
+    WalkTo(p, beyond);
+    EXPECT_LT(game::bot::FlatDistance(p.FatherPosition(), beyond), 0.6f) << "the long way does not rejoin";
+    // Back by the short way.
+    WalkTo(p, shortWay);
+    EXPECT_LT(game::bot::FlatDistance(p.FatherPosition(), shortWay), 0.6f);
+    // A tap on the island leaves him at its shore.
+    const Vec3 island((fork.ShortEdge() - (fork.width * 0.5f + fork.detour - fork.branchWidth)) * 0.5f, 0.0f, middle);
+    WalkTo(p, island, 4.0);
+    EXPECT_GT(game::bot::FlatDistance(p.FatherPosition(), island), 2.0f) << "he walked onto the water";
 }
 
 TEST(TerrainPieces, SizesOutOfShapeAreReportedWhereTheyAreWritten) {
