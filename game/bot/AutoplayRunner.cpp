@@ -233,7 +233,7 @@ bool AutoplayRunner::ChoosePickup(Vec3 from, int balls, double now, Goal& out) {
         if (!item.alive() || Skipped(item.object.get(), now)) continue;
         const Vec3 at = item.position();
         if (at.z < from.z - 1.0f || at.z > survey_.rewardAreaZ()) continue;  // passed, or in the reward run
-        if (FlatDistance(at, from) > settings_.reach) continue;
+        if (FlatDistance(at, from) > settings_.reach || OnAvoidedWay(from, at)) continue;
         std::vector<Vec3> path = WalkPath(from, at);
         if (path.empty()) continue;
         const float length = PathLength(path);

@@ -1,7 +1,7 @@
 // The bot at a fork: the way to the finish the navigation mesh gives is the shortest, which at
 // a fork is the short way with its hazard on it. A player who sees that hazard weighs it
 // against the walk round: the long way is taken when what waits on the short way costs more
-// than the extra metres.
+// than the extra metres, and then the coins on the short way are left there.
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/bot/AutoplayRunner.h"
@@ -59,20 +59,38 @@ float AutoplayRunner::WayCost(const std::vector<Vec3>& way, double now) const {
 
 std::vector<Vec3> AutoplayRunner::ForkWay(Vec3 from, const std::vector<Vec3>& path) const {
     if (!survey_.level() || path.size() < 2) return path;
-    const double now = engine::World::HasCurrent() ? engine::World::Current().unscaledTime() : 0.0;
     for (const terrain::ForkLayout* fork : survey_.level()->GetComponentsInChildren<terrain::ForkLayout>()) {
-        // Ahead of the father, and not yet halfway along (from there the mesh's way is his).
-        const Vec3 local = fork->transform()->InverseTransformPoint(from);
-        if (local.z > fork->shape.length * 0.5f) continue;
-        const Vec3 end = path.back();
-        if (fork->transform()->InverseTransformPoint(end).z < fork->shape.length) continue;
-        const Vec3 shortMid = fork->ShortWayMiddle(), longMid = fork->LongWayMiddle();
-        const std::vector<Vec3> shortWay = JoinPaths(WalkPath(from, shortMid, 1.0f), WalkPath(shortMid, end, 3.0f));
-        const std::vector<Vec3> longWay = JoinPaths(WalkPath(from, longMid, 1.0f), WalkPath(longMid, end, 3.0f));
-        if (longWay.size() < 2 || shortWay.size() < 2) continue;
-        if (WayCost(longWay, now) < WayCost(shortWay, now)) return longWay;
+        std::vector<Vec3> longWay;
+        if (LongWayBetter(*fork, from, path.back(), &longWay)) return longWay;
     }
     return path;
+}
+
+bool AutoplayRunner::LongWayBetter(const terrain::ForkLayout& fork, Vec3 from, Vec3 end, std::vector<Vec3>* way) const {
+    // Ahead of the father, and not yet halfway along (from there the mesh's way is his).
+    if (fork.transform()->InverseTransformPoint(from).z > fork.shape.length * 0.5f) return false;
+    if (fork.transform()->InverseTransformPoint(end).z < fork.shape.length) return false;
+    const double now = engine::World::HasCurrent() ? engine::World::Current().unscaledTime() : 0.0;
+    const Vec3 shortMid = fork.ShortWayMiddle(), longMid = fork.LongWayMiddle();
+    const std::vector<Vec3> shortWay = JoinPaths(WalkPath(from, shortMid, 1.0f), WalkPath(shortMid, end, 3.0f));
+    std::vector<Vec3> longWay = JoinPaths(WalkPath(from, longMid, 1.0f), WalkPath(longMid, end, 3.0f));
+    if (longWay.size() < 2 || shortWay.size() < 2) return false;
+    if (WayCost(longWay, now) >= WayCost(shortWay, now)) return false;
+    if (way) *way = std::move(longWay);
+    return true;
+}
+
+bool AutoplayRunner::OnAvoidedWay(Vec3 from, Vec3 at) const {
+    if (!survey_.level() || !survey_.hasFinish()) return false;
+    for (const terrain::ForkLayout* fork : survey_.level()->GetComponentsInChildren<terrain::ForkLayout>()) {
+        // On the short way's strip, between the crossings at both ends.
+        const Vec3 local = fork->transform()->InverseTransformPoint(at);
+        const terrain::ForkShape& s = fork->shape;
+        const float x = s.longWayLeft ? local.x : -local.x;
+        if (local.z < s.branchWidth || local.z > s.length - s.branchWidth || x < s.ShortEdge()) continue;
+        if (LongWayBetter(*fork, from, survey_.finish(), nullptr)) return true;
+    }
+    return false;
 }
 
 }  // namespace game::bot
