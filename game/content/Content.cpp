@@ -9,6 +9,7 @@
 #include "game/levels/LevelPieces.h"
 #include "game/look/SharedLook.h"
 #include "game/content/prefabs/Prefabs.h"
+#include "game/content/rides/RideContent.h"
 #include "game/look/FatherSkins.h"
 #include "game/look/Rigs.h"
 
@@ -26,6 +27,7 @@ void RegisterGameContent() {
     enemies::RegisterEnemyContent();
     decor::RegisterDecorContent();
     terrain::RegisterTerrainContent();
+    rides::RegisterRideContent();
     RegisterEffectTemplates();
     RegisterLevelPieceTemplates();
     for (int i = 0; i < kSkinTemplates; ++i) {
