@@ -235,7 +235,7 @@ bool AutoplayRunner::ChoosePickup(Vec3 from, int balls, double now, Goal& out) {
         if (!item.alive() || Skipped(item.object.get(), now)) continue;
         const Vec3 at = item.position();
         if (at.z < from.z - 1.0f || at.z > survey_.rewardAreaZ()) continue;  // passed, or in the reward run
-        if (FlatDistance(at, from) > settings_.reach) continue;
+        if (FlatDistance(at, from) > settings_.reach || OnAvoidedWay(from, at)) continue;
         std::vector<Vec3> path = WalkPath(from, at);
         if (path.empty()) continue;
         const float length = PathLength(path);
@@ -275,7 +275,7 @@ AutoplayRunner::Goal AutoplayRunner::RouteGoal(Vec3 from) const {
     Goal goal;
     const Vec3 finish = survey_.finish();
     const bool known = survey_.hasFinish() || !survey_.route().empty();
-    std::vector<Vec3> path = known ? WalkPath(from, finish, 3.0f) : std::vector<Vec3>{};
+    std::vector<Vec3> path = known ? ForkWay(from, WalkPath(from, finish, 3.0f)) : std::vector<Vec3>{};
     if (path.empty() && known) {
         // Something shut stands in the way (the boss's wall): as far as the way goes for now.
         std::vector<Vec3> partial = WalkPath(from, finish, engine::Mathf::Infinity);

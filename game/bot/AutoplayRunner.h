@@ -32,6 +32,9 @@
 #include <vector>
 
 class GameplayManager;
+namespace game::terrain {
+class ForkLayout;
+}
 
 namespace game::bot {
 
@@ -182,6 +185,14 @@ private:
     Goal Decide(engine::Vec3 from, int balls, double now);
     bool ChoosePickup(engine::Vec3 from, int balls, double now, Goal& out);
     Goal RouteGoal(engine::Vec3 from) const;
+    // At a fork ahead (AutoplayRunnerTerrain.cpp): `path`, or the way round by the long way
+    // when what waits on the short way costs more than the walk; whether `at` lies on a short
+    // way so passed by; what a way costs.
+    std::vector<engine::Vec3> ForkWay(engine::Vec3 from, const std::vector<engine::Vec3>& path) const;
+    bool LongWayBetter(const terrain::ForkLayout& fork, engine::Vec3 from, engine::Vec3 end,
+                       std::vector<engine::Vec3>* way) const;
+    bool OnAvoidedWay(engine::Vec3 from, engine::Vec3 at) const;
+    float WayCost(const std::vector<engine::Vec3>& way, double now) const;
     // Makes `goal` safe: its path unchanged when clear, else a detour (kept in detour_), or a
     // wait in front of a gate that opens. False when the goal should be dropped.
     bool Guard(engine::Vec3 from, Goal& goal, double now);

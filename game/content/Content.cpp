@@ -4,6 +4,7 @@
 #include "game/content/decor/DecorContent.h"
 #include "game/content/effects/Effects.h"
 #include "game/content/enemies/EnemyComponentTypes.h"
+#include "game/content/terrain/TerrainShapes.h"
 #include "game/levels/ComponentRegistry.h"
 #include "game/levels/LevelPieces.h"
 #include "game/look/SharedLook.h"
@@ -25,6 +26,7 @@ void RegisterGameContent() {
     prefabs::RegisterPrefabs();
     enemies::RegisterEnemyContent();
     decor::RegisterDecorContent();
+    terrain::RegisterTerrainContent();
     rides::RegisterRideContent();
     RegisterEffectTemplates();
     RegisterLevelPieceTemplates();

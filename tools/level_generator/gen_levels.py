@@ -51,6 +51,8 @@ SAYS = {
     "p_islands": ("islands to hop across", None), "p_bridge": ("a narrow bridge over the water", None),
     "p_ramp": ("a ramp up to a terrace and down", None), "p_chequer": ("a chequer of spike pads", None),
     "p_fork": ("two lanes round a middle wall", None),
+    "p_raised_run": ("a raised run up a ramp, a guard on top", "a raised run up a ramp"),
+    "p_split": ("a fork round a pond, trouble on the short way", "a fork round a pond"),
     "p_arena": ("a yard where guards patrol round posts", "a yard of posts and spike pads"),
     "p_guard_line": ("guards pacing across the way", "bars across the way"),
     "p_shooters": ("gunmen at the end of a straight", "a straight with spikes"),
@@ -304,6 +306,37 @@ def p_ramp(L, z, w, d):
         L.bar(w / 4, z + 19, width=w / 2, y=h)
     L.spinner(0, z + 16, y=h + 2.2)
     return z + 32, w, w, True
+
+
+def p_raised_run(L, z, w, d):
+    """Up the game's ramp onto a terrace (a guard on top when enemies are in) and down."""
+    h = 1.2
+    length = 12
+    L.ramp_piece(0, z, 5, min(5, w - 1), h)
+    L.terrace_piece(0, z + 5, z + 5 + length, w, h)
+    L.ramp_piece(0, z + 5 + length, 5, min(5, w - 1), h, down=True)
+    L.ground(0, z + 10 + length, z + 12 + length, w)
+    L.coin_line((-w / 4, z + 6.5), (-w / 4, z + 3 + length), 4, y=h)
+    L.ball(w / 4, z + 7, y=h)
+    if d > 0.3 and ready("guard"):
+        L.guard(0, z + 5 + length / 2, patrol=[(-w / 2 + 1.5, 0), (w / 2 - 1.5, 0)])
+        L.enemies[-1]["position"][1] = h
+        L.enemies[-2]["position"][1] = h
+    return z + 12 + length, w, w, False
+
+
+def p_split(L, z, w, d):
+    """The game's fork round a pond: spikes (or a gunman, later) on the short way, a ball on the long way."""
+    length = 24
+    short_x, long_x = L.fork_piece(z, length, w, long_left=L.index % 2 == 0)
+    L.coin_line((short_x, z + 4), (short_x, z + 10), 4)
+    if d > 0.6 and ready("shooter"):
+        L.shooter(short_x, z + 15)
+    else:
+        L.spikes(short_x, z + 14, width=4.6)
+    L.ball(long_x, z + 12)
+    L.ground(0, z + length, z + length + 2, w)
+    return z + length + 2, w, w, False
 
 
 def p_chequer(L, z, w, d):

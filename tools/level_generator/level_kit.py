@@ -404,6 +404,35 @@ class Level:
                                       pos=(x + side * half, top_mid_y + WALL_H / 2, mz), rot=(-ang, 0, 0),
                                       scale=(WALL_T, WALL_H, slope)))
 
+    def ramp_piece(self, x, z0, length, width, rise, down=False):
+        """The game's own "ramp" template: from the ground at z0 up by `rise` over `length`
+        (with `down`, from `rise` at z0 down to the ground at z0 + length)."""
+        foot = z0 + length if down else z0
+        self.track.append(obj(name=self.uid("Ramp"), template="ramp", pos=(x, 0, foot), rot=(0, 180, 0) if down else None,
+                              comps=[{"type": "Ramp", "width": r(width), "length": r(length), "rise": r(rise)}]))
+        self.extents.append((x - width / 2, x + width / 2, z0, z0 + length))
+
+    def terrace_piece(self, x, z0, z1, width, height):
+        """The game's "terrace" template: raised ground from z0 to z1, its top `height` up."""
+        self.track.append(obj(name=self.uid("Terrace"), template="terrace", pos=(x, 0, z0),
+                              comps=[{"type": "Terrace", "width": r(width), "length": r(z1 - z0), "height": r(height)}]))
+        self.extents.append((x - width / 2, x + width / 2, z0, z1))
+
+    def fork_piece(self, z0, length, width, island="water", long_left=True, detour=5.0, branch=3.5):
+        """The game's "fork" template from z0: the way splits round `island` into a short way and
+        a long way swinging `detour` out on one side. Returns (short way x, long way x)."""
+        self.track.append(obj(name=self.uid("Fork"), template="fork", pos=(0, 0, z0),
+                              comps=[{"type": "Fork", "length": r(length), "width": r(width), "detour": r(detour),
+                                      "branchWidth": r(branch), "longWay": "left" if long_left else "right",
+                                      "island": island}]))
+        side = -1 if long_left else 1
+        xmin = -width / 2 - (detour if long_left else 0)
+        self.extents.append((xmin, xmin + width + detour, z0, z0 + length))
+        edge = min(width / 2 - 3, -0.5)
+        short_x = -side * (edge + width / 2) / 2
+        long_x = side * ((width / 2 + detour) - branch / 2)
+        return short_x, long_x
+
     def water(self, z0, z1, width=70):
         self.water_level = True
 

@@ -6,6 +6,7 @@
 #include "game/content/prefabs/ObstaclePrefabs.h"
 #include "game/content/prefabs/PrefabLook.h"
 #include "game/content/prefabs/PrefabNames.h"
+#include "game/content/terrain/FinishDressing.h"
 #include "game/progress/FinishRewardManager.h"
 
 #include <string>
@@ -110,6 +111,8 @@ GameObject* BuildFinishArea(engine::Transform* parent, int kidCount) {
     GameObject* floor = GameObject::Create("cageFloor", t);
     floor->AddComponent<engine::NavMeshSource>(engine::NavMeshSourceKind::Walkable, Vec3(0.0f, 0.1f, kCageZ),
                                                Vec3(3.2f, 0.2f, 2.8f));
+    // Dressed when the level starts, by its theme unless a FinishDressing says otherwise.
+    area->AddComponent<terrain::FinishDressingLook>();
     return area;
 }
 
