@@ -153,6 +153,7 @@ void RenderSystem::Impl::BindInstances(uint32_t first) {
 void RenderSystem::Impl::SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam) {
     Color horizon = cam.skyGradient ? cam.skyHorizon : cam.backgroundColor;
     p.Set("u_cameraPos", cameraPos);
+    p.Set("u_cameraForward", view.forward);
     p.Set("u_fogColor", Linear(horizon));
     p.Set("u_fogParams", Vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
 }
