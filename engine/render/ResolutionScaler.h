@@ -15,7 +15,7 @@ class ResolutionScaler {
 public:
     struct Settings {
         double budgetMilliseconds = 16.7;  // a frame at 60 a second
-        float minScale = 0.6f;
+        float minScale = 0.5f;
         float step = 0.1f;
         int settleFrames = 20;    // frames between two changes, and the window of the median
         int retryFrames = 180;    // a steady, lowered scale tries a step up after this long
