@@ -168,7 +168,7 @@ struct RenderSystem::Impl {
     // scene per vertex; `litPerPixel` lights each pixel, for previews (seen large, one at a time).
     // `litQuick` is `lit` with a one-lookup shadow filter, for frames drawn at a lower
     // resolution because they run late.
-    GlProgram lit, litQuick, litUnshadowed, litPerPixel, shadow, sky, color, billboard;
+    GlProgram lit, litQuick, litUnshadowed, litPerPixel, shadow, sky, color, billboard, upscale;
     GlProgram* shadowedLit = &lit;  // this frame's
     std::unordered_map<uint64_t, GpuMesh> meshes;
 
@@ -215,7 +215,7 @@ struct RenderSystem::Impl {
     static constexpr size_t kJoinersForRedraw = 64;
     // The scene drawn at a lower resolution (see ResolutionScaler.h), then scaled to the window.
     ResolutionScaler scaler;
-    GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
+    GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;  // the colour a texture, the depth a renderbuffer
     int scaledWidth = 0, scaledHeight = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int fbWidth = 0, fbHeight = 0, fbSamples = 0;

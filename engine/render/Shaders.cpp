@@ -429,6 +429,26 @@ void main() {
 }
 )";
 
+// The scene drawn at a lower resolution, scaled up to the window: a rectangle of two
+// triangles that only samples, which a software rasteriser can take as a plain filtered copy.
+const char* const kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = texture(u_scene, v_uv);
+}
+)";
+
 #undef BV_COMMON_GLSL
 #undef BV_FOG_DEPTH_GLSL
 

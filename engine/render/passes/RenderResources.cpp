@@ -22,7 +22,8 @@ bool RenderSystem::Impl::Init() {
               shadow.Build("shadow", detail::shaders::kShadowVertex, detail::shaders::kShadowFragment, gles) &&
               sky.Build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment, gles) &&
               color.Build("color", detail::shaders::kColorVertex, detail::shaders::kColorFragment, gles) &&
-              billboard.Build("billboard", detail::shaders::kBillboardVertex, detail::shaders::kBillboardFragment, gles);
+              billboard.Build("billboard", detail::shaders::kBillboardVertex, detail::shaders::kBillboardFragment, gles) &&
+              upscale.Build("upscale", detail::shaders::kUpscaleVertex, detail::shaders::kUpscaleFragment, gles);
     if (!ok) {
         Debug::Log("Render: the renderer's shaders failed to build; nothing will be drawn (see the lines above)");
         return false;
