@@ -21,6 +21,8 @@ namespace {
 constexpr int kMaxCorners = 6;
 constexpr int kMaxPath = 2048;       // polygons in a corridor; a 300 m level needs a few hundred
 constexpr float kArriveEpsilon = 1e-3f;
+// How far short of a ride's start an agent that changes its mind there is put back on the ground.
+constexpr float kLinkMouthStepBack = 0.1f;
 constexpr float kTurnMinSpeed = 0.05f;  // below this the heading is noise: do not turn
 constexpr float kFollowMoveLimit = 1.0f;  // larger external moves re-place the agent
 constexpr float kCornerSwing = 0.3f;      // metres an agent may swing out when it turns a corner
@@ -163,7 +165,7 @@ void NavMeshAgent::FollowExternalMove() {
     const bool hadPath = hasPath_;
     arrived_ = false;
     if (Distance(p, meshPos_) <= kFollowMoveLimit) {
-        motion_->corridor.movePosition(&p.x, detail::CurrentNavMesh()->query, &detail::CurrentNavMesh()->filter);
+        motion_->corridor.movePosition(&p.x, detail::CurrentNavMesh()->query, &detail::CurrentNavMesh()->FilterFor(takesCarriedLinks));
         meshPos_ = detail::ToVec3(motion_->corridor.getPos());
         Invalidate();
         WriteTransform(Vec3(0.0f), 0.0f);
@@ -195,6 +197,13 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
                  "; place it on walkable ground (or Warp it there)");
         FailPath();
         return false;
+    }
+    // Not yet carried away: a change of mind leaves the ride's start for the ground beside it.
+    // It stands a hand's breadth short of the link's start: planned from the very point where
+    // a link begins, a path's corners leave the link out and lead straight over the gap.
+    if (link_ == LinkState::Waiting && linkCarried_ && transform()->changeStamp() == writtenStamp_) {
+        const Vec3 back = Flat(linkStart_ - linkEnd_);
+        PlaceAt(linkStart_ + (Length2(back) > 1e-4f ? back / Length2(back) * kLinkMouthStepBack : Vec3(0.0f)));
     }
     dtPolyRef ref = 0;
     Vec3 nearest;
@@ -231,7 +240,8 @@ void NavMeshAgent::ComputePath() {
     destination_ = end;
     const Vec3 start = detail::ToVec3(m.corridor.getPos());
     Vec3 reached = end;
-    NavMeshPathStatus status = mesh->FindPath(m.corridor.getFirstPoly(), start, endRef, end, m.scratch, reached);
+    NavMeshPathStatus status = mesh->FindPath(m.corridor.getFirstPoly(), start, endRef, end, m.scratch, reached,
+                                                &mesh->FilterFor(takesCarriedLinks));
     if (status == NavMeshPathStatus::Invalid) {
         FailPath();
         return;
@@ -310,12 +320,14 @@ OffMeshLinkData NavMeshAgent::currentOffMeshLinkData() const {
     d.startPos = linkStart_;
     d.endPos = linkEnd_;
     d.valid = true;
+    d.carried = linkCarried_;
     return d;
 }
 
 void NavMeshAgent::CompleteOffMeshLink() {
     if (link_ == LinkState::None) return;
     link_ = LinkState::None;
+    linkCarried_ = false;
     // The corridor already stands at the link's end (Detour moved it when the link began).
     meshPos_ = linkEnd_;
     velocity_ = Vec3(0.0f);
@@ -335,7 +347,7 @@ void NavMeshAgent::Tick(float dt) {
     if (!(dt > 0.0f)) return;
 
     if (link_ != LinkState::None) {
-        if (autoTraverseOffMeshLink) {
+        if (autoTraverseOffMeshLink && !linkCarried_) {
             if (link_ == LinkState::Waiting) meshPos_ = AgentPosition();  // resume from where game code left it
             link_ = LinkState::Crossing;
             CrossLink(dt);
@@ -380,7 +392,7 @@ void NavMeshAgent::Coast(float dt) {
 
 void NavMeshAgent::MoveTo(Vec3 p) {
     const detail::BakedNavMesh* mesh = detail::CurrentNavMesh();
-    motion_->corridor.movePosition(&p.x, mesh->query, &mesh->filter);
+    motion_->corridor.movePosition(&p.x, mesh->query, &mesh->FilterFor(takesCarriedLinks));
     meshPos_ = detail::ToVec3(motion_->corridor.getPos());
     Invalidate();
 }
@@ -400,7 +412,7 @@ void NavMeshAgent::FollowPath(float dt) {
     Motion& m = *motion_;
     const Vec3 pos = meshPos_;
     int n = m.corridor.findCorners(m.cornerVerts, m.cornerFlags, m.cornerPolys, kMaxCorners, mesh->query,
-                                   &mesh->filter);
+                                   &mesh->FilterFor(takesCarriedLinks));
     m.cornerCount = n;
     const Vec3 target = detail::ToVec3(m.corridor.getTarget());
     if (n == 0) {
@@ -409,7 +421,7 @@ void NavMeshAgent::FollowPath(float dt) {
     }
     // Shortcut the corridor when the corner after next is in plain sight (as Detour's crowd does).
     if (n >= 2) m.corridor.optimizePathVisibility(&m.cornerVerts[3], std::max(radius, 0.1f) * 30.0f, mesh->query,
-                                                  &mesh->filter);
+                                                  &mesh->FilterFor(takesCarriedLinks));
 
     const bool endAhead = (m.cornerFlags[n - 1] & DT_STRAIGHTPATH_END) != 0;
     const bool linkAhead = (m.cornerFlags[n - 1] & DT_STRAIGHTPATH_OFFMESH_CONNECTION) != 0;
@@ -523,7 +535,7 @@ Vec3 NavMeshAgent::Avoid(Vec3 desired, float maxSpeed) {
     const float range = detail::LocalAvoidance::QueryRange(radius);
     const Vec3 centre = detail::ToVec3(m.boundary.getCenter());
     if (!(Distance2(centre, meshPos_) <= range * 0.25f))
-        m.boundary.update(m.corridor.getFirstPoly(), &meshPos_.x, range, mesh->query, &mesh->filter);
+        m.boundary.update(m.corridor.getFirstPoly(), &meshPos_.x, range, mesh->query, &mesh->FilterFor(takesCarriedLinks));
     return la.Steer(avoidIndex_, meshPos_, velocity_, desired, maxSpeed, obstacleAvoidanceType, &m.boundary);
 }
 
@@ -563,7 +575,8 @@ void NavMeshAgent::EnterLink() {
     linkStart_ = detail::ToVec3(start);
     linkEnd_ = detail::ToVec3(end);
     meshPos_ = linkStart_;
-    link_ = autoTraverseOffMeshLink ? LinkState::Crossing : LinkState::Waiting;
+    linkCarried_ = mesh->IsCarriedLink(linkRef);
+    link_ = autoTraverseOffMeshLink && !linkCarried_ ? LinkState::Crossing : LinkState::Waiting;
     if (link_ == LinkState::Waiting) velocity_ = Vec3(0.0f);
     Invalidate();
     WriteTransform(linkEnd_ - linkStart_, 0.0f);

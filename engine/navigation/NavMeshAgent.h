@@ -53,6 +53,7 @@ struct OffMeshLinkData {
     Vec3 startPos{0.0f};  // on the mesh (no baseOffset)
     Vec3 endPos{0.0f};
     bool valid = false;
+    bool carried = false;  // a ride (OffMeshLink::carried): game code carries the agent over
 };
 
 class NavMeshAgent final : public Component {
@@ -79,9 +80,13 @@ public:
     ObstacleAvoidanceType obstacleAvoidanceType = ObstacleAvoidanceType::NoObstacleAvoidance;
     // 0..99, lower is more important: an agent gives way to those below it and never to those above.
     int avoidancePriority = 50;
+    // Plans paths over carried links (rides); off, the agent keeps to ground and plain links.
+    bool takesCarriedLinks = true;
 
     // Asks for a path to `target`; a target off the mesh is replaced by the nearest point on
-    // it (within 10 m). False when there is no mesh near the agent or the target: the agent
+    // it (within 10 m). Waiting at the start of a carried link that game code has not moved
+    // it from yet, the agent steps back onto the ground and plans from there; once it is being
+    // carried, the new path starts where the link lands it. False when there is no mesh near the agent or the target: the agent
     // then has no path and stands still.
     bool SetDestination(Vec3 target);
     Vec3 destination() const { return destination_; }
@@ -156,6 +161,7 @@ private:
     uint64_t writtenStamp_ = 0;    // transform stamp after the agent's own write
     NavMeshPathStatus status_ = NavMeshPathStatus::Invalid;
     LinkState link_ = LinkState::None;
+    bool linkCarried_ = false;  // the link it is on is a ride
     bool hasPath_ = false;
     bool pending_ = false;
     bool failed_ = false;   // the last request found no path

@@ -117,7 +117,8 @@ NavMeshBakeResult NavMeshSurface::Bake() {
     }
     std::vector<detail::NavLinkSource> links;
     for (OffMeshLink* l : Collect<OffMeshLink>(*this)) {
-        links.push_back({l->startPosition(), l->endPosition(), l->biDirectional, l->cost, l->gameObject()->name});
+        links.push_back(
+            {l->startPosition(), l->endPosition(), l->biDirectional, l->cost, l->gameObject()->name, l->carried});
     }
 
     NavMeshBakeResult result;

@@ -22,6 +22,11 @@ public:
     bool biDirectional = true;
     // Multiplies the link's length in path costs: above 1 makes agents prefer walking round.
     float cost = 1.0f;
+    // A ride (a ferry, a turning bridge): agents never cross it on their own, whatever their
+    // autoTraverseOffMeshLink; one that reaches its start waits there (isOnOffMeshLink, with
+    // the link data's `carried` set) until game code carries it over and completes the link.
+    // Agents with takesCarriedLinks off plan their paths as if it were not there.
+    bool carried = false;
 
     Vec3 startPosition() const;  // world space
     Vec3 endPosition() const;

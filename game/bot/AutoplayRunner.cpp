@@ -127,6 +127,7 @@ void AutoplayRunner::Play(double now) {
     WatchHazards(now);
     const bool person = settings_.player == PlayerModel::Sensible;
     if (person ? SensibleFoes(p, now) : HandleFoes(p, now)) return;
+    if (PlayRide(p, now)) return;
     if (person && fireMeant_) {
         Queue(ActKind::FireUp, now + Reaction());
         fireMeant_ = false;

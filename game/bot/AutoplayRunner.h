@@ -147,6 +147,10 @@ private:
     // for the crossing now.
     bool CrossingClear(int hazard, const std::vector<engine::Vec3>& path, float along, double now) const;
     void Play(double now);
+    // The rides (AutoplayRunnerRides.cpp): true when this look was spent on one.
+    bool PlayRide(engine::Vec3 from, double now);
+    void TapForRide(engine::Vec3 target, double now);
+    double rideTapAt_ = -1e9;
     Goal Decide(engine::Vec3 from, int balls, double now);
     bool ChoosePickup(engine::Vec3 from, int balls, double now, Goal& out);
     Goal RouteGoal(engine::Vec3 from) const;

@@ -8,6 +8,7 @@
 #include "game/levels/LevelPieces.h"
 #include "game/look/SharedLook.h"
 #include "game/content/prefabs/Prefabs.h"
+#include "game/content/rides/RideContent.h"
 #include "game/look/FatherSkins.h"
 #include "game/look/Rigs.h"
 
@@ -24,6 +25,7 @@ void RegisterGameContent() {
     prefabs::RegisterPrefabs();
     enemies::RegisterEnemyContent();
     decor::RegisterDecorContent();
+    rides::RegisterRideContent();
     RegisterEffectTemplates();
     RegisterLevelPieceTemplates();
     for (int i = 0; i < kSkinTemplates; ++i) {

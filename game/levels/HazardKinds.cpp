@@ -3,9 +3,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/OffMeshLink.h"
 #include "engine/physics/Collider.h"
 #include "game/behaviours/DestroyDragable.h"
+#include "game/behaviours/hazards/MovingPlatform.h"
+#include "game/behaviours/hazards/TurningBridge.h"
 #include "game/behaviours/hazards/SweepMotion.h"
 #include "game/characters/Boss.h"
 #include "game/characters/DancingEnemyAnimatorHandler.h"
@@ -172,6 +175,97 @@ void CheckGrenade(const GameObject* o, const ProblemAt& problem) {
     }
 }
 
+// --- the rides ---
+
+// On the judged ground (the checker bakes it first), each landing of a ride must lie on the
+// bank itself: further out, the father would step over open water to get aboard.
+template <class Ride>
+void CheckLandings(const GameObject* o, const Ride& r, const std::string& who, const char* fix, const ProblemAt& problem) {
+    if (!engine::NavMesh::available()) return;
+    for (int e = 0; e < 2; ++e) {
+        const Vec3 p = r.landing(e);
+        engine::NavMeshHit hit;
+        if (engine::NavMesh::SamplePosition(p, 0.35f, hit)) continue;
+        char at[64];
+        std::snprintf(at, sizeof at, "(%.1f, %.1f)", p.x, p.z);
+        problem(o, who + "'s landing at " + at + " is not on the bank: " + fix);
+    }
+}
+
+// --- the ferry ---
+
+void CheckFerry(const GameObject* o, const ProblemAt& problem) {
+    auto* f = o->GetComponent<enemies::MovingPlatform>();
+    if (!f) return;
+    const std::string who = "the ferry \"" + o->name + "\"";
+    if (!f->ready()) {
+        problem(o, who + " has no path to shuttle along: give \"path\" an object with a TweenPath of two or more corners "
+                         "(a path.horizontalPath turned and scaled to span the gap), laid out before the ferry");
+        return;
+    }
+    const float across = glm::length(Vec3(f->dock(1) - f->dock(0)) * Vec3(1.0f, 0.0f, 1.0f));
+    if (across < 1.0f) {
+        problem(o, who + "'s docks are " + Metres(across) + " apart: put the path's first and last corners on the two "
+                         "sides of the gap");
+    }
+    if (!(f->speed >= 0.3f && f->speed <= 6.0f)) {
+        problem(o, who + " moves at " + Metres(f->speed) + " a second; give it 0.3 to 6 m/s (slower is a wait a player "
+                         "gives up on, faster cannot be boarded by eye)");
+    }
+    CheckLandings(o, *f, who, "water would lie between the docked deck and the ground; put each dock where the deck's edge meets a bank", problem);
+    if (!(f->dockSeconds >= 1.5f && f->dockSeconds <= 20.0f)) {
+        problem(o, who + " waits " + std::to_string(f->dockSeconds) + " s at each dock; give it 1.5 to 20 s (a player "
+                         "needs time to see it docked and tap it)");
+    }
+}
+
+json FerryEntry(const enemies::MovingPlatform* f) {
+    json e = Entry("ferry", f->gameObject(), f->enabled());
+    const Vec3 deck = f->deckPosition();
+    e["deck"] = {deck.x, deck.y, deck.z};
+    e["docked"] = f->dockedAt() < 0 ? json(nullptr) : json(f->dockedAt());
+    e["headingFor"] = f->headingFor();
+    e["carrying"] = f->carrying();
+    e["secondsToDeparture"] = f->secondsToDeparture();
+    e["secondsToArrival"] = f->secondsToArrival();
+    return e;
+}
+
+// --- the turning bridge ---
+
+void CheckBridge(const GameObject* o, const ProblemAt& problem) {
+    auto* b = o->GetComponent<enemies::TurningBridge>();
+    if (!b) return;
+    const std::string who = "the turning bridge \"" + o->name + "\"";
+    if (!(b->length >= 2.0f && b->length <= 30.0f)) {
+        problem(o, who + " is " + Metres(b->length) + " long; give it 2 to 30 m (the gap and a little of each bank)");
+    }
+    const float steps = b->stepDegrees > 0.0f ? 180.0f / b->stepDegrees : 0.0f;
+    if (b->stepDegrees < 15.0f || std::fabs(steps - std::round(steps)) > 1e-3f) {
+        problem(o, who + " turns " + std::to_string(b->stepDegrees) + " degrees a step: it would never line up with the "
+                         "way again; give it 180 divided by a whole number (180, 90, 60, 45, 30, ...), at least 15");
+    }
+    CheckLandings(o, *b, who, "make it long enough to reach a little way onto both banks", problem);
+    if (!(b->turnSeconds >= 0.3f && b->turnSeconds <= 10.0f)) {
+        problem(o, who + " takes " + std::to_string(b->turnSeconds) + " s a turn; give it 0.3 to 10 s");
+    }
+    if (!(b->alignedSeconds >= 1.5f && b->alignedSeconds <= 20.0f) || b->restSeconds > 20.0f) {
+        problem(o, who + " rests " + std::to_string(b->alignedSeconds) + " s lined up (and " + std::to_string(b->restSeconds) +
+                       " s turned away); give it 1.5 to 20 s lined up (a player needs time to see it and go) and at "
+                       "most 20 s turned away");
+    }
+}
+
+json BridgeEntry(const enemies::TurningBridge* b) {
+    json e = Entry("bridge", b->gameObject(), b->enabled());
+    e["angle"] = b->angle();
+    e["aligned"] = b->aligned();
+    e["secondsAligned"] = b->secondsAligned();
+    e["secondsUntilAligned"] = b->secondsUntilAligned();
+    e["carrying"] = b->carrying();
+    return e;
+}
+
 // --- coloured gates ---
 
 bool IsRedGate(const GameObject* o) {
@@ -225,9 +319,23 @@ const std::vector<HazardKind>& HazardKinds() {
          [](json& list) {
              for (Grenade* c : InPlay<Grenade>()) list.push_back(Entry("grenade", c->gameObject(), c->enabled()));
          }},
+        {"ferry", "ferry", "ride.ferry", "MovingPlatform", BotApproach::Ride, Has<enemies::MovingPlatform>, nullptr,
+         CheckFerry,
+         [](json& list) {
+             for (enemies::MovingPlatform* f : InPlay<enemies::MovingPlatform>()) list.push_back(FerryEntry(f));
+         }},
+        {"turning bridge", "bridge", "ride.turningBridge", "TurningBridge", BotApproach::Ride,
+         Has<enemies::TurningBridge>, nullptr, CheckBridge,
+         [](json& list) {
+             for (enemies::TurningBridge* b : InPlay<enemies::TurningBridge>()) list.push_back(BridgeEntry(b));
+         }},
         {"patrol", "", "waypoints", "AI_Brain, PathBuilder_KW", BotApproach::Fight, IsPatrol},
         {"barrier", "", "barrier", "", BotApproach::WalkRound, Has<StopEnemy>},
-        {"hop", "", "", "OffMeshLink", BotApproach::Ignore, Has<engine::OffMeshLink>},
+        {"hop", "", "", "OffMeshLink", BotApproach::Ignore,
+         [](const GameObject* o) {
+             auto* l = o->GetComponent<engine::OffMeshLink>();
+             return l && !l->carried;  // a ride's way over is the ride's own row
+         }},
         {"red gate", "", "", "ObstacleAnimController", BotApproach::WalkRound, IsRedGate},
         {"shut gate", "", "", "ObstacleAnimController", BotApproach::WalkRound, IsShutGate},
         {"obstacle", "", "", "", BotApproach::WalkRound, [](const GameObject* o) { return o->tag == "obstacle"; }},

@@ -23,6 +23,7 @@ enum class BotApproach {
     TimeCrossing, // wait short of where it sweeps and cross when it has swung away
     WalkRound,    // plain obstacles and walls: the collider's own box
     Ignore,       // harmless to the stack
+    Ride,         // wait at the bank for it, tap it aboard when it is there, ride it across
 };
 
 using ProblemAt = std::function<void(const engine::GameObject* at, std::string message)>;

@@ -1,6 +1,5 @@
 #include "game/levels/LevelChecker.h"
 
-#include "game/levels/LevelLibrary.h"
 #include "game/levels/LevelRules.h"
 #include "game/levels/LevelWinRules.h"
 
@@ -22,37 +21,22 @@ void AddBuiltProblems(const LevelSpec& spec, const BuiltLevel& built, LevelProbl
     for (LevelProblem& p : CheckLevelWinnable(spec, built)) out.push_back(std::move(p));
 }
 
+}  // namespace
+
 // One build of the level serves both sets of rules.
-void AddRuleProblems(const LevelSpec& spec, LevelProblems& out) {
+void AddLevelRuleProblems(const LevelSpec& spec, LevelProblems& out) {
     WithBuiltLevel(spec, [&](const BuiltLevel& built) { AddBuiltProblems(spec, built, out); });
 }
-
-}  // namespace
 
 LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded, const BuiltLevel* built) {
     LevelProblems problems = loaded.problems;
     if (loaded.ok() && built) {
         AddBuiltProblems(*loaded.spec, *built, problems);
     } else if (loaded.ok()) {
-        AddRuleProblems(*loaded.spec, problems);
+        AddLevelRuleProblems(*loaded.spec, problems);
     }
     SortProblems(problems);
     return problems;
-}
-
-LevelCheckReport CheckLevelFolder(const std::string& folder) {
-    LevelCheckReport report;
-    LevelLibrary lib = LoadLevelFolder(folder);
-    report.files = lib.filesSeen;
-    report.problems = lib.problems;
-    for (const auto* band : {&lib.low, &lib.medium}) {
-        for (const LevelEntry& e : *band) {
-            ++report.loaded;
-            AddRuleProblems(*e.spec, report.problems);
-        }
-    }
-    SortProblems(report.problems);
-    return report;
 }
 
 LevelCheckReport CheckLevelFile(const std::string& path) {

@@ -27,7 +27,11 @@ LevelProblems CheckLoadedLevel(const LevelLoadResult& loaded, const BuiltLevel* 
 // Problems in the order the checker prints them: by file, then line, then column.
 void SortProblems(LevelProblems& problems);
 
-LevelCheckReport CheckLevelFolder(const std::string& folder);
+// Appends the game's rules and the winnability rules of a level that loaded, on a build of
+// its own.
+void AddLevelRuleProblems(const LevelSpec& spec, LevelProblems& out);
+
+// A whole folder: LevelFolderCheck.h.
 // One file, whatever its name.
 LevelCheckReport CheckLevelFile(const std::string& path);
 

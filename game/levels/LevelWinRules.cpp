@@ -415,6 +415,7 @@ JudgedGround CopyJudgedGround(GameObject* root, engine::Transform* into) {
             l->endPoint = link->endPosition();
             l->biDirectional = link->biDirectional;
             l->cost = link->cost;
+            l->carried = link->carried;
             out.links.push_back({o, l->startPoint, l->endPoint});
         }
     }

@@ -23,6 +23,7 @@
 #include "game/core/PlayEvents.h"
 #include "game/progress/LevelsVariables.h"
 #include "game/player/TapFallback.h"
+#include "game/player/TapRedirect.h"
 #include "game/progress/StackController.h"
 #include "game/progress/StarRating.h"
 
@@ -129,6 +130,11 @@ void PlayerController::ClickToMove() {
         return;
     }
     const Vec3 tapped(hit.point.x, kDestinationHeight, hit.point.z);
+    const auto* redirect = hitObject ? hitObject->GetComponentInParent<game::TapRedirect>() : nullptr;
+    if (const std::optional<Vec3> to = redirect ? redirect->DestinationFor(tapped) : std::nullopt) {
+        SetDestination(Vec3(to->x, kDestinationHeight, to->z));
+        return;
+    }
     SetDestination(game::ReachableTapPoint(tapped).value_or(tapped));
 }
 

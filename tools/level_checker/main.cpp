@@ -10,6 +10,7 @@
 #include "game/levels/ComponentRegistry.h"
 #include "game/levels/FormatTables.h"
 #include "game/levels/LevelChecker.h"
+#include "game/levels/LevelFolderCheck.h"
 #include "game/levels/LevelLibrary.h"
 
 #include <filesystem>

@@ -150,6 +150,7 @@ bool ReadPayload(Reader& r, NavBuildOutput& out) {
     // Detour checks the tile's own header (its magic and version) as it loads it.
     if (!mesh->Init(data, int(tileSize), maxNodes)) return false;
     for (int a = 0; a < DT_MAX_AREAS; ++a) mesh->filter.setAreaCost(a, costs[a]);
+    mesh->SyncFilters();
     mesh->polygonCount = polygons;
     mesh->agentRadius = radius;
     mesh->agentHeight = height;
@@ -201,6 +202,7 @@ std::string BakeKey(const NavBuildSettings& s, const std::vector<NavBoxSource>& 
         w.Put(uint8_t(l.biDirectional));
         w.Put(l.cost);
         w.PutBytes(l.name.data(), l.name.size());
+        if (l.carried) w.Put(uint8_t(0xC4));  // only then, so the keys of levels without rides stay as they were
     }
     return std::move(w.bytes);
 }

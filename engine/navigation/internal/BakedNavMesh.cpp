@@ -36,7 +36,19 @@ bool BakedNavMesh::Init(unsigned char* data, int dataSize, int maxNodes) {
     if (!query || dtStatusFailed(query->init(mesh, std::clamp(maxNodes, 64, 65535)))) return false;
     filter.setIncludeFlags(0xffff);
     filter.setExcludeFlags(0);
+    SyncFilters();
     return true;
+}
+
+void BakedNavMesh::SyncFilters() {
+    filterNoCarried.setIncludeFlags(0xffff);
+    filterNoCarried.setExcludeFlags(kNavFlagCarried);
+    for (int a = 0; a < DT_MAX_AREAS; ++a) filterNoCarried.setAreaCost(a, filter.getAreaCost(a));
+}
+
+bool BakedNavMesh::IsCarriedLink(dtPolyRef ref) const {
+    unsigned short flags = 0;
+    return ref && mesh && dtStatusSucceed(mesh->getPolyFlags(ref, &flags)) && (flags & kNavFlagCarried) != 0;
 }
 
 bool BakedNavMesh::FindNearest(Vec3 p, Vec3 halfExtents, dtPolyRef& ref, Vec3& nearest) const {
@@ -79,10 +91,11 @@ void BakedNavMesh::StraightPath(Vec3 start, Vec3 end, const dtPolyRef* path, int
 }
 
 NavMeshPathStatus BakedNavMesh::FindPath(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
-                                         std::vector<dtPolyRef>& polys, Vec3& reached) const {
+                                         std::vector<dtPolyRef>& polys, Vec3& reached,
+                                         const dtQueryFilter* withFilter) const {
     polys.resize(size_t(std::max(256, polygonCount + int(links.size()) + 8)));
     int count = 0;
-    const dtStatus st = query->findPath(startRef, endRef, &start.x, &end.x, &filter, polys.data(), &count,
+    const dtStatus st = query->findPath(startRef, endRef, &start.x, &end.x, withFilter ? withFilter : &filter, polys.data(), &count,
                                         int(polys.size()));
     if (dtStatusFailed(st) || count <= 0) {
         polys.clear();

@@ -18,6 +18,8 @@ namespace engine::detail {
 // Polygon flags. Every polygon the bake keeps is walkable: the flag exists because Detour's
 // default filter rejects polygons whose flags are 0.
 inline constexpr unsigned short kNavFlagWalk = 0x01;
+// Off-mesh links that agents are carried over (OffMeshLink::carried).
+inline constexpr unsigned short kNavFlagCarried = 0x02;
 // Ground polygons; off-mesh links use areas 1..62, one per distinct link cost.
 inline constexpr unsigned char kNavAreaGround = 63;
 
@@ -39,6 +41,15 @@ public:
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtQueryFilter filter;
+    // As `filter`, without the carried links: for agents that do not ride them.
+    dtQueryFilter filterNoCarried;
+    const dtQueryFilter& FilterFor(bool takesCarriedLinks) const {
+        return takesCarriedLinks ? filter : filterNoCarried;
+    }
+    // Copies `filter`'s area costs to the other filters (after they are set).
+    void SyncFilters();
+    // Whether the polygon `ref` is a carried link.
+    bool IsCarriedLink(dtPolyRef ref) const;
     uint64_t generation = 0;  // unique per bake, so agents notice a new mesh
     int polygonCount = 0;
     float agentRadius = 0.5f, agentHeight = 2.0f, agentClimb = 0.4f;
@@ -59,7 +70,8 @@ public:
     // cannot be reached the corridor stops at the reachable polygon nearest to it and
     // `reached` is the point of that polygon nearest to `end`.
     NavMeshPathStatus FindPath(dtPolyRef startRef, Vec3 start, dtPolyRef endRef, Vec3 end,
-                               std::vector<dtPolyRef>& polys, Vec3& reached) const;
+                               std::vector<dtPolyRef>& polys, Vec3& reached,
+                               const dtQueryFilter* withFilter = nullptr) const;
 
     // Room the queries reuse from call to call (the mesh is used from the main thread only).
     mutable std::vector<dtPolyRef> pathScratch;

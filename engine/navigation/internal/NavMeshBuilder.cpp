@@ -539,7 +539,7 @@ NavBuildOutput BuildNavMesh(const NavBuildSettings& s, const std::vector<NavBoxS
             const float v[6] = {pa.x, pa.y, pa.z, pb.x, pb.y, pb.z};
             in.linkVerts.insert(in.linkVerts.end(), v, v + 6);
             in.linkRads.push_back(std::max(cfg.cs, 0.05f));
-            in.linkFlags.push_back(kNavFlagWalk);
+            in.linkFlags.push_back(l.carried ? (unsigned short)(kNavFlagWalk | kNavFlagCarried) : kNavFlagWalk);
             in.linkAreas.push_back((unsigned char)area);
             in.linkDirs.push_back(l.biDirectional ? DT_OFFMESH_CON_BIDIR : 0);
             in.linkIds.push_back((unsigned int)baked.size());
@@ -553,6 +553,7 @@ NavBuildOutput BuildNavMesh(const NavBuildSettings& s, const std::vector<NavBoxS
                 return out;
             }
             for (size_t k = 0; k < costs.size(); ++k) mesh->filter.setAreaCost(int(k) + 1, costs[k]);
+            mesh->SyncFilters();
             mesh->links = std::move(baked);
         }
     }

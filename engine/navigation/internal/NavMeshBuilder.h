@@ -34,6 +34,7 @@ struct NavLinkSource {
     bool biDirectional = true;
     float cost = 1.0f;
     std::string name;
+    bool carried = false;
 };
 
 struct NavBuildOutput {

@@ -165,6 +165,7 @@ GameObject* BuildGuard(Transform* parent) {
     // Guards on crossing patrols keep clear of each other and give way to the father.
     agent->obstacleAvoidanceType = engine::ObstacleAvoidanceType::GoodQualityObstacleAvoidance;
     agent->avoidancePriority = game::navigation::kGuardAvoidancePriority;
+    agent->takesCarriedLinks = false;  // a guard never rides: his patrol keeps to his bank
     Add<AI_Brain>(live);
     Add<AI_Offmesh>(live);
 

@@ -256,3 +256,105 @@ TEST_F(LinkTest, SwitchingAutoTraverseOnResumesFromWhereGameCodeLeftIt) {
 
 }  // namespace
 }  // namespace navtest
+
+namespace navtest {
+namespace {
+
+// A ride over the gap: agents wait at its start until game code carries them, never walk it.
+class CarriedLinkTest : public LinkTest {
+protected:
+    void GapWithRide() {
+        TwoFloorsWithGap();
+        link = Link(Vec3(0, 0, -1.6f), Vec3(0, 0, 1.6f));
+        link->carried = true;
+        NavMeshBakeResult r = BakeOk();
+        EXPECT_EQ(r.offMeshLinkCount, 1);
+    }
+    // Runs `frames` frames and tells whether the agent stayed on the link's start all along.
+    bool WaitsAtStart(NavMeshAgent* a, int frames) {
+        bool waited = true;
+        for (int i = 0; i < frames; ++i) {
+            world.Advance(1);
+            const OffMeshLinkData d = a->currentOffMeshLinkData();
+            waited = waited && d.valid && d.carried && Flat(Pos(a), d.startPos) < 1e-3f;
+        }
+        return waited;
+    }
+};
+
+TEST_F(CarriedLinkTest, AgentWaitsAtTheStartWhateverItsOwnCrossingSetting) {
+    GapWithRide();
+    for (bool autoTraverse : {true, false}) {
+        SCOPED_TRACE(autoTraverse ? "crosses links by itself" : "waits for game code at links");
+        NavMeshAgent* a = Agent(Vec3(0, 0, -8));
+        a->autoTraverseOffMeshLink = autoTraverse;
+        world.Advance(1);
+        ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 8)));
+        ASSERT_TRUE(RunUntil([&] { return a->isOnOffMeshLink(); }, 10.0));
+        EXPECT_TRUE(WaitsAtStart(a, 120)) << "two seconds at the start, not a step over the gap";
+        EXPECT_LT(Pos(a).z, -1.0f);
+        a->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(CarriedLinkTest, CarriedOverItGoesOnToTheDestination) {
+    GapWithRide();
+    NavMeshAgent* a = Agent(Vec3(1, 0, -8));
+    world.Advance(1);
+    ASSERT_TRUE(a->SetDestination(Vec3(2, 0, 7)));
+    ASSERT_TRUE(RunUntil([&] { return a->isOnOffMeshLink(); }, 10.0));
+    const OffMeshLinkData d = a->currentOffMeshLinkData();
+    // The carrier moves the agent over in steps; a new destination given on the way starts
+    // from where the ride lands it.
+    Transform* t = a->transform();
+    for (int i = 1; i <= 30; ++i) {
+        t->SetPosition(d.startPos + (d.endPos - d.startPos) * (float(i) / 30.0f));
+        if (i == 15) {
+            ASSERT_TRUE(a->SetDestination(Vec3(-3, 0, 6)));
+        }
+        world.Advance(1);
+        ASSERT_TRUE(a->isOnOffMeshLink()) << "still riding at step " << i;
+        EXPECT_LE(Flat(Pos(a), t->position()), 1e-4f) << "the agent does not fight the carrier";
+    }
+    a->CompleteOffMeshLink();
+    EXPECT_FALSE(a->isOnOffMeshLink());
+    ASSERT_TRUE(RunUntil([&] { return AtRestOrDone(a); }, 10.0));
+    EXPECT_LE(Flat(Pos(a), Vec3(-3, 0, 6)), 0.05f) << "the destination given while riding";
+}
+
+TEST_F(CarriedLinkTest, ChangeOfMindAtTheStartStepsBackOntoTheGround) {
+    GapWithRide();
+    NavMeshAgent* a = Agent(Vec3(0, 0, -8));
+    world.Advance(1);
+    ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 8)));
+    ASSERT_TRUE(RunUntil([&] { return a->isOnOffMeshLink(); }, 10.0));
+    // Sent over again from where it waits, it waits there again (and is not stuck at the mouth).
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(a->SetDestination(Vec3(1, 0, 7)));
+        ASSERT_TRUE(RunUntil([&] { return a->isOnOffMeshLink(); }, 0.2)) << "it steps back in at once";
+        EXPECT_TRUE(WaitsAtStart(a, 10)) << "sent over again, time " << i;
+    }
+    ASSERT_TRUE(a->SetDestination(Vec3(-3, 0, -6)));
+    EXPECT_FALSE(a->isOnOffMeshLink());
+    ASSERT_TRUE(RunUntil([&] { return AtRestOrDone(a); }, 10.0));
+    EXPECT_LE(Flat(Pos(a), Vec3(-3, 0, -6)), 0.05f) << "walked back on its own side, not carried over";
+}
+
+TEST_F(CarriedLinkTest, AgentsThatDoNotRideKeepOffIt) {
+    GapWithRide();
+    NavMeshAgent* a = Agent(Vec3(0, 0, -8));
+    a->takesCarriedLinks = false;
+    world.Advance(1);
+    ASSERT_TRUE(a->SetDestination(Vec3(0, 0, 8)));
+    world.Advance(1);
+    EXPECT_EQ(a->pathStatus(), NavMeshPathStatus::Partial) << "the far side is out of its reach";
+    ASSERT_TRUE(RunUntil([&] { return AtRestOrDone(a); }, 10.0));
+    EXPECT_FALSE(a->isOnOffMeshLink());
+    EXPECT_LT(Pos(a).z, -1.0f);
+    NavMeshPath path;  // queries on the mesh count the ride as a way across
+    ASSERT_TRUE(NavMesh::CalculatePath(Vec3(0, 0, -8), Vec3(0, 0, 8), path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::Complete);
+}
+
+}  // namespace
+}  // namespace navtest

@@ -1,6 +1,8 @@
 // The bot against every hazard fixture (tests/fixtures/hazards), as a person plays them: it
 // kicks the guards in its way, faces the shooters and the boss with the fire control, goes
-// round a melee enemy and a sweeping wall (or waits for the wall to swing away), and
+// round a melee enemy and a sweeping wall (or waits for the wall to swing away), takes the
+// ferry over the water (waiting at the landing, tapping it aboard when it is in) and the
+// turning bridge (crossing while it is lined up), and
 // comes through at the frame rates and seeds a player's phone would give it.
 #include "support/game/HazardGame.h"
 
@@ -35,14 +37,17 @@ std::string Name(const ::testing::TestParamInfo<FixtureRun>& info) {
 INSTANTIATE_TEST_SUITE_P(EveryFixture, BotOnFixture,
                          ::testing::Values(FixtureRun{"guard", 60, 7}, FixtureRun{"boss", 60, 7}, FixtureRun{"shooter", 60, 7},
                                            FixtureRun{"crowd", 60, 7}, FixtureRun{"paths", 60, 7}, FixtureRun{"offmesh", 60, 7},
-                                           FixtureRun{"sweeper", 60, 7}),
+                                           FixtureRun{"sweeper", 60, 7}, FixtureRun{"ferry", 60, 7},
+                                           FixtureRun{"bridge", 60, 7}),
                          Name);
 
 INSTANTIATE_TEST_SUITE_P(FrameRatesAndSeeds, BotOnFixture,
                          ::testing::Values(FixtureRun{"boss", 30, 3}, FixtureRun{"boss", 120, 11}, FixtureRun{"shooter", 30, 11},
                                            FixtureRun{"shooter", 120, 3}, FixtureRun{"guard", 30, 11}, FixtureRun{"guard", 120, 3},
                                            FixtureRun{"offmesh", 30, 3}, FixtureRun{"offmesh", 120, 11},
-                                           FixtureRun{"sweeper", 30, 11}, FixtureRun{"sweeper", 120, 3}),
+                                           FixtureRun{"sweeper", 30, 11}, FixtureRun{"sweeper", 120, 3},
+                                           FixtureRun{"ferry", 30, 11}, FixtureRun{"ferry", 120, 3},
+                                           FixtureRun{"bridge", 30, 11}, FixtureRun{"bridge", 120, 3}),
                          Name);
 
 }  // namespace

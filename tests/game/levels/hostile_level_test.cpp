@@ -7,6 +7,7 @@
 #include "game/levels/ComponentRegistry.h"
 #include "game/levels/JsonSource.h"
 #include "game/levels/LevelChecker.h"
+#include "game/levels/LevelFolderCheck.h"
 #include "game/levels/LevelLibrary.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/StarterLevel.h"

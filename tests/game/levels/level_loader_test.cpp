@@ -12,6 +12,7 @@
 #include "game/content/Content.h"
 #include "game/levels/ComponentRegistry.h"
 #include "game/levels/LevelChecker.h"
+#include "game/levels/LevelFolderCheck.h"
 #include "game/levels/LevelLibrary.h"
 #include "game/levels/LevelLoader.h"
 #include "game/progress/LevelProgressLink.h"

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/content/Content.h"
 #include "game/levels/LevelChecker.h"
+#include "game/levels/LevelFolderCheck.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelWinRules.h"
 #include "support/ScratchDir.h"
@@ -197,5 +198,105 @@ TEST_F(LevelWinRules, AGateOnlyAKeyboardOpensMustNotStandInTheWay) {
             EXPECT_EQ(p.pos.line, LineOf(c.pieces, "\"KeyGate\"")) << p.ToString();
         }
         EXPECT_EQ(gateProblems, c.reported ? 1 : 0);
+    }
+}
+
+// A ferry over an 8 m gap (z 16..24): the way over is its ride, from landing to landing.
+TEST_F(LevelWinRules, AFerryIsJudgedByWhereItDocksAndHowItRuns) {
+    const std::string banks = R"(,
+    { "name": "Track", "template": "ground", "position": [0, -0.5, 32], "scale": [12, 1, 16] })";
+    const auto ferry = [](const std::string& points, const std::string& fields) {
+        return R"(,
+    { "name": "FerryPath", "position": [0, 0, 20], "components": [ { "type": "TweenPath", "pathName": "ferryCase", "points": )" +
+               points + R"( } ] },
+    { "name": "Ferry", "template": "ride.ferry", "position": [0, 0, 20], "components": [ { "type": "MovingPlatform", "path": "FerryPath")" +
+               fields + R"( } ] })";
+    };
+    const std::string across = "[[0, 0, -2.7], [0, 0, 2.7]]";
+    struct FerryCase {
+        const char* what;
+        std::string pieces;
+        const char* message;  // "" when the level is sound
+        const char* marker;
+    };
+    const FerryCase cases[] = {
+        {"docked against both banks", banks + ferry(across, ""), "", ""},
+        {"docked against both banks, starting across", banks + ferry(across, R"(, "startEnd": 1, "speed": 2)"), "", ""},
+        {"no ferry over the gap", banks, "cannot be reached", "\"Level_End_Mini_Game_Parent\""},
+        {"docks that stop short of the far bank", banks + ferry("[[0, 0, -2.7], [0, 0, -0.5]]", ""),
+         "no walkable ground", "\"Ferry\""},
+        {"docks a metre short of the banks", banks + ferry("[[0, 0, -1.7], [0, 0, 1.7]]", ""), "not on the bank", "\"Ferry\""},
+        {"a path with one corner", banks + ferry("[[0, 0, -2.7], [0, 0, -2.7]]", ""), "apart", "\"Ferry\""},
+        {"too short a wait to board", banks + ferry(across, R"(, "dockSeconds": 0.5)"), "waits", "\"Ferry\""},
+        {"too slow to wait for", banks + ferry(across, R"(, "speed": 0.1)"), "moves at", "\"Ferry\""},
+        {"a path that is not a path", banks + R"(,
+    { "name": "FerryPath", "position": [0, 0, 20] },
+    { "name": "Ferry", "template": "ride.ferry", "position": [0, 0, 20], "components": [ { "type": "MovingPlatform", "path": "FerryPath" } ] })",
+         "no path to shuttle along", "\"Ferry\""},
+    };
+    for (const FerryCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelProblems problems = Check(c.pieces);
+        bool found = false;
+        for (const LevelProblem& p : problems) {
+            if (*c.message && p.message.find(c.message) != std::string::npos) {
+                found = true;
+                EXPECT_EQ(p.pos.line, LineOf(c.pieces, c.marker)) << p.ToString();
+            }
+        }
+        if (*c.message) {
+            EXPECT_TRUE(found);
+            if (!found) {
+                for (const LevelProblem& p : problems) ADD_FAILURE() << "reported instead: " << p.ToString();
+            }
+        } else {
+            for (const LevelProblem& p : problems) ADD_FAILURE() << p.ToString();
+        }
+    }
+}
+
+// A turning bridge over the same 8 m gap, its pivot in the middle of it.
+TEST_F(LevelWinRules, ATurningBridgeMustLineUpAndReachBothBanks) {
+    const std::string banks = R"(,
+    { "name": "Track", "template": "ground", "position": [0, -0.5, 32], "scale": [12, 1, 16] })";
+    const auto bridge = [](const std::string& fields) {
+        return R"(,
+    { "name": "Bridge", "template": "ride.turningBridge", "position": [0, 0, 20], "components": [ { "type": "TurningBridge")" +
+               fields + R"( } ] })";
+    };
+    const struct {
+        const char* what;
+        std::string pieces;
+        const char* message;  // "" when the level is sound
+        const char* also;     // what follows from it, reported too ("a|b": either; "" for nothing)
+    } cases[] = {
+        {"spanning the gap", banks + bridge(R"(, "length": 9)"), "", ""},
+        {"spanning the gap in sixths of a turn, starting turned",
+         banks + bridge(R"(, "length": 9, "stepDegrees": 60, "startDegrees": 120)"), "", ""},
+        {"too short for the gap", banks + bridge(R"(, "length": 4)"), "not on the bank", "cannot be reached|no walkable ground"},
+        {"a step that never lines up again", banks + bridge(R"(, "length": 9, "stepDegrees": 70)"), "never line up", ""},
+        {"too short a rest lined up", banks + bridge(R"(, "length": 9, "alignedSeconds": 0.5)"), "lined up", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LevelProblems problems = Check(c.pieces);
+        bool found = false;
+        for (const LevelProblem& p : problems) {
+            const std::string also = c.also;
+            bool follows = false;
+            for (size_t at = 0; !also.empty() && at != std::string::npos;) {
+                const size_t bar = also.find('|', at);
+                follows |= p.message.find(also.substr(at, bar == std::string::npos ? bar : bar - at)) != std::string::npos;
+                at = bar == std::string::npos ? bar : bar + 1;
+            }
+            if (follows) continue;
+            if (!*c.message || p.message.find(c.message) == std::string::npos) {
+                ADD_FAILURE() << "reported: " << p.ToString();
+                continue;
+            }
+            found = true;
+            EXPECT_EQ(p.pos.line, LineOf(c.pieces, "\"Bridge\"")) << p.ToString();
+        }
+        EXPECT_EQ(found, *c.message != 0);
     }
 }
