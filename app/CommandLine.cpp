@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/ScriptDriver.h"
+
 #include <charconv>
 #include <cstring>
 
@@ -41,7 +43,7 @@ std::string Usage() {
            "  --gallery               show the engine feature gallery\n"
            "  --level N               start at level N (which file each number plays: below; the log names it)\n"
            "  --pref KEY=VALUE        write an integer into the saved data before start-up (repeatable)\n"
-           "  --probe-url URL         address of the internet probe\n"
+           "  --probe-url URL         address of the internet probe (also: BRIMVALE_PROBE_URL)\n"
            "  --gl-version TEXT       pretend the graphics device reports TEXT\n"
            "  --autoplay              the bot plays the levels (--levels A-B, default 1-5)\n"
            "  --levels A-B            levels for --autoplay and --difficulty-report\n"
@@ -110,6 +112,11 @@ ParseResult ParseCommandLine(int argc, char** argv) {
             if (!value(v)) return fail("--pref needs KEY=VALUE");
             auto eq = v.find('=');
             if (eq == std::string::npos || eq == 0) return fail("--pref needs KEY=VALUE, got '" + v + "'");
+            // A recording names the save it starts from as "pref KEY VALUE" lines, one word
+            // each: a key with a space (or any blank or control character) could not be read back.
+            if (const std::string key = v.substr(0, eq); !IsScriptWord(key))
+                return fail("--pref " + v + ": the key '" + key +
+                            "' holds a space or a control character; a saved key is one word (like HighestUnlockedLevel)");
             if (!ParseInt(v.substr(eq + 1), n) || n < INT32_MIN || n > INT32_MAX)
                 return fail("--pref " + v + ": the value must be an integer");
             o.prefs.emplace_back(v.substr(0, eq), int(n));

@@ -228,7 +228,11 @@ bool GameHost::Start() {
         AddEditorCommands(m.commands, *m.editor);
     }
 
+    // The probe's address: --probe-url, else $BRIMVALE_PROBE_URL (the tests point every game
+    // they start at this machine), else the probe's own.
+    const char* probeEnv = std::getenv("BRIMVALE_PROBE_URL");
     if (!m.options.probeUrl.empty()) engine::InternetProbe::SetUrl(m.options.probeUrl);
+    else if (probeEnv && *probeEnv) engine::InternetProbe::SetUrl(probeEnv);
     // Asked now, started once the first frame is done (see StepFrame).
     engine::InternetProbe::Hold();
     engine::InternetProbe::Request();
@@ -238,8 +242,10 @@ bool GameHost::Start() {
     if (m.options.adNetwork) engine::AdNetwork::Settings() = *m.options.adNetwork;
 
     engine::Audio::Init(m.options.headless);
-    // Read on a worker: the first frame plays nothing, and the first sound waits for the rest.
-    engine::Sfx::LoadLibraryInBackground(AssetsFolder() + "/sounds");
+    // Read on a worker once the first frame is done (see StepFrame): the first frame plays
+    // nothing, and on two cores the read would take its turns from start-up's own work. A
+    // sound asked for sooner reads the clips itself.
+    engine::Sfx::LoadLibraryLater(AssetsFolder() + "/sounds");
 
     m.systems.emplace(m.world);
 
@@ -320,6 +326,7 @@ void GameHost::StepFrame(double dt) {
         impl_->startupWrites.reset();
         engine::StartupTrace::Mark("start-up writes committed");
         engine::InternetProbe::Release();
+        engine::Sfx::StartPendingLoad();
     }
 }
 

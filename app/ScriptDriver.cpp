@@ -95,6 +95,14 @@ std::string ReadScriptFile(const std::string& path, std::string& text) {
     return "";
 }
 
+bool IsScriptWord(const std::string& word) {
+    if (word.empty()) return false;
+    for (unsigned char c : word) {
+        if (c <= 0x20 || c == 0x7f) return false;  // the parser splits at blanks; a line ends at a line break
+    }
+    return true;
+}
+
 ScriptParse ParseScript(const std::string& text, const ScriptExtensions* extensions) {
     ScriptParse result;
     // Editors on some systems start a UTF-8 file with a byte-order mark.

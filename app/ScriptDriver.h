@@ -62,6 +62,9 @@ using ScriptExtensions = std::map<std::string, ScriptExtension, std::less<>>;
 // Reads a whole argument as a finite number: "1e300x", "nan" and "" are refused. Shared by
 // the driver's commands and the ones other folders add.
 bool ParseScriptNumber(const std::string& s, double& out);
+// True when `word` is read back by ParseScript as the one word it is: not empty, and no blank
+// or control character in it (a saved key written into a recording's "pref KEY VALUE" line).
+bool IsScriptWord(const std::string& word);
 
 // A leading UTF-8 byte-order mark is skipped. Counts and times are bounded (an hour of game
 // time at most), so a script always ends.

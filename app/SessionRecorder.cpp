@@ -114,7 +114,12 @@ std::string RecordingFormatter::Header() const {
     out << "# replay: " << ReplayCommand(h, "FILE") << "\n";
     if (!h.save.empty()) {
         out << "# the saved game the session started from:\n";
-        for (const auto& [key, value] : h.save) out << "pref " << key << " " << value << "\n";
+        for (const auto& [key, value] : h.save) {
+            // A key the game never writes (made by an older --pref) that would not read back as
+            // one word stays out: the replay starts from everything the game itself reads.
+            if (IsScriptWord(key)) out << "pref " << key << " " << value << "\n";
+            else out << "# left out: a saved key that is not one word\n";
+        }
     }
     out << "screen " << h.width << " " << h.height << "\n";
     return out.str();

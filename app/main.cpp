@@ -3,9 +3,11 @@
 #include "app/GameHost.h"
 #include "app/SessionRecorder.h"
 #include "engine/core/StartupTrace.h"
+#include "engine/navigation/NavMeshBakeCache.h"
 #include "game/levels/LevelLibrary.h"
 #include "game/levels/LevelNumbering.h"
 
+#include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -26,6 +28,11 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The level files are listed on a worker while the saved game opens and the start-up scene
+    // loads; the gameplay scene takes the listing when it is built. The listing is kept beside
+    // the kept navigation bakes, for the next launch.
+    const std::string bakes = engine::NavMeshBakeCache::DefaultFolder();
+    game::content::ListLevelsInBackground(bakes.empty() ? "" : (std::filesystem::path(bakes).parent_path() / "levels").string());
     app::GameHost host(parsed.options);
     engine::StartupTrace::Mark("engine systems made");
     // Start fails only on what it was asked to do (a level that cannot be edited): exit 2.

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,13 +44,17 @@ void ReadGeneratedLevel(benchmark::State& state) {
     state.counters["problems"] = double(problems);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
-// Listing the levels folder as start-up does, with the shipped levels and N more files beside
-// them: listing reads no file, so what grows with N is the listing alone.
+// Listing the levels folder with the shipped levels and N more files beside them: listing
+// reads no file, so what grows with N is the listing alone. `kept` 1 lists as a launch does
+// after the first: on the start-up worker, from the listing the launch before kept.
 void ListLevelFolder(benchmark::State& state) {
     namespace fs = std::filesystem;
     engine::Debug::SetEcho(false);
+    const bool kept = state.range(1) != 0;
     const fs::path folder = fs::temp_directory_path() / ("bench_levels_" + std::to_string(state.range(0)));
+    const fs::path cache = fs::temp_directory_path() / ("bench_levels_cache_" + std::to_string(state.range(0)));
     fs::remove_all(folder);
+    fs::remove_all(cache);
     fs::create_directories(folder);
     for (const auto& e : fs::directory_iterator(game::content::LevelsFolder())) fs::copy(e.path(), folder / e.path().filename());
     for (int i = 0; i < int(state.range(0)); ++i) {
@@ -57,20 +62,24 @@ void ListLevelFolder(benchmark::State& state) {
         std::snprintf(name, sizeof name, "medium_%05d.json", 1000 + i);
         std::ofstream(folder / name) << "{}\n";
     }
+    // A folder that has not changed for an hour, as the game's own levels have not.
+    fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(1));
     game::content::SetLevelsFolder(folder.string());
     size_t levels = 0;
     for (auto _ : state) {
         game::content::ReloadLevels();
+        if (kept) game::content::ListLevelsInBackground(cache.string());
         levels = game::content::Levels().medium.size();
         benchmark::DoNotOptimize(levels);
     }
     game::content::SetLevelsFolder("");
     game::content::ReloadLevels();
     fs::remove_all(folder);
+    fs::remove_all(cache);
     state.counters["mediumLevels"] = double(levels);
 }
 
-BENCHMARK(ListLevelFolder)->Arg(0)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ListLevelFolder)->ArgNames({"files", "kept"})->Args({0, 0})->Args({5000, 0})->Args({0, 1})->Args({5000, 1})->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadGeneratedLevel)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,10 @@
 # Start-up time: launches the game headless with a fresh data folder RUNS times (default 7)
 # and prints, for each launch and as medians, the wall time from the launch to its first
 # main-menu frame (the driver's first dump, which follows that frame) and to its exit.
-# The goal is a median under 40 ms to the first frame.
+# The goal is a median of at most 12 ms to the first frame, and at most 3 ms more with 5,000
+# more level files (point BRIMVALE_ASSETS at a copy of assets/ holding them). A launch keeps
+# what later launches read back ($BRIMVALE_CACHE_DIR, else ~/.cache/brimvale: the level bakes
+# and the levels folder's listing); the uncounted first launch fills it.
 #
 #   scripts/startup_time.sh [BINARY] [RUNS]            (default build/release/brimvale)
 #   scripts/startup_time.sh --runs N BEFORE AFTER ...  (paired: the builds take turns)

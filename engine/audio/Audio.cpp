@@ -85,6 +85,11 @@ void Audio::Shutdown() {
     auto& s = State();
     CloseDevice();
     s.mixer.StopAll();
+    // A load kept for later that never started is never read.
+    if (!s.laterFolder.empty()) {
+        s.pendingClips = {};
+        s.laterFolder.clear();
+    }
     s.Library().Clear();
     if (s.mixer.sampleRate() != detail::AudioState::DefaultSampleRate)
         s.mixer.SetSampleRate(detail::AudioState::DefaultSampleRate);

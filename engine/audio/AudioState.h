@@ -30,6 +30,7 @@ struct AudioState {
     // done: so every reader sees the finished folder, as if the load had run at the call.
     ClipLibrary& Library();
     std::future<ReadClips> pendingClips;
+    std::string laterFolder;  // a deferred load (LoadLibraryLater) not started yet
     float defaultVolume = 1.0f;
     float listenerVolume = 1.0f;
     bool muted = false;

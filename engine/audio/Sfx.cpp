@@ -29,22 +29,52 @@ void Sfx::SetDefaultVolume(float volume) {
 
 ClipLibrary::LoadReport Sfx::LoadLibrary(const std::string& folder) {
     auto& s = State();
+    s.laterFolder.clear();
     s.mixer.StopAll();  // voices hold the old clips; drop them here, on this thread
     s.reportedUnknown.clear();
     return s.Library().LoadFolder(folder, s.mixer.sampleRate());
 }
 
-void Sfx::LoadLibraryInBackground(const std::string& folder) {
-    auto& s = State();
-    s.Library().Clear();  // a load still running finishes first, and goes
-    s.mixer.StopAll();
-    s.reportedUnknown.clear();
-    // The worker reads into a library of its own and touches nothing else of the game's.
-    s.pendingClips = std::async(std::launch::async, [folder, rate = s.mixer.sampleRate()] {
+namespace {
+// Reads the folder into a library of its own, touching nothing else of the game's: on a worker,
+// or on the main thread when a deferred load is first needed.
+std::future<detail::AudioState::ReadClips> ReadFolder(std::launch how, const std::string& folder, int rate) {
+    return std::async(how, [folder, rate] {
         detail::AudioState::ReadClips read;
         read.library.LoadFolder(folder, rate, &read.log);
         return read;
     });
+}
+
+void ForgetClips() {
+    auto& s = State();
+    s.laterFolder.clear();
+    s.Library().Clear();  // a load still running finishes first, and goes
+    s.mixer.StopAll();
+    s.reportedUnknown.clear();
+}
+}  // namespace
+
+void Sfx::LoadLibraryInBackground(const std::string& folder) {
+    ForgetClips();
+    auto& s = State();
+    s.pendingClips = ReadFolder(std::launch::async, folder, s.mixer.sampleRate());
+}
+
+void Sfx::LoadLibraryLater(const std::string& folder) {
+    ForgetClips();
+    auto& s = State();
+    // Deferred: a call that needs the clips before StartPendingLoad reads them there and then.
+    s.pendingClips = ReadFolder(std::launch::deferred, folder, s.mixer.sampleRate());
+    s.laterFolder = folder;
+}
+
+void Sfx::StartPendingLoad() {
+    auto& s = State();
+    if (s.laterFolder.empty()) return;
+    // Not needed yet (the deferred read has not run): the worker reads instead.
+    if (s.pendingClips.valid()) s.pendingClips = ReadFolder(std::launch::async, s.laterFolder, s.mixer.sampleRate());
+    s.laterFolder.clear();
 }
 
 void Sfx::AddClip(AudioClip clip) {

@@ -48,6 +48,11 @@ ClipLibrary::LoadReport LoadLibrary(const std::string& folder);
 // few milliseconds the first frame does not need. The first call that needs the clips (a
 // play, a lookup, another load) waits for the rest of the load, if any, and its log lines.
 void LoadLibraryInBackground(const std::string& folder);
+// The same load kept for later, so that it does not compete with start-up for the cores:
+// StartPendingLoad (start-up calls it once the first frame is done) starts it on a worker; a
+// call that needs the clips before then reads them itself, at once.
+void LoadLibraryLater(const std::string& folder);
+void StartPendingLoad();
 // Adds one clip directly (tests, generated sounds).
 void AddClip(AudioClip clip);
 

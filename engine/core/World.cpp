@@ -443,6 +443,8 @@ void World::DestroyObjectNow(GameObject* root) {
         }
     }
     if (root->IsAlive()) root->transform_->DetachFromParent();
+    std::vector<GameObject*> gone;
+    gone.reserve(refs.size());
     for (auto& r : refs) {
         GameObject* go = r.get();
         if (!go) continue;
@@ -453,13 +455,22 @@ void World::DestroyObjectNow(GameObject* root) {
         // the build's end must not wake what is gone.
         if (go->inBuild_) buildList_.erase(std::remove(buildList_.begin(), buildList_.end(), go), buildList_.end());
         go->Retire();
-        RemoveFromObjectList(go);
+        gone.push_back(go);
     }
+    // One pass over the list for the whole tree: a scene's teardown of tens of thousands of
+    // objects must not move the rest of the list once per object. Only the objects retired just
+    // above are in the list and not alive.
+    if (gone.size() == 1) {
+        auto it = std::find(objectList_.begin(), objectList_.end(), gone[0]);
+        if (it != objectList_.end()) objectList_.erase(it);
+    } else if (!gone.empty()) {
+        objectList_.erase(std::remove_if(objectList_.begin(), objectList_.end(), [](const GameObject* go) { return !go->IsAlive(); }),
+                          objectList_.end());
+    }
+    for (GameObject* go : gone) ReleaseObject(go);
 }
 
-void World::RemoveFromObjectList(GameObject* go) {
-    auto it = std::find(objectList_.begin(), objectList_.end(), go);
-    if (it != objectList_.end()) objectList_.erase(it);
+void World::ReleaseObject(GameObject* go) {
     size_t slot = go->worldSlot_;
     if (slot < owned_.size() && owned_[slot].get() == go) {
         if (slot != owned_.size() - 1) {

@@ -187,7 +187,7 @@ private:
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void PerformSceneLoad(int index);
-    void RemoveFromObjectList(GameObject* go);
+    void ReleaseObject(GameObject* go);  // frees an object already out of the list
     void CompactBehaviours();
     template <class Fn> void ForEachSystem(Fn&& fn);
 

@@ -55,6 +55,7 @@ struct Probe {
     uint64_t answers = 0;
     bool probing = false;
     std::vector<InternetProbe::Callback> callbacks;
+    InternetProbe::AddressGuard guard;  // kept across Reset
     bool held = false;      // probes wait for Release (the game's first frame)
     bool launchDue = false;  // a probe was asked for while held
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
@@ -250,6 +251,15 @@ void Probe::Launch() {
     std::shared_ptr<Shared> s = shared;
     std::string address = url;
     double timeout = timeoutSeconds;
+    // Checked as it goes out (a held probe goes out later, perhaps to another address).
+    if (guard) {
+        if (std::string why = guard(address); !why.empty()) {
+            std::lock_guard lock(s->mutex);
+            s->answer = Answer{false, "internet probe: offline (" + address + " is not probed: " + why + ")"};
+            s->finished.notify_all();
+            return;
+        }
+    }
     worker = std::thread([s, address, timeout] {
         Answer a = RunProbe(address, timeout, s.get());
         std::lock_guard lock(s->mutex);
@@ -258,6 +268,8 @@ void Probe::Launch() {
         s->finished.notify_all();
     });
 }
+
+void InternetProbe::SetAddressGuard(AddressGuard guard) { probe().guard = std::move(guard); }
 
 void InternetProbe::Hold() { probe().held = true; }
 

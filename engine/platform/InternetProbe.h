@@ -58,6 +58,12 @@ public:
     static void Hold();
     static void Release();
 
+    // A check of every address before a probe goes out to it: a non-empty answer (why not)
+    // keeps the probe off the network, and it answers offline with that reason. Kept across
+    // Reset. The game sets none; the tests set one that refuses every address but loopback.
+    using AddressGuard = std::function<std::string(const std::string& url)>;
+    static void SetAddressGuard(AddressGuard guard);
+
     // Cancels a running probe (at exit; also run by a static's destructor): quitting never
     // waits on the network. A probe waiting for an answer or a name lookup stops at once; the
     // first probe's loading of the web client is let finish. Undelivered callbacks are dropped.

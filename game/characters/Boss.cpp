@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
 #include "game/core/PlayEvents.h"
 
@@ -60,6 +61,8 @@ engine::Coroutine Boss::AiShotBullets() {
             if (enemyBulletPrefab && bulletStartPosRef) {
                 const engine::Transform* muzzle = bulletStartPosRef->transform();
                 engine::Instantiate(enemyBulletPrefab, muzzle->position(), muzzle->rotation(), nullptr);
+                // The report of the shot, once for each one fired.
+                SoundsAndSfxHandler::BulletFireSFXPlay();
             }
             co_await engine::WaitForSeconds(kShotInterval);
         }

@@ -1,6 +1,7 @@
 #include "game/characters/Enemy_Ai_Custom_CK.h"
 
 #include "engine/core/World.h"
+#include "game/core/SoundsAndSfxHandler.h"
 #include "game/core/StaticChecks.h"
 #include "game/core/Father.h"
 
@@ -25,6 +26,8 @@ engine::Coroutine Enemy_Ai_Custom_CK::AiShotBullets() {
             if (enemyBulletPrefab && bulletStartPosRef) {
                 const engine::Transform* muzzle = bulletStartPosRef->transform();
                 engine::Instantiate(enemyBulletPrefab, muzzle->position(), muzzle->rotation(), nullptr);
+                // The report of the shot, once for each one fired.
+                SoundsAndSfxHandler::BulletFireSFXPlay();
             }
             co_await engine::WaitForSeconds(kShotInterval);
         }

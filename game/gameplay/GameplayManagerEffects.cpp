@@ -124,7 +124,9 @@ void GameplayManager::CreateEfxFunc(Vec3 _position, std::string purpose) {
         SetScale(CreateWorldSpaceCopy(fireBlastBigEfx, _position), 0.3f);
         SoundsAndSfxHandler::BombExplosionBigSFXPlay();
     } else if (purpose == "bullet_Hit") {
-        SoundsAndSfxHandler::BulletFireSFXPlay();
+        // A guard's range lands a hit every tenth of a second while the father stands in it:
+        // the shot's report belongs to the shots fired (the gunmen's and the boss's bullets),
+        // so the hit is seen, shaken and felt, not heard ten times a second.
         GameObject* copy = CreateWorldSpaceCopy(bloodHitEfx, _position);
         SetParticlesStartColor(copy, engine::Color::Red());
         SetScale(copy, 2.0f);

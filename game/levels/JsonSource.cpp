@@ -33,8 +33,8 @@ struct CountingIterator {
         ++*this;
         return old;
     }
+    // The parser compares with !=, which C++20 answers from this.
     friend bool operator==(const CountingIterator& a, const CountingIterator& b) { return a.p == b.p; }
-    friend bool operator!=(const CountingIterator& a, const CountingIterator& b) { return a.p != b.p; }
 };
 
 bool IsScalarChar(char c) {

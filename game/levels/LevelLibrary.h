@@ -45,6 +45,12 @@ LevelLibrary LoadLevelFolder(const std::string& folder);
 // are logged then, and a file that fails puts the band's next loading level in its place.
 // The entries' `spec` stays null: LoadLevelFolder reads every file at once (the checker).
 const LevelLibrary& Levels();
+// Start-up: lists LevelsFolder() on a worker, so that the first Levels() finds the listing made
+// (a folder of thousands of files costs the main thread nothing). Levels() waits for it if it
+// is still running, and lists again itself when the folder has changed since. With a cache
+// folder, the listing an earlier launch kept there serves while the folder is unchanged
+// (LevelListingCache.h).
+void ListLevelsInBackground(const std::string& cacheFolder = "");
 // Forgets the loaded levels so the next Levels() reads the folder again.
 void ReloadLevels();
 

@@ -7,8 +7,10 @@
 #include "game/behaviours/effects/UiSkinLook.h"
 #include "game/look/FatherSkins.h"
 #include "game/screens/BossHealthBar.h"
+#include "game/screens/LevelGrid.h"
 #include "game/gameplay/GameplayManager.h"
 #include "game/behaviours/motion/tutorial_hand.h"
+#include "game/levels/LevelLibrary.h"
 #include "game/progress/LevelStars.h"
 #include "game/progress/LevelsHandler.h"
 #include "game/progress/SkinsHandler.h"
@@ -461,27 +463,34 @@ GameObject* LevelButton(Transform* content, int level, Vec2 at, Vec2 size) {
     return b->gameObject();
 }
 
-void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm, int levelCount) {
+void BuildLevelsMenu(GameplayUi& u, Transform* root, GameplayManager* gm) {
     MenuFrame f = Frame(root, "LevelsMenu", "LEVELS", "LevelsHideBtnFunc", Call(gm, &GameplayManager::LevelsHideBtnFunc));
     u.levelsMenu = f.root;
     u.bgSame.push_back(f.background);
-    const int columns = 4;
-    const Vec2 cell{136.0f, 136.0f};
-    const float gap = 24.0f;
-    const int rows = (levelCount + columns - 1) / columns;
-    const float contentHeight = float(rows) * (cell.y + gap) + gap;
-    engine::ScrollRect* scroll = ui::MakeScrollView(f.body, "LevelsGrid", ui::Place::Fill(0.0f, 0.0f, 0.0f, 0.0f), contentHeight,
+    engine::ScrollRect* scroll = ui::MakeScrollView(f.body, "LevelsGrid", ui::Place::Fill(0.0f, 0.0f, 0.0f, 0.0f), 0.0f,
                                                     Color::Hex(0xFFFFFF, 0.22f), 34.0f);
-    Transform* content = scroll->content->transform();
-    const float rowWidth = float(columns) * cell.x + float(columns - 1) * gap;
-    for (int i = 0; i < levelCount; ++i) {
-        const int col = i % columns, row = i / columns;
-        const float x = (664.0f - rowWidth) * 0.5f + float(col) * (cell.x + gap);
-        const float y = -gap - float(row) * (cell.y + gap);
-        u.levelButtons.push_back(LevelButton(content, i + 1, {x, y}, cell));
-    }
+    // First on the menu's object: its buttons are there when the handler is first enabled.
+    auto* grid = f.root->AddComponent<UiLevelGrid>();
     u.levelsHandler = f.root->AddComponent<LevelsHandler>();
-    for (GameObject* b : u.levelButtons) u.levelsHandler->levelBtnParents.emplace_back(b);
+    grid->makeButtons = [content = Ref<engine::RectTransform>(scroll->content), handler = Ref<LevelsHandler>(u.levelsHandler)] {
+        if (!content || !handler) return;
+        // One button for each level of the set, as many as there are.
+        const LevelLibrary& set = Levels();
+        const int levelCount = int(set.low.size() + set.medium.size());
+        constexpr int columns = 4;
+        const Vec2 cell{136.0f, 136.0f};
+        const float gap = 24.0f;
+        const int rows = (levelCount + columns - 1) / columns;
+        content->sizeDelta.y = float(rows) * (cell.y + gap) + gap;
+        const float rowWidth = float(columns) * cell.x + float(columns - 1) * gap;
+        handler->levelBtnParents.reserve(size_t(levelCount));
+        for (int i = 0; i < levelCount; ++i) {
+            const int col = i % columns, row = i / columns;
+            const float x = (664.0f - rowWidth) * 0.5f + float(col) * (cell.x + gap);
+            const float y = -gap - float(row) * (cell.y + gap);
+            handler->levelBtnParents.emplace_back(LevelButton(content->transform(), i + 1, {x, y}, cell));
+        }
+    };
     f.root->SetActive(false);
 }
 
@@ -755,7 +764,7 @@ void BuildAutoSkinPopUp(GameplayUi& u, Transform* root) {
 
 }  // namespace
 
-GameplayUi BuildGameplayUi(GameplayManager* gm, int levelCount) {
+GameplayUi BuildGameplayUi(GameplayManager* gm) {
     GameplayUi u;
     u.canvas = ui::MakeCanvas("Canvas", 0);
     Transform* root = u.canvas->transform();
@@ -765,7 +774,7 @@ GameplayUi BuildGameplayUi(GameplayManager* gm, int levelCount) {
     BuildMainMenu(u, root, gm);
     BuildSettings(u, root, gm);
     BuildSkinsMenu(u, root, gm);
-    BuildLevelsMenu(u, root, gm, std::max(0, levelCount));
+    BuildLevelsMenu(u, root, gm);
     BuildResult(u, root, gm);
     BuildAutoSkinPopUp(u, root);
     BuildLoading(u, root);

@@ -94,13 +94,12 @@ struct GameplayUi {
     // the menus' handlers (on the menus' objects) and their buttons
     LevelsHandler* levelsHandler = nullptr;
     SkinsHandler* skinsHandler = nullptr;
-    std::vector<engine::GameObject*> levelButtons;
     std::vector<engine::GameObject*> skinButtons;
 };
 
 // Builds the canvas and everything on it; buttons call `gm` (and the menus' handlers). The
-// level select holds one button for each of the set's `levelCount` levels, in a list that
-// scrolls.
-GameplayUi BuildGameplayUi(GameplayManager* gm, int levelCount);
+// level select holds one button for each level of the set, in a list that scrolls, made when
+// the menu first opens (UiLevelGrid).
+GameplayUi BuildGameplayUi(GameplayManager* gm);
 
 }  // namespace game::content

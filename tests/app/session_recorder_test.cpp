@@ -642,3 +642,51 @@ TEST(SessionRecorder, APrefLineAfterTheSessionBeganIsRefused) {
             << bad;
     }
 }
+
+// A saved key is one word in a recording's "pref KEY VALUE" lines: a key with a space or any
+// blank is refused on the command line (exit 2, saying why), and one already in a save (put
+// there by an older --pref) stays out of the recording, which replays to the rest of the save.
+TEST(SessionRecorder, ASavedKeyThatIsNotOneWordNeverBreaksARecording) {
+    for (const char* key : {"my key", "tab\tkey", "line\nkey", " lead"}) {
+        SCOPED_TRACE(key);
+        std::string arg = std::string(key) + "=3";
+        std::vector<std::string> args{"brimvale", "--headless", "--pref", arg};
+        std::vector<char*> argv;
+        for (auto& s : args) argv.push_back(s.data());
+        const std::string error = app::ParseCommandLine(int(argv.size()), argv.data()).error;
+        EXPECT_NE(error.find("a saved key is one word"), std::string::npos) << error;
+    }
+    testsupport::ScratchDir dir;
+    std::ofstream(dir.file("one.txt")) << "frames 1\n";
+    std::string out;
+    EXPECT_EQ(RunGameBinary({"--headless", "--data-dir", dir.file("refused"), "--pref", "my key=3", "--script",
+                             dir.file("one.txt")},
+                            out),
+              2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("refused"))) << "nothing started";
+
+    const std::string recorded = dir.file("recorded");
+    ASSERT_EQ(engine::Prefs::Open(recorded), engine::PrefsStatus::Opened);
+    engine::Prefs::SetInt("my key", 7);
+    engine::Prefs::SetInt("totalCoins", 500);
+    engine::Prefs::Close();
+    app::Options record;
+    record.headless = true;
+    record.seed = 4;
+    record.dataDir = recorded;
+    record.script = dir.file("one.txt");
+    record.record = dir.file("session.txt");
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(RunGame(record), 0);
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+    const std::string script = ReadAll(record.record);
+    app::ScriptExtensions commands;
+    app::AddReplayCommands(commands);
+    const app::ScriptParse parsed = app::ParseScript(script, &commands);
+    EXPECT_EQ(parsed.error, "") << script.substr(0, 400);
+    std::vector<std::pair<std::string, int>> save;
+    EXPECT_EQ(app::StartingSave(parsed.commands, save), "");
+    EXPECT_EQ(save, (std::vector<std::pair<std::string, int>>{{"totalCoins", 500}}));
+}

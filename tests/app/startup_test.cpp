@@ -5,6 +5,7 @@
 #include "engine/storage/Prefs.h"
 #include "engine/sdl/SdlLibrary.h"
 
+#include "support/ScopedEnv.h"
 #include "support/ScratchDir.h"
 #include "engine/platform/InternetProbe.h"
 #include "engine/platform/LoopbackServer.h"
@@ -13,12 +14,19 @@
 
 namespace {
 
+// A probe address on this machine where nothing listens: the probe start-up makes goes
+// nowhere and is answered "offline" at once.
+std::string NowhereOnThisMachine() {
+    return "http://127.0.0.1:" + std::to_string(platformtest::LoopbackServer::ClosedPort()) + "/";
+}
+
 TEST(StartUp, TheStartUpWritesLandTogetherAfterTheFirstFrame) {
     testsupport::ScratchDir data;
     app::Options o;
     o.headless = true;
     o.dataDir = data.path();
     o.prefs = {{"HighestUnlockedLevel", 3}};
+    o.probeUrl = NowhereOnThisMachine();
     app::GameHost host(o);
     ASSERT_TRUE(host.Start());
     engine::Database& db = engine::Prefs::SharedDatabase();
@@ -43,6 +51,7 @@ TEST(StartUp, AHeadlessSessionRunsWithoutLoadingSdl) {
     app::Options o;
     o.headless = true;
     o.dataDir = data.path();
+    o.probeUrl = NowhereOnThisMachine();
     app::GameHost host(o);
     ASSERT_TRUE(host.Start());
     host.AdvanceFrames(30);
@@ -68,6 +77,30 @@ TEST(StartUp, QuittingDoesNotWaitForAProbeThatNeverAnswers) {
     EXPECT_FALSE(engine::InternetProbe::IsProbing());
     EXPECT_EQ(server.replies(), 0) << "the game was gone while the server still held the probe";
     engine::InternetProbe::Reset();
+}
+
+// The probe's address comes from --probe-url, else from BRIMVALE_PROBE_URL (where the tests
+// send every game they start), else it is the probe's own.
+TEST(StartUp, TheProbeGoesWhereTheCommandLineOrTheEnvironmentSays) {
+    platformtest::LoopbackServer named(platformtest::LoopbackServer::Mode::Answer204);
+    platformtest::LoopbackServer fromEnv(platformtest::LoopbackServer::Mode::Answer204);
+    testsupport::ScopedEnv env("BRIMVALE_PROBE_URL", fromEnv.url().c_str());
+    for (const bool onTheCommandLine : {true, false}) {
+        SCOPED_TRACE(onTheCommandLine ? "--probe-url" : "BRIMVALE_PROBE_URL");
+        testsupport::ScratchDir data;
+        app::Options o;
+        o.headless = true;
+        o.dataDir = data.path();
+        if (onTheCommandLine) o.probeUrl = named.url();
+        app::GameHost host(o);
+        ASSERT_TRUE(host.Start());
+        host.AdvanceFrames(1);
+        platformtest::LoopbackServer& asked = onTheCommandLine ? named : fromEnv;
+        ASSERT_TRUE(asked.WaitForConnection(10.0));
+        EXPECT_EQ(engine::InternetProbe::Url(), asked.url());
+    }
+    EXPECT_EQ(named.connections(), 1);
+    EXPECT_EQ(fromEnv.connections(), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // list); --schema --markdown FILE prints FILE (FORMAT.md) with its field tables made current.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/Prefs.h"
 #include "game/content/Content.h"
 #include "game/levels/ComponentRegistry.h"
 #include "game/levels/FormatTables.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Debug::SetEcho(false);
+    // A level tool has no saved game: anything a level's behaviours ask of one is answered in
+    // memory, and the player's own is never opened.
+    engine::Prefs::OpenUnsaved();
     engine::World world;
     game::content::RegisterGameContent();
     if (schema) return PrintSchema(argc, argv);

@@ -363,6 +363,9 @@ int main(int argc, char** argv) {
     }
 
     Debug::SetEcho(false);
+    // The sheets are pictures of level files: the levels are set up in a saved game held in
+    // memory, and the player's own is never opened.
+    Prefs::OpenUnsaved();
     Screen::SetSize(tw, th);
     if (!Window::Open({.width = tw, .height = th, .title = "level sheet", .hidden = true, .vsync = false, .highDpi = false})) {
         std::fprintf(stderr, "level_sheet: no window (%s); without a display run it with SDL_VIDEODRIVER=offscreen\n",

@@ -1,3 +1,4 @@
+#include "engine/core/StartupTrace.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
@@ -94,7 +95,6 @@ void BuildGameplayScene() {
     // Every level starts from the plain look; a level's theme paints over it when it starts.
     content::LevelThemeLook::Apply(nullptr, nullptr);
     RegisterGameContent();
-    const LevelLibrary& levels = Levels();
     SharedLook& look = Look();
 
     // The controller first, so the menus can bind to it; it wakes first too, so the level is
@@ -159,7 +159,7 @@ void BuildGameplayScene() {
     GameObject* tessik = Anchor("TessikQuibbetSdk", nullptr);
     tessik->SetActive(false);
 
-    GameplayUi u = BuildGameplayUi(gm, int(levels.low.size() + levels.medium.size()));
+    GameplayUi u = BuildGameplayUi(gm);
 
     // --- the progress bar ---
     progress->levelProgressBarParent = u.progressBar;
@@ -262,6 +262,10 @@ void BuildGameplayScene() {
 
     for (int i = 0; i < kSkinTemplates; ++i) gm->playerSkinPrefabs.push_back(engine::Templates::Get(SkinTemplateName(i)));
 
+    // Asked for as late as the scene allows: at launch the level files are listed on a worker
+    // meanwhile (ListLevelsInBackground).
+    const LevelLibrary& levels = Levels();
+    engine::StartupTrace::Mark("levels listed");
     for (const LevelEntry& e : levels.low) gm->lowLevelsGraphicsPrefabs.push_back(e.levelTemplate);
     for (const LevelEntry& e : levels.medium) gm->MediumLevelsGraphicsPrefabs.push_back(e.levelTemplate);
     gm->outerColorGradient = look.outer;

@@ -177,6 +177,28 @@ TEST_F(SfxTest, ABackgroundLoadIsWholeAtTheFirstQuestion) {
     EXPECT_EQ(LinesWith(mark, "broken.wav"), 2);
 }
 
+// Start-up keeps the read for after its first frame: a sound asked for sooner reads the
+// folder there and then, one asked for later finds what the worker read; either way the
+// whole folder, once.
+TEST_F(SfxTest, ALoadKeptForLaterIsWholeWheneverTheFirstSoundComes) {
+    audiotest::TempFolder dir{"later"};
+    ASSERT_TRUE(audiotest::MonoWav(std::vector<int16_t>(2205, 1000), 22050).WriteTo(dir.path() / "BallPop.wav"));
+    ASSERT_TRUE(audiotest::WavBytes().Tag("junk").WriteTo(dir.path() / "broken.wav"));
+    for (const bool startedFirst : {false, true}) {
+        SCOPED_TRACE(startedFirst ? "the worker started first" : "a sound before the start");
+        const uint64_t lines = engine::Debug::LastLineNumber();
+        Sfx::LoadLibraryLater(dir.str());
+        if (startedFirst) Sfx::StartPendingLoad();
+        const uint64_t before = Sfx::LastPlayNumber();
+        EXPECT_TRUE(Sfx::Play("BallPop"));
+        ASSERT_EQ(Sfx::PlaysSince(before).size(), 1u);
+        EXPECT_TRUE(Sfx::PlaysSince(before)[0].clipFound);
+        Sfx::StartPendingLoad();  // too late to matter: nothing is read again
+        EXPECT_EQ(Sfx::ClipNames(), std::vector<std::string>{"BallPop"}) << "loading replaces the library";
+        EXPECT_EQ(LinesWith(lines, "broken.wav"), 1);
+    }
+}
+
 TEST_F(SfxTest, PlayLogKeepsOnlyRequestsAfterTheGivenNumber) {
     Sfx::Play("flat");
     const uint64_t middle = Sfx::LastPlayNumber();

@@ -188,6 +188,34 @@ TEST_F(Lifecycle, DestroyInsideCallbacksIsSafe) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.OnDestroy"), 1);
 }
 
+// A tree goes from the object list in one pass; what it held interleaved with others (made
+// between its members) and what its callbacks destroy on the way go too, and the rest keep
+// their order, which the finders answer by.
+TEST_F(Lifecycle, DestroyingATreeLeavesTheOthersInCreationOrder) {
+    struct KillsOnDestroy : Behaviour {
+        Ref<GameObject> victim;
+        void OnDestroy() override { DestroyImmediate(victim.get()); }
+    };
+    auto* first = GameObject::Create("first");
+    auto* root = GameObject::Create("root");
+    auto* between = GameObject::Create("between");
+    auto* child = GameObject::Create("child", root->transform());
+    auto* victim = GameObject::Create("victim");
+    GameObject::Create("grandchild", child->transform());
+    auto* last = GameObject::Create("last");
+    child->AddComponent<KillsOnDestroy>()->victim = victim;
+    for (int i = 0; i < 300; ++i) GameObject::Create("leaf" + std::to_string(i), child->transform());
+    Ref<GameObject> rv(victim);
+    DestroyImmediate(root);
+    EXPECT_FALSE(rv);
+    std::vector<std::string> names;
+    for (GameObject* go : world.objects()) names.push_back(go->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "between", "last"}));
+    EXPECT_EQ(GameObject::Find("between"), between);
+    EXPECT_EQ(GameObject::Find("first"), first);
+    EXPECT_EQ(GameObject::Find("last"), last);
+}
+
 TEST_F(Lifecycle, DelayedDestroyWaitsItsTime) {
     auto* a = MakeRecorder("a");
     Ref<GameObject> ra(a->gameObject());

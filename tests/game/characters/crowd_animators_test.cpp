@@ -1,5 +1,6 @@
 // The crowd characters: their level-dependent outfits, the pacing crowd's shared reaction to a
 // "puck" hit and to the game over, and the dancing crowd's dance and colour.
+#include "engine/platform/InternetProbe.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -235,6 +236,7 @@ TEST_F(Crowd, DiveWithNoHandSetsNoDiveThenFailsASecondLater) {
 }
 
 TEST_F(Crowd, DancersPlayIdledanceTwoInALevelPaletteColour) {
+    engine::InternetProbe::SetOverride(true);  // the gameplay controller asks the network when it wakes
     GameObject* gmObj = GameObject::Create("gameplay");
     auto* gm = gmObj->AddComponent<GameplayManager>();
     gm->SetEnabled(false);  // only its palette is wanted

@@ -18,8 +18,10 @@ protected:
 TEST_F(ShooterTest, DormantShooterFacesTheFatherButNeverFires) {
     GameObject* s = Spawn(game::enemies::kShooterTemplate, At(0, 0));
     GameObject* father = Father(At(5, -8));
+    f.TakeSounds();
     Seconds(7.0);
     EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(Count(f.TakeSounds(), "BulletFire"), 0) << "no shot, no report";
     const Vec3 to = glm::normalize(father->transform()->position() - s->transform()->position());
     EXPECT_GT(glm::dot(to, s->transform()->forward()), 0.999f);
 }
@@ -28,15 +30,21 @@ TEST_F(ShooterTest, WokenShooterFiresAfterOneSecondThenEveryFive) {
     GameObject* s = Spawn(game::enemies::kShooterTemplate, At(0, 0));
     s->GetComponent<Enemy_Ai_Custom_CK>()->isActive = true;
     Father(At(0, -30));
-    // Times from the shooter's start (one frame before the father's).
+    f.TakeSounds();
+    // Times from the shooter's start (one frame before the father's). Each shot is heard
+    // once, in the frame it is fired.
     Seconds(0.95);
     EXPECT_EQ(Shots(), 0);
+    EXPECT_EQ(Count(f.TakeSounds(), "BulletFire"), 0);
     Seconds(0.1);
     EXPECT_EQ(Shots(), 1);
+    EXPECT_EQ(Count(f.TakeSounds(), "BulletFire"), 1);
     Seconds(4.8);
     EXPECT_EQ(Shots(), 1);
+    EXPECT_EQ(Count(f.TakeSounds(), "BulletFire"), 0);
     Seconds(0.3);
     EXPECT_EQ(Shots(), 2);
+    EXPECT_EQ(Count(f.TakeSounds(), "BulletFire"), 1);
     // Each shot leaves from the muzzle, heading where the shooter faces.
     GameObject* muzzle = s->GetComponent<Enemy_Ai_Custom_CK>()->bulletStartPosRef.get();
     ASSERT_NE(muzzle, nullptr);
@@ -145,12 +153,14 @@ TEST_F(BossTest, WokenBossFiresEveryOnePointOneSeconds) {
     Boss* b = PlaceBoss(At(0, 10));
     b->isActive = true;
     Father(At(0, -30));
+    f.TakeSounds();
     Seconds(1.05);
     EXPECT_EQ(Shots("BossBullet"), 1);
     Seconds(1.0);
     EXPECT_EQ(Shots("BossBullet"), 1) << "slow enough to see each shot come";
     Seconds(0.15);
     EXPECT_EQ(Shots("BossBullet"), 2);
+    EXPECT_EQ(Count(f.TakeSounds(), "BulletFire"), 2) << "one report a shot";
 }
 
 }  // namespace

@@ -180,10 +180,17 @@ TEST_F(GameScene, SceneOneWiresEveryFieldOfTheController) {
         EXPECT_TRUE(bar->levelProgressBarFillImage && bar->levelProgressBarUnFillImage && bar->lastLevelImage);
         LevelsHandler* levels = LevelsHandler::_instance();
         ASSERT_NE(levels, nullptr);
-        // One button for every level of the set, however many there are.
+        // One button for every level of the set, however many there are, made when the menu
+        // first opens: a scene that never shows the menu spends nothing on them.
         const game::content::LevelLibrary& set = game::content::Levels();
+        EXPECT_TRUE(levels->levelBtnParents.empty()) << "made before the menu opened";
+        gm.levelsMenuParent->SetActive(true);
         EXPECT_EQ(levels->levelBtnParents.size(), set.low.size() + set.medium.size());
         for (const auto& b : levels->levelBtnParents) EXPECT_EQ(b->transform()->childCount(), 5);
+        gm.levelsMenuParent->SetActive(false);
+        gm.levelsMenuParent->SetActive(true);
+        EXPECT_EQ(levels->levelBtnParents.size(), set.low.size() + set.medium.size()) << "made once";
+        gm.levelsMenuParent->SetActive(false);
         SkinsHandler* skins = SkinsHandler::_instance();
         ASSERT_NE(skins, nullptr);
         EXPECT_EQ(skins->playerSkinBtnParents.size(), 15u);

@@ -17,6 +17,7 @@
 #include "game/levels/LevelLoader.h"
 #include "game/progress/LevelProgressLink.h"
 #include "game/levels/LevelRules.h"
+#include "game/levels/StarterLevel.h"
 #include "game/look/SharedLook.h"
 #include "game/progress/LevelProgress.h"
 #include "game/progress/LevelsVariables.h"
@@ -440,6 +441,56 @@ TEST_F(LevelFolder, ALinkToALevelCountsAndAFolderNamedLikeOneDoesNot) {
     ASSERT_EQ(lib.low.size(), 2u);
     EXPECT_EQ(lib.low[1].file, "low_02.json");
     EXPECT_EQ(lib.low[1].path, (dir_ / "low_02.json").string()) << "one separator after a folder given with its own";
+}
+
+// The game lists its folder on a worker at launch: the levels it then plays are the folder's,
+// placed from files whose names are short or long alike, and a listing of a folder the game
+// no longer reads from is dropped for a fresh one.
+TEST_F(LevelFolder, AListingMadeEarlyIsTheGamesUnlessTheFolderChangedSince) {
+    Write("low_1.json", StarterLevelText("One"));
+    Write("low_2.json", StarterLevelText("Two"));
+    Write("medium_0000000000000000000000001.json", StarterLevelText("Far"));
+    const std::filesystem::path other = dir_ / "other";
+    std::filesystem::create_directories(other);
+    std::ofstream(other / "low_9.json") << StarterLevelText("Nine");
+
+    struct Case {
+        const char* name;
+        std::string listed;  // the folder listed early ("" none)
+        std::string played;  // the folder the game reads from
+        std::vector<std::string> low, medium, names;
+    };
+    const Case cases[] = {
+        {"listed early", dir_.string(), dir_.string(), {"low_1.json", "low_2.json"},
+         {"medium_0000000000000000000000001.json"}, {"One", "Two", "Far"}},
+        {"listed early, then the folder changed", dir_.string(), other.string(), {"low_9.json"}, {}, {"Nine"}},
+        {"listed when asked", "", dir_.string(), {"low_1.json", "low_2.json"},
+         {"medium_0000000000000000000000001.json"}, {"One", "Two", "Far"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReloadLevels();
+        if (!c.listed.empty()) {
+            SetLevelsFolder(c.listed);
+            ListLevelsInBackground();
+        }
+        SetLevelsFolder(c.played);
+        const LevelLibrary& lib = Levels();
+        std::vector<std::string> low, medium, names;
+        for (const LevelEntry& e : lib.low) low.push_back(e.file);
+        for (const LevelEntry& e : lib.medium) medium.push_back(e.file);
+        EXPECT_EQ(low, c.low);
+        EXPECT_EQ(medium, c.medium);
+        EXPECT_EQ(lib.folder, c.played);
+        if (!lib.low.empty()) {
+            EXPECT_EQ(lib.low.back().path, c.played + "/" + c.low.back());
+        }
+        for (const LevelEntry& e : lib.low) names.push_back(engine::Instantiate(e.levelTemplate)->name);
+        for (const LevelEntry& e : lib.medium) names.push_back(engine::Instantiate(engine::Templates::Get(e.templateName))->name);
+        EXPECT_EQ(names, c.names) << "each placed from its own file";
+    }
+    SetLevelsFolder("");
+    ReloadLevels();
 }
 
 TEST_F(LevelFolder, AMissingFolderIsOneProblemNotACrash) {

@@ -438,10 +438,11 @@ TEST(PlayerContacts, AFiringRangeHitsAboutEveryTenthOfASecondWhileControlIsOn) {
     p.Seconds(1.0);
     auto* anim = g.live->GetComponent<engine::Animator>();
     EXPECT_TRUE(anim->GetBool("aim"));
-    const int hits = Count(p.f.TakeSounds(), "BulletFire");
-    EXPECT_GE(hits, 8);
-    EXPECT_LE(hits, 12);
-    EXPECT_LT(p.gm().playerLifeStatusBarFillImage->fillAmount(), 1.0f);
+    // A step of the life bar (0.025) each hit; the range fires no shot, so no shot's report.
+    const float lost = 1.0f - p.gm().playerLifeStatusBarFillImage->fillAmount();
+    EXPECT_GE(lost, 8 * 0.025f - 1e-4f);
+    EXPECT_LE(lost, 12 * 0.025f + 1e-4f);
+    EXPECT_EQ(Count(p.f.TakeSounds(), "BulletFire"), 0);
 
     // Leaving the range: the slip sound, and the guard walks on.
     g.root->transform()->SetPosition(Vec3(0.0f, 0.0f, 30.0f));
@@ -511,12 +512,11 @@ TEST(PlayerSequences, OverlappingBulletHitsAreRefused) {
     p.player().StartCoroutine(p.player().DelayFunc("getbullethit"));
     p.player().StartCoroutine(p.player().DelayFunc("getbullethit"));
     EXPECT_TRUE(p.player().isEnemyShooting);
-    EXPECT_EQ(Count(p.f.TakeSounds(), "BulletFire"), 1);
     EXPECT_NEAR(p.gm().playerLifeStatusBarFillImage->fillAmount(), fill - 0.025f, 1e-4f);
     p.Seconds(0.12);
     EXPECT_FALSE(p.player().isEnemyShooting);
     p.player().StartCoroutine(p.player().DelayFunc("getbullethit"));
-    EXPECT_EQ(Count(p.f.TakeSounds(), "BulletFire"), 1);
+    EXPECT_NEAR(p.gm().playerLifeStatusBarFillImage->fillAmount(), fill - 0.05f, 1e-4f);
 }
 
 TEST(PlayerSequences, TheHitLandsWithinAMetreAboveAndAheadOfTheFather) {
