@@ -126,6 +126,7 @@ void AutoplayRunner::Play(double now) {
     }
     WatchHazards(now);
     const bool person = settings_.player == PlayerModel::Sensible;
+    if (!person && KeepClearOfShots(p, now)) return;
     if (person ? SensibleFoes(p, now) : HandleFoes(p, now)) return;
     if (PlayRide(p, now)) return;
     if (person && fireMeant_) {
@@ -333,22 +334,28 @@ void AutoplayRunner::Tap(const Goal& goal, Vec3 from, double now) {
         // Nearer points of the same way, in case the far one is off screen or over a gap.
         const float along = std::min(PathLength(goal.path), settings_.tapAhead);
         for (float d : {along - 2.0f, along - 4.0f, along + 2.0f, along - 6.0f, 3.0f}) {
-            if (d > 1.5f) aims.push_back(PointAlongExtended(goal.path, d));
+            if (d > 1.5f && d >= goal.tapBeyond) aims.push_back(PointAlongExtended(goal.path, d));
         }
     }
     // A target far to the side is off screen (the camera looks ahead, not across): a thumb
     // then taps part of the way toward it, and again once there.
-    for (float k : {0.75f, 0.55f, 0.4f}) aims.push_back(from + (goal.tap - from) * k);
+    if (goal.tapBeyond < 0.0f) {
+        for (float k : {0.75f, 0.55f, 0.4f}) aims.push_back(from + (goal.tap - from) * k);
+    }
     TapAim aim;
     for (const Vec3& target : aims) {
         aim = AimAt(target, tolerance);
         if (aim.ok) break;
     }
     if (!aim.ok) {
+        // A crossing that cannot be started now (the wall itself hides the far side) is
+        // judged afresh at the next look.
+        if (goal.tapBeyond >= 0.0f) sweepCommit_ = -1;
         lastDecision_ = goal.why + ": cannot tap there (" + aim.why + ")";
         if (goal.kind == GoalKind::Pickup) Skip(goal.pickup.get(), now, 1.5);
         return;
     }
+    if (WaitForShot(from, aim.landing, now)) return;
     if (settings_.player == PlayerModel::Sensible) {
         // A person's thumb gets there a moment after he has made up his mind.
         Queue(ActKind::TapWorld, now + Reaction(), aim.landing);

@@ -15,6 +15,8 @@
 //   - kicks the guards in its way: it taps a guard and lets the father chase him down;
 //   - stops in front of a shooter or the boss, lined up with him, and holds the fire control
 //     until he falls (the stream of shots also stops what he fires down the same line);
+//   - lets a gunman's slow shot still in flight pass before walking on across its line, and
+//     steps out of one coming at him;
 //   - keeps out of where a sweeping wall sweeps and of a melee enemy's reach: round them when
 //     there is room, else it waits for the wall to swing away;
 //   - after the reward area's start, heads straight for the finish.
@@ -83,6 +85,9 @@ private:
         engine::Ref<engine::GameObject> pickup;
         std::vector<engine::Vec3> path;  // the way meant, from the father to `end`
         int hazard = -1;                 // Wait: the gate waited for
+        // Crossing a sweeping wall: a tap that lands short of this far along the path would
+        // stop him where it sweeps, so none is made (negative: any tap will do).
+        float tapBeyond = -1.0f;
         std::string why;
     };
     // A way round an obstacle, kept until the obstacle is behind the father.
@@ -143,6 +148,29 @@ private:
     bool FaceGunman(engine::Vec3 from, const Foe& gunman, double now);
     bool KickGuard(engine::Vec3 from, const Foe& guard, double now);
     void HoldFire();
+    // The gunmen's slow shots in flight (AutoplayRunnerShots.cpp): where each is and how it
+    // moves, flat on the ground.
+    struct Shot {
+        engine::Vec3 at{0.0f};
+        engine::Vec3 velocity{0.0f};
+    };
+    // The shots near the father that could reach him (not those his held FIRE meets first).
+    std::vector<Shot> ShotsInFlight(engine::Vec3 from) const;
+    // Does one of `shots` meet him within the next seconds, walking `walk` from now at his
+    // pace (standing at `from` when it is empty)? `where` gets where that shot is now.
+    bool ShotMeets(const std::vector<Shot>& shots, engine::Vec3 from, const std::vector<engine::Vec3>& walk,
+                   engine::Vec3* where) const;
+    // The way he is walking now (the path line under his feet); empty when he stands.
+    std::vector<engine::Vec3> CurrentWalk(engine::Vec3 from) const;
+    // Stops him where he stands (a tap at his feet) if he is walking.
+    void HoldStill(engine::Vec3 from, double now);
+    // Each look: stops him short of a shot crossing his way, or steps him out of one coming
+    // at him. True when this look was spent on it.
+    bool KeepClearOfShots(engine::Vec3 from, double now);
+    // Before a tap that sends him to `to`: true when a shot crosses that walk and he waits.
+    bool WaitForShot(engine::Vec3 from, engine::Vec3 to, double now);
+    bool StepAcross(engine::Vec3 from, const std::vector<Shot>& shots, engine::Vec3 shot, double now);
+    double shotWaitSince_ = -1.0;  // since when he has been letting a shot pass
     // A sweeping wall in the way with no room round it: whether its swing leaves the way clear
     // for the crossing now.
     bool CrossingClear(int hazard, const std::vector<engine::Vec3>& path, float along, double now) const;
@@ -158,6 +186,8 @@ private:
     // wait in front of a gate that opens. False when the goal should be dropped.
     bool Guard(engine::Vec3 from, Goal& goal, double now);
     bool FollowDetour(engine::Vec3 from, double now, Goal& out);
+    // Crossing the sweeping wall `first` (its sweep `sweep`): moves the tap past the sweep.
+    bool TapPastSweep(Goal& goal, const Block& first, const engine::Bounds& sweep) const;
     void WatchHazards(double now);
     // A gate seen opening and closing (or not watched long enough to tell).
     bool Cycling(int hazard, double now) const;
@@ -168,6 +198,8 @@ private:
     // another gap of the same wall), then on. `throughGates` lets it pass gates that open.
     bool FindWayRound(engine::Vec3 from, engine::Vec3 target, const Block& block, double now, bool throughGates,
                       std::vector<engine::Vec3>& out) const;
+    // Does the path pass through the opening of gate `gate`?
+    bool CrossesGate(const std::vector<engine::Vec3>& path, int gate) const;
     // The way to `target` straight through the middle of gate `gate` (empty when there is none).
     std::vector<engine::Vec3> ThroughGate(engine::Vec3 from, int gate, engine::Vec3 target) const;
     // Puts `goal` on the way through the gate of the cycling obstacle `block` and waits in

@@ -94,13 +94,13 @@ void AutoplayRunner::RunDueActs(double now) {
             case ActKind::TapWorld: {
                 PlayerController* pc = PlayerController::_instance();
                 const Vec3 from = pc ? pc->transform()->position() : a.target;
-                for (float k : {1.0f, 0.75f, 0.5f}) {
-                    aim = AimAt(from + (a.target - from) * k, 1.0f);
-                    if (aim.ok) break;
-                }
-                // Under the fire control (low at the side): a little further up the screen.
-                for (float ahead : {1.5f, 3.0f}) {
-                    if (!aim.ok) aim = AimAt(a.target + Vec3(0.0f, 0.0f, ahead), 1.0f);
+                // Part of the way when the spot is off the side of the screen; a little further
+                // up the screen when it is under the fire control (low at the side, where a
+                // spot beside and behind him lands), as far as level with him.
+                for (float ahead : {0.0f, 1.5f, 3.0f, 4.5f, 6.0f}) {
+                    for (float k : {1.0f, 0.75f, 0.5f}) {
+                        if (!aim.ok) aim = AimAt(from + (a.target - from) * k + Vec3(0.0f, 0.0f, ahead), 1.0f);
+                    }
                 }
                 break;
             }

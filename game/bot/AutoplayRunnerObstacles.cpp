@@ -7,6 +7,7 @@
 #include "game/bot/PathGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game::bot {
 
@@ -21,6 +22,10 @@ constexpr float kStackTop = 1.6f;
 constexpr float kStackReach = 0.45f;
 // Where the way through a gate starts and ends, in front of and behind its middle.
 constexpr float kGateApproach = 2.2f;
+// Half the width of a gate's opening, posts included.
+constexpr float kGateOpening = 2.0f;
+// A shut leaf lies across the gate's line, give or take its thickness and the stack's reach.
+constexpr float kGateLine = 0.6f;
 // A gate that has not moved for this long is one whose colour nobody calls: a wall.
 constexpr double kStill = 2.5;
 
@@ -47,13 +52,17 @@ void AutoplayRunner::WatchHazards(double now) {
             // Which way the wall swings, from where it was at the last look.
             const Vec3 at = hazards[i].collider->bounds().center;
             const Vec3 v = (at - sweepSeen_[i]) / std::max(1e-3f, settings_.decisionInterval);
-            // A turn back: the time between two turns is half its swing.
-            if (glm::dot(v, sweepVelocity_[i]) < 0.0f && glm::length(sweepVelocity_[i]) > 0.05f) {
-                if (sweepTurned_[i] >= 0.0 && now - sweepTurned_[i] > 0.3) sweepHalfPeriod_[i] = now - sweepTurned_[i];
-                sweepTurned_[i] = now;
-            }
-            sweepVelocity_[i] = v;
+            // A turn back: the time between two turns is half its swing. Near a turn the wall
+            // hardly moves between two looks, so the way it goes is judged by the last look it
+            // clearly moved at: a look that straddles the turn must not hide it.
             sweepSeen_[i] = at;
+            if (glm::length(v) > 0.05f) {
+                if (glm::dot(v, sweepVelocity_[i]) < 0.0f && glm::length(sweepVelocity_[i]) > 0.05f) {
+                    if (sweepTurned_[i] >= 0.0 && now - sweepTurned_[i] > 0.3) sweepHalfPeriod_[i] = now - sweepTurned_[i];
+                    sweepTurned_[i] = now;
+                }
+                sweepVelocity_[i] = v;
+            }
         }
         const Vec3 c = hazards[i].bounds().center;
         HazardWatch& w = watch_[i];
@@ -98,6 +107,7 @@ bool AutoplayRunner::FindWayRound(Vec3 from, Vec3 target, const Block& block, do
     // it: the way round may be a gap further along the same wall.
     const engine::Bounds b = survey_.hazards()[size_t(block.hazard)].bounds();
     const float e = settings_.clearance + 0.5f;
+    const int ownGate = block.cycling ? survey_.hazards()[size_t(block.hazard)].gate : -1;
     std::vector<float> xs{b.min().x - e, b.max().x + e};
     for (int k = 1; k <= 7; ++k) {
         xs.push_back(b.center.x - 1.5f * float(k));
@@ -116,9 +126,14 @@ bool AutoplayRunner::FindWayRound(Vec3 from, Vec3 target, const Block& block, do
             if (toSide.empty() || FirstBlock(toSide, now, throughGates).hazard >= 0) continue;
             const std::vector<Vec3> onward = WalkPath(c, target, 1.5f);
             if (onward.empty() || FirstContact(onward, b, settings_.clearance) >= 0.0f) continue;
+            // Past one leaf through the other half of the same gate is no way round: both leaves
+            // swing together, and the half that is clear now shuts with the other.
+            if (ownGate >= 0 && CrossesGate(JoinPaths(toSide, onward), ownGate)) continue;
             float cost = PathLength(toSide) + PathLength(onward);
             if (throughGates && FirstBlock(toSide, now).hazard >= 0) cost += 4.0f;  // a gate to wait for
             const Block later = FirstBlock(onward, now, false, settings_.lookAhead);
+            // A way on through a gate that stays shut (one no thumb opens) is no way round.
+            if (later.hazard >= 0 && !later.cycling && survey_.hazards()[size_t(later.hazard)].moving) continue;
             if (later.hazard >= 0) cost += later.cycling ? 3.0f : 6.0f;  // more to see to on the way on
             if (cost < bestCost) {
                 bestCost = cost;
@@ -143,6 +158,24 @@ bool AutoplayRunner::FindWayRound(Vec3 from, Vec3 target, const Block& block, do
         }
     }
     return bestCost < engine::Mathf::Infinity;
+}
+
+bool AutoplayRunner::CrossesGate(const std::vector<Vec3>& path, int gate) const {
+    if (gate < 0 || size_t(gate) >= survey_.gates().size()) return false;
+    const engine::Transform* root = survey_.gates()[size_t(gate)].root.get();
+    if (!root) return false;
+    const Vec3 centre = root->position();
+    Vec3 forward = root->forward();
+    forward.y = 0.0f;
+    if (glm::length(forward) < 1e-3f) return false;
+    forward = glm::normalize(forward);
+    for (size_t i = 1; i < path.size(); ++i) {
+        const float da = glm::dot(path[i - 1] - centre, forward), db = glm::dot(path[i] - centre, forward);
+        if ((da > 0.0f) == (db > 0.0f) || da == db) continue;
+        const Vec3 at = path[i - 1] + (path[i] - path[i - 1]) * (da / (da - db));
+        if (FlatDistance(at, centre) < kGateOpening) return true;
+    }
+    return false;
 }
 
 std::vector<Vec3> AutoplayRunner::ThroughGate(Vec3 from, int gate, Vec3 target) const {
@@ -184,9 +217,14 @@ bool AutoplayRunner::PassGate(Vec3 from, const Block& block, Goal& goal, double 
     goal.path = RemainingPath(detour_.path, from, off);
     goal.why = detour_.why;
     if (goal.kind == GoalKind::Finish) goal.kind = GoalKind::Route;
-    // Shut: wait in front of it. Open: walk straight through the middle.
+    // Shut: wait in front of it. Open: walk straight through the middle. A leaf met past the
+    // gate's own line is an open one, swung back beside the way on: waiting for it would mean
+    // standing behind the gate, where its leaves swing shut and open again.
+    float offLine = 0.0f;
+    const float gateAlong = PathLength(goal.path) - PathLength(RemainingPath(goal.path, centre, offLine));
     const Block shut = FirstBlock(goal.path, now, false, settings_.lookAhead);
-    if (shut.hazard >= 0 && survey_.hazards()[size_t(shut.hazard)].gate == h.gate && shut.along >= 0.3f) {
+    if (shut.hazard >= 0 && survey_.hazards()[size_t(shut.hazard)].gate == h.gate && shut.along >= 0.3f &&
+        shut.along <= gateAlong + kGateLine) {
         goal.kind = GoalKind::Wait;
         goal.hazard = shut.hazard;
         goal.tap = PointAlong(goal.path, std::max(0.3f, shut.along - settings_.standoff));
@@ -194,6 +232,33 @@ bool AutoplayRunner::PassGate(Vec3 from, const Block& block, Goal& goal, double 
         return true;
     }
     goal.tap = TapPointOf(from, goal.path);
+    return true;
+}
+
+bool AutoplayRunner::TapPastSweep(Goal& goal, const Block& first, const engine::Bounds& sweep) const {
+    // The tap that takes him across lands beyond where the wall sweeps: one that lands inside
+    // it would stop him there (a person looks again only a moment later).
+    const float length = PathLength(goal.path);
+    const engine::Bounds berth(sweep.center, sweep.size() + Vec3(2.0f * settings_.clearance, 0.0f, 2.0f * settings_.clearance));
+    const auto inside = [&](Vec3 p) {
+        return std::fabs(p.x - berth.center.x) <= berth.extents.x && std::fabs(p.z - berth.center.z) <= berth.extents.z;
+    };
+    float beyond = length + 1.0f;
+    bool entered = false;
+    for (float d = std::max(0.0f, first.along - 0.5f); d <= length; d += 0.25f) {
+        const bool in = inside(PointAlong(goal.path, d));
+        entered = entered || in;
+        if (!entered || in) continue;
+        beyond = d + 1.0f;
+        break;
+    }
+    // Not yet in it: only a tap past it starts the crossing. In it already: any way on.
+    if (first.along >= 0.3f) goal.tapBeyond = beyond - 1.0f;
+    // He comes to a stop a little short of where he is sent: a tap just past the sweep would
+    // leave him in it.
+    float off = 0.0f;
+    const float tapAlong = length - PathLength(RemainingPath(goal.path, goal.tap, off));
+    if (inside(goal.tap) || tapAlong < beyond) goal.tap = PointAlongExtended(goal.path, beyond);
     return true;
 }
 
@@ -227,13 +292,13 @@ bool AutoplayRunner::Guard(Vec3 from, Goal& goal, double now) {
         // Once on the way across (or in it already), the only safe way is on: never stop
         // where it sweeps.
         const bool committed = sweepCommit_ == first.hazard && now < sweepCommitUntil_;
-        if (committed || first.along < 0.3f) return true;
+        if (committed || first.along < 0.3f) return TapPastSweep(goal, first, b);
         // Its swing is judged from the waiting spot, just short of it: from further back the
         // wall would be somewhere else by the time the father got there.
         if (first.along < 2.6f && CrossingClear(first.hazard, goal.path, first.along, now)) {
             sweepCommit_ = first.hazard;
             sweepCommitUntil_ = now + 2.5;
-            return true;
+            return TapPastSweep(goal, first, b);
         }
         goal.kind = GoalKind::Wait;
         goal.hazard = first.hazard;

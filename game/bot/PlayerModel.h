@@ -11,7 +11,8 @@ namespace game::bot {
 
 enum class PlayerModel {
     // Plans round every obstacle, times the sweeping walls, kicks every guard in the way,
-    // fights the gunmen and the boss from in front and steps out of the shots that come.
+    // fights the gunmen and the boss from in front, steps out of the shots that come and lets
+    // a stray shot still in flight pass.
     Expert,
     // Walks one of three lanes (left, middle, right), whichever looks clear a few metres
     // ahead; taps the guards ahead, holds FIRE in front of a gunman or the boss and steps

@@ -124,9 +124,8 @@ void GameplayManager::CreateEfxFunc(Vec3 _position, std::string purpose) {
         SetScale(CreateWorldSpaceCopy(fireBlastBigEfx, _position), 0.3f);
         SoundsAndSfxHandler::BombExplosionBigSFXPlay();
     } else if (purpose == "bullet_Hit") {
-        // A guard's range lands a hit every tenth of a second while the father stands in it:
-        // the shot's report belongs to the shots fired (the gunmen's and the boss's bullets),
-        // so the hit is seen, shaken and felt, not heard ten times a second.
+        // A guard in range fires at the father every tenth of a second: each hit is heard.
+        SoundsAndSfxHandler::BulletFireSFXPlay();
         GameObject* copy = CreateWorldSpaceCopy(bloodHitEfx, _position);
         SetParticlesStartColor(copy, engine::Color::Red());
         SetScale(copy, 2.0f);

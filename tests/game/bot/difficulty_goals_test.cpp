@@ -24,7 +24,7 @@ namespace {
 constexpr int kLevels = 50;
 const std::set<int> kNaiveWinsFirstTry = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 14, 15, 16, 19};
 const std::set<int> kSensibleMayLoseFirstTry = {15};  // at most one of 1-20
-const std::set<int> kSensibleMayNotFinish = {26, 36, 42, 46};  // at most five
+const std::set<int> kSensibleMayNotFinish = {36};  // at most five
 
 class PlayerModels : public ::testing::TestWithParam<int> {
 protected:

@@ -58,6 +58,53 @@ TEST_P(EveryLevel, TheBotFinishesIt) {
     EXPECT_NE(out.str().find("level " + std::to_string(level) + ": completed"), std::string::npos) << out.str();
 }
 
+// Levels the bot once lost only on a fast phone, where its timing against a gunman's slow shot
+// or a sweeping wall's rhythm came out differently: it finishes them at the first attempt.
+struct FastPhoneRun {
+    int level;
+    double fps;
+};
+
+class AtHighFrameRates : public ::testing::TestWithParam<FastPhoneRun> {
+protected:
+    testsupport::ScratchDir data;
+    std::unique_ptr<app::GameHost> host;
+
+    void TearDown() override {
+        host.reset();
+        engine::Prefs::Close();
+    }
+};
+
+TEST_P(AtHighFrameRates, TheBotFinishesItAtTheFirstAttempt) {
+    const FastPhoneRun& r = GetParam();
+    testing_support::GameplayFixture::ResetGlobals();
+    app::Options o;
+    o.headless = true;
+    o.dataDir = data.path();
+    o.seed = 1;
+    o.fps = r.fps;
+    // As the command line's bot run does: from the saved game's start, the bot moving on to the level.
+    o.prefs = {{"HighestUnlockedLevel", 50}};
+    host = std::make_unique<app::GameHost>(o);
+    ASSERT_TRUE(host->Start());
+    const game::content::LevelLibrary& lib = game::content::Levels();
+    if (r.level > int(lib.low.size() + lib.medium.size())) GTEST_SKIP() << "the level set is smaller";
+
+    std::ostringstream out;
+    const int rc = game::bot::RunAutoplay(r.level, r.level, [this](int n) { host->AdvanceFrames(n); }, out);
+    EXPECT_EQ(rc, 0) << out.str();
+    EXPECT_NE(out.str().find("0 retries"), std::string::npos) << out.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(GunmenAndSweepers, AtHighFrameRates,
+                         ::testing::Values(FastPhoneRun{44, 90}, FastPhoneRun{44, 120}, FastPhoneRun{47, 90},
+                                           FastPhoneRun{47, 120}, FastPhoneRun{24, 90}),
+                         [](const ::testing::TestParamInfo<FastPhoneRun>& info) {
+                             return "level" + std::to_string(info.param.level) + "_" +
+                                    std::to_string(int(info.param.fps)) + "fps";
+                         });
+
 TEST(EveryLevelCount, TheSuiteCoversTheWholeSet) {
     engine::World world;
     game::content::RegisterGameContent();

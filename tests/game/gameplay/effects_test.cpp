@@ -65,8 +65,7 @@ TEST(Effects, EachPurposeMakesItsCopyCountsSoundsAndVibrates) {
         {"coinsblast", "coinsBlastEfx", World, 15, "", 0, {}, {}, 0, 0},
         {"fireblast", "fireBlastSmallEfx", World, 0.3f, "", 0, {"bomb_explotion_small"}, {}, 0, 0},
         {"fireblastBig", "fireBlastBigEfx", World, 0.3f, "", 0, {"bomb_explosion_big"}, {}, 0, 0},
-        // The shot's report comes with the shots fired (the shooters' tests), not the hit.
-        {"bullet_Hit", "bloodHitEfx", World, 2, "", 2, {}, {25, 25}, 0, 0},
+        {"bullet_Hit", "bloodHitEfx", World, 2, "", 2, {"BulletFire"}, {25, 25}, 0, 0},
         {"CoinCollect2d", "", World, 1, "", 0, {}, {}, 0, 0},
         {"nothing", "", World, 1, "", 0, {}, {}, 0, 0},
     };

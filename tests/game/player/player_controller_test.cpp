@@ -438,11 +438,12 @@ TEST(PlayerContacts, AFiringRangeHitsAboutEveryTenthOfASecondWhileControlIsOn) {
     p.Seconds(1.0);
     auto* anim = g.live->GetComponent<engine::Animator>();
     EXPECT_TRUE(anim->GetBool("aim"));
-    // A step of the life bar (0.025) each hit; the range fires no shot, so no shot's report.
+    // Each hit is heard, and takes a step of the life bar (0.025).
+    const int hits = Count(p.f.TakeSounds(), "BulletFire");
+    EXPECT_GE(hits, 8);
+    EXPECT_LE(hits, 12);
     const float lost = 1.0f - p.gm().playerLifeStatusBarFillImage->fillAmount();
-    EXPECT_GE(lost, 8 * 0.025f - 1e-4f);
-    EXPECT_LE(lost, 12 * 0.025f + 1e-4f);
-    EXPECT_EQ(Count(p.f.TakeSounds(), "BulletFire"), 0);
+    EXPECT_NEAR(lost, hits * 0.025f, 0.025f + 1e-4f);
 
     // Leaving the range: the slip sound, and the guard walks on.
     g.root->transform()->SetPosition(Vec3(0.0f, 0.0f, 30.0f));
