@@ -60,6 +60,7 @@ struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
     uint64_t version = 0;
+    float edgeShare = 0.0f;  // the longest edge over the bounding sphere's radius
     std::weak_ptr<Mesh> owner;
 };
 
@@ -71,7 +72,8 @@ struct Batch {
     bool doubleSided = false;
     bool receiveShadows = true;
     uint32_t first = 0, count = 0;
-    bool quickShadows = false;  // small on screen: the one-lookup shadow filter will do
+    bool quickShadows = false;   // small on screen: the one-lookup shadow filter will do
+    bool vertexShadows = false;  // its vertices close on screen: the shadow taken at them will do
 };
 
 struct DrawItem {
@@ -80,11 +82,18 @@ struct DrawItem {
     Material* material;
     float depth;  // distance along the view: near to far within a batch, far to near for blending
     bool small = false;  // under kQuickShadowPixels of radius on the window
+    bool vertexShadows = false;  // small, or its edges short on the window: the shadow per vertex
 };
 
 // Below this radius on the window (pixels), a shadow's edge across an object is a few pixels
 // long: the one-lookup shadow filter draws it as well as the wide one.
 constexpr float kQuickShadowPixels = 48.0f;
+// Small things (under kQuickShadowPixels), and those whose mesh has no edge longer than this
+// on the window (pixels), take their shadow at the vertices, blended across the faces: their
+// pixels then cost what unshadowed ones do, which on a software rasteriser is a third less.
+// A shadow's edge across such a thing is softened over a face, a few pixels of it; a shadow
+// smaller than a face of it is lost, which at that size reads as speckle anyway.
+constexpr float kVertexShadowEdgePixels = 20.0f;
 
 // Gamma 2, matching the shaders' curve.
 inline Vec3 Linear(Color c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
@@ -167,8 +176,10 @@ struct RenderSystem::Impl {
     // shadow this frame (or when shadows are off), without the lookups' cost. Both light the
     // scene per vertex; `litPerPixel` lights each pixel, for previews (seen large, one at a time).
     // `litQuick` is `lit` with a one-lookup shadow filter, for frames drawn at a lower
-    // resolution because they run late.
-    GlProgram lit, litQuick, litUnshadowed, litPerPixel, shadow, sky, color, billboard, upscale;
+    // resolution because they run late. `litVertexShadow` takes the shadow at the vertices and
+    // shades the pixels as `litUnshadowed` does, for meshes whose vertices lie close together
+    // on the window (see kVertexShadowEdgePixels).
+    GlProgram lit, litQuick, litVertexShadow, litUnshadowed, litPerPixel, shadow, sky, color, billboard, upscale;
     GlProgram* shadowedLit = &lit;  // this frame's
     std::unordered_map<uint64_t, GpuMesh> meshes;
 

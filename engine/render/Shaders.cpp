@@ -31,6 +31,27 @@ namespace engine::detail::shaders {
     "    return applyFogAt(c, fogDepth(dot(worldPos - u_cameraPos, u_cameraForward)));\n" \
     "}\n"
 
+// The sun's shadow at `p` (uv in the map and the depth to compare, biased): 1 lit, 0 in shadow.
+// Four hardware 2 x 2 comparisons at the corners of the filter's square, each filtered between
+// texels: a smooth penumbra without noise, at the same cost wherever it falls. One comparison
+// (BV_SHADOW_ONE_TAP) for a frame running late: a narrower penumbra at a quarter of the cost.
+// Shared by the pixel and the vertex stage (small receivers take their shadow per vertex).
+#define BV_SHADOW_FILTER_GLSL                                                                      \
+    "uniform float u_shadowTexel;\n"                                                              \
+    "uniform sampler2DShadow u_shadowMap;\n"                                                      \
+    "float sunShadow(vec3 p) {\n"                                                                 \
+    "    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;\n"  \
+    "#ifdef BV_SHADOW_ONE_TAP\n"                                                                  \
+    "    return texture(u_shadowMap, p);\n"                                                       \
+    "#else\n"                                                                                     \
+    "    float step = u_shadowTexel * u_shadowSoftness;\n"                                        \
+    "    return 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-step, -step), p.z)) +\n"           \
+    "                   texture(u_shadowMap, vec3(p.xy + vec2(step, -step), p.z)) +\n"            \
+    "                   texture(u_shadowMap, vec3(p.xy + vec2(-step, step), p.z)) +\n"            \
+    "                   texture(u_shadowMap, vec3(p.xy + vec2(step, step), p.z)));\n"             \
+    "#endif\n"                                                                                    \
+    "}\n"
+
 const char* const kLitVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -55,6 +76,9 @@ out vec3 v_worldPos;
 #endif
 #ifdef BV_SHADOWS
 out vec3 v_shadowPos;   // in the shadow map: uv and the depth to compare, biased
+#endif
+#ifdef BV_VERTEX_SHADOW
+)" BV_SHADOW_FILTER_GLSL R"(
 #endif
 #ifdef BV_PIXEL_LIGHT
 out vec3 v_normal;
@@ -146,7 +170,7 @@ void main() {
 #else
     lightVertex(n, wp.xyz, mix(i_albedo2, i_albedo, grad), (a_position.y - u_gradientY.x) * length(m3[1]));
 #endif
-#ifdef BV_SHADOWS
+#if defined(BV_SHADOWS) || defined(BV_VERTEX_SHADOW)
     // Offsetting the lookup along the normal keeps lit faces free of shadow acne; faces tilted
     // from the sun need more depth bias, as the filter reaches further along their slope. Both
     // vary smoothly over a face, so they are worked out here rather than for every pixel.
@@ -156,8 +180,16 @@ void main() {
     float c = clamp(ndl, 0.05, 1.0);
     float tanT = min(sqrt(1.0 - c * c) / c, 3.0);
     float spread = 1.0 + 1.5 * u_shadowSoftness;
-    v_shadowPos = lp.xyz * 0.5 + 0.5;
-    v_shadowPos.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
+    vec3 shadowPos = lp.xyz * 0.5 + 0.5;
+    shadowPos.z -= (u_shadowTexelWorld * spread * tanT + 0.015) / u_shadowRange;
+#ifdef BV_VERTEX_SHADOW
+    // Small on screen: the shadow taken at the corners and blended across the faces costs one
+    // lookup per vertex instead of several per pixel (the blend softens it as the wide filter
+    // would), and an edge across a thing this small is a few pixels long either way.
+    v_selfShade = min(v_selfShade, sunShadow(shadowPos));
+#else
+    v_shadowPos = shadowPos;
+#endif
 #endif
     gl_Position = u_viewProj * wp;
 #ifndef BV_PIXEL_LIGHT
@@ -197,27 +229,9 @@ uniform float u_doubleSided;
 layout(location = 0) out vec4 o_color;
 
 #ifdef BV_SHADOWS
-uniform float u_shadowTexel;
 uniform float u_shadowSoftness;
-uniform sampler2DShadow u_shadowMap;
-
-float shadowFactor() {
-    vec3 p = v_shadowPos;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    // Four hardware 2 x 2 comparisons at the corners of the filter's square, each filtered
-    // between texels: a smooth penumbra without noise, at the same cost wherever it falls.
-#ifdef BV_SHADOW_ONE_TAP
-    // A frame running late: one hardware 2 x 2 comparison, a narrower penumbra at a quarter
-    // of the cost.
-    return texture(u_shadowMap, p);
-#else
-    float step = u_shadowTexel * u_shadowSoftness;
-    return 0.25 * (texture(u_shadowMap, vec3(p.xy + vec2(-step, -step), p.z)) +
-                   texture(u_shadowMap, vec3(p.xy + vec2(step, -step), p.z)) +
-                   texture(u_shadowMap, vec3(p.xy + vec2(-step, step), p.z)) +
-                   texture(u_shadowMap, vec3(p.xy + vec2(step, step), p.z)));
-#endif
-}
+)" BV_SHADOW_FILTER_GLSL R"(
+float shadowFactor() { return sunShadow(v_shadowPos); }
 #endif
 
 #ifndef BV_PIXEL_LIGHT
@@ -451,5 +465,6 @@ void main() {
 
 #undef BV_COMMON_GLSL
 #undef BV_FOG_DEPTH_GLSL
+#undef BV_SHADOW_FILTER_GLSL
 
 }  // namespace engine::detail::shaders

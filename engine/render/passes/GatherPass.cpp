@@ -40,8 +40,10 @@ void RenderSystem::Impl::GatherMeshes() {
         if (seen) {
             const float w = (viewProj * Vec4(c, 1.0f)).w;
             const float pixels = w > 1e-3f ? radius * pixelScale / w : 1e9f;
-            DrawItem it{r, &Mesh::ForPixels(r->mesh, pixels), m, glm::dot(c - cameraPos, camForward),
-                        pixels < render::kQuickShadowPixels};
+            const MeshRef& drawn = Mesh::ForPixels(r->mesh, pixels);
+            DrawItem it{r, &drawn, m, glm::dot(c - cameraPos, camForward), pixels < render::kQuickShadowPixels};
+            it.vertexShadows = shadowsThisFrame && r->receiveShadows &&
+                               (it.small || pixels * Upload(drawn)->edgeShare < render::kVertexShadowEdgePixels);
             if (m->blend == BlendMode::Opaque) items.push_back(it);
             else transparentItems.push_back(it);
         }
@@ -81,6 +83,7 @@ void RenderSystem::Impl::GatherMeshes() {
         if (Receives(a) != Receives(b)) return Receives(a) < Receives(b);
         if (a.material->doubleSided != b.material->doubleSided) return a.material->doubleSided < b.material->doubleSided;
         if (a.small != b.small) return a.small < b.small;
+        if (a.vertexShadows != b.vertexShadows) return a.vertexShadows < b.vertexShadows;
         if ((*a.mesh)->uid() != (*b.mesh)->uid()) return (*a.mesh)->uid() < (*b.mesh)->uid();
         return a.depth < b.depth;
     });
@@ -118,11 +121,12 @@ void RenderSystem::Impl::BuildBatches() {
     for (const DrawItem& it : items) {
         const Mesh* mesh = it.mesh->get();
         const bool receive = Receives(it), doubleSided = it.material->doubleSided;
-        const bool quick = receive && it.small;
+        const bool quick = receive && it.small, perVertex = receive && it.vertexShadows;
         if (batches.empty() || batches.back().mesh != mesh || batches.back().doubleSided != doubleSided ||
-            batches.back().receiveShadows != receive || batches.back().quickShadows != quick) {
+            batches.back().receiveShadows != receive || batches.back().quickShadows != quick ||
+            batches.back().vertexShadows != perVertex) {
             Upload(*it.mesh);
-            batches.push_back({mesh, doubleSided, receive, uint32_t(instances.size()), 0, quick});
+            batches.push_back({mesh, doubleSided, receive, uint32_t(instances.size()), 0, quick, perVertex});
         }
         PutInstance(instances, it.renderer->transform()->localToWorldMatrix(), LookFor(*it.material));
         batches.back().count++;

@@ -24,14 +24,14 @@ void RenderSystem::Impl::OpaquePass(const RenderSettings& s) {
     Color horizon = cam->skyGradient ? cam->skyHorizon : cam->backgroundColor;
     // A frame drawn smaller because frames run late has no time for the wide shadow filter.
     shadowedLit = view.width < view.windowWidth ? &litQuick : &lit;
-    for (GlProgram* p : {&litUnshadowed, &lit, &litQuick}) {
+    for (GlProgram* p : {&litUnshadowed, &lit, &litQuick, &litVertexShadow}) {
         p->Use();
         SetCommonUniforms(*p, s, *cam);
         p->Set("u_viewProj", viewProj);
         SetLightUniforms(*p, toSun, sunColor, intensity, top, horizon, light ? light->ambientIntensity : 1.0f,
                          light ? light->shadowStrength : 0.55f, s.exposure);
     }
-    for (GlProgram* p : {&lit, &litQuick}) {
+    for (GlProgram* p : {&lit, &litQuick, &litVertexShadow}) {
         p->Use();
         p->Set("u_lightViewProj", lightViewProj);
         p->Set("u_shadowSoftness", light ? light->shadowSoftness : 1.5f);
@@ -47,7 +47,9 @@ void RenderSystem::Impl::OpaquePass(const RenderSettings& s) {
     GlProgram* program = nullptr;
     int cull = -1;
     for (const Batch& b : batches) {
-        GlProgram* wanted = !b.receiveShadows ? &litUnshadowed : b.quickShadows ? &litQuick : shadowedLit;
+        GlProgram* wanted = !b.receiveShadows ? &litUnshadowed : b.vertexShadows ? &litVertexShadow
+                             : b.quickShadows ? &litQuick
+                                              : shadowedLit;
         if (wanted != program) {
             program = wanted;
             program->Use();

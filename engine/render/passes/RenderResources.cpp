@@ -16,6 +16,8 @@ bool RenderSystem::Impl::Init() {
     bool ok = lit.Build("lit", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles, "#define BV_SHADOWS\n") &&
               litQuick.Build("lit (quick shadows)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles,
                              "#define BV_SHADOWS\n#define BV_SHADOW_ONE_TAP\n") &&
+              litVertexShadow.Build("lit (shadow per vertex)", detail::shaders::kLitVertex, detail::shaders::kLitFragment,
+                                    gles, "#define BV_VERTEX_SHADOW\n#define BV_SHADOW_ONE_TAP\n") &&
               litUnshadowed.Build("lit (unshadowed)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles) &&
               litPerPixel.Build("lit (per pixel)", detail::shaders::kLitVertex, detail::shaders::kLitFragment, gles,
                                 "#define BV_PIXEL_LIGHT\n") &&
@@ -125,6 +127,14 @@ RenderSystem::Impl::GpuMesh* RenderSystem::Impl::Upload(const MeshRef& mesh) {
     }
     glBindVertexArray(0);
     g.indexCount = GLsizei(mesh->indices.size());
+    float longest = 0.0f;
+    for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+        const Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
+                   c = mesh->positions[mesh->indices[i + 2]];
+        longest = std::max({longest, glm::length(b - a), glm::length(c - b), glm::length(a - c)});
+    }
+    const float radius = glm::length(mesh->bounds().size()) * 0.5f;
+    g.edgeShare = radius > 0.0f ? longest / radius : 0.0f;
     return &g;
 }
 

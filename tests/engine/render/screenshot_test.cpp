@@ -395,6 +395,55 @@ TEST_F(OffscreenRender, ShadowsOfCastersOutOfViewAndOfCastersComingToRestStay) {
     }
 }
 
+// Things small on the window take their shadow at their vertices rather than at each pixel:
+// a ball standing in a post's shadow must still be darker than one in the sun, and the shadow
+// must go from one to the other as the post moves, whether the post is moving or has stood
+// still long enough to be kept.
+TEST_F(OffscreenRender, SmallThingsInAShadowAreDarkerThanInTheSun) {
+    camera_->transform()->SetPosition({0, 7, -5});
+    camera_->transform()->LookAt(Vec3(0, 0, 3));
+    SunlitGround(Vec3(1, -1, 0));  // shadows fall toward +X
+    MeshRenderer* post = Box({-2, 1.5f, 3}, Material::Create("post", Color::Hex(0xF0A040)));
+    post->transform()->SetLocalScale({0.6f, 3, 0.6f});
+    auto ballMat = Material::Create("ball", Color::Hex(0xE0E0E0));
+    ballMat->rimStrength = 0.0f;
+    ballMat->specular = 0.0f;
+    const Vec3 left(-1, 0.25f, 3), right(1.5f, 0.25f, 3);
+    for (Vec3 at : {left, right}) {
+        auto* ball = GameObject::Create("ball")->AddComponent<MeshRenderer>(Mesh::Sphere(), ballMat);
+        ball->transform()->SetPosition(at);
+        ball->transform()->SetLocalScale(Vec3(0.5f));
+    }
+    const auto brightness = [&](const FrameCapture& f, Vec3 at) {
+        const Vec3 p = camera_->WorldToScreenPoint(at);
+        const Color c = f.Pixel(int(p.x), int(p.y));
+        return c.r + c.g + c.b;
+    };
+    const Vec3 radius = camera_->WorldToScreenPoint(left + Vec3(0.25f, 0, 0)) - camera_->WorldToScreenPoint(left);
+    ASSERT_LT(glm::length(Vec2(radius)), 20.0f) << "the balls are small on the window";
+
+    // Each ball in the sun: the post away to the left, its shadow falling short of both.
+    post->transform()->SetPosition({-6, 1.5f, 3});
+    const FrameCapture& open = Frame();
+    const float leftInSun = brightness(open, left), rightInSun = brightness(open, right);
+
+    // The post's shadow reaches three metres along +X: over the left ball from x = -2, over
+    // the right one from x = 0.5 (the left one then on its sunny side).
+    for (float postX : {-2.0f, 0.5f, -2.0f}) {
+        post->transform()->SetPosition({postX, 1.5f, 3});
+        const bool overLeft = postX < 0;
+        const std::string where = overLeft ? "post on the left" : "post in the middle";
+        for (int frames : {1, 40}) {
+            const FrameCapture* f = nullptr;
+            for (int i = 0; i < frames; ++i) f = &Frame();
+            const std::string when = where + ", " + std::to_string(frames) + " frame(s) after it got there";
+            const float l = brightness(*f, left), r = brightness(*f, right);
+            EXPECT_LT(overLeft ? l : r, (overLeft ? leftInSun : rightInSun) - 0.25f) << "the shaded ball, " << when;
+            EXPECT_NEAR(overLeft ? r : l, overLeft ? rightInSun : leftInSun, 0.05f) << "the sunny ball, " << when;
+        }
+    }
+}
+
 TEST_F(OffscreenRender, SameMeshAndMaterialDrawAsOneInstancedCall) {
     auto m = Material::Create("post", Color::White());
     for (int i = 0; i < 200; ++i) Box({float(i % 20) - 10.0f, float(i / 20) - 5.0f, 30.0f}, m);
