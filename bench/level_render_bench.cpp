@@ -8,6 +8,9 @@
 //
 //   env -u DISPLAY SDL_VIDEODRIVER=offscreen ./bench_level_render
 //
+// BM_LevelWholeRunOfLevel/N plays level N whole, for every shipped level: the survey that
+// finds the level slowest over the bot's run of it (--benchmark_filter=BM_LevelWholeRunOfLevel).
+//
 // Counters: drawCalls (all passes), shadowDrawCalls, batches, objects, triangles,
 // resolutionScale: the share of the window's resolution the scene was drawn at (the game draws
 // it smaller when frames run late; BM_LevelFrameFullResolution never does), and
@@ -234,25 +237,22 @@ void BM_LevelFrameFullResolution(benchmark::State& state) { RunLevelFrames(state
 // at the game's own settings: the median frame, the slowest tenth, and the slowest second (the
 // median of the 60 frames in the run's worst stretch), so the level's busiest moment shows,
 // not only its start.
-void BM_LevelWholeRun(benchmark::State& state) {
-    WindowedGame* g = Game().get();
-    if (!g) {
-        state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
-        return;
-    }
-    const int level = LevelOf(*g, state.range(0));
+void WholeRun(benchmark::State& state, WindowedGame& game, int level) {
+    WindowedGame* g = &game;
     std::vector<double> frames;
-    double scale = 0.0;
+    double scale = 0.0, cpu = 0.0;
     for (auto _ : state) {
         g->Play(level, 0.0);
         game::bot::AutoplayRunner bot;
         frames.clear();
-        scale = 0.0;
+        scale = cpu = 0.0;
         for (int i = 0; i < 60 * 120 && StaticChecks::canManualControl; ++i) {
             bot.Step();
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ProcessCpuMs();
             g->world.Frame(kDt);
             glFinish();
+            cpu += ProcessCpuMs() - c0;
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             scale += g->render.stats().resolutionScale;
         }
@@ -272,7 +272,27 @@ void BM_LevelWholeRun(benchmark::State& state) {
     state.counters["p90Ms"] = sorted[sorted.size() * 9 / 10];
     state.counters["worstSecondMs"] = frames.size() >= 60 ? worstSecond : medianOf(frames);
     state.counters["resolutionScale"] = scale / double(frames.size());
+    state.counters["processCpuMs"] = cpu / double(frames.size());
     state.SetLabel("level " + std::to_string(level));
+}
+
+void BM_LevelWholeRun(benchmark::State& state) {
+    WindowedGame* g = Game().get();
+    if (!g) {
+        state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
+        return;
+    }
+    WholeRun(state, *g, LevelOf(*g, state.range(0)));
+}
+
+// Every shipped level's whole run, by its number: the survey that finds the slowest.
+void BM_LevelWholeRunOfLevel(benchmark::State& state) {
+    WindowedGame* g = Game().get();
+    if (!g) {
+        state.SkipWithError(("no GL context: " + Window::lastError()).c_str());
+        return;
+    }
+    WholeRun(state, *g, int(state.range(0)));
 }
 
 void BM_LevelBareDraw(benchmark::State& state) {
@@ -309,6 +329,14 @@ BENCHMARK(BM_LevelBareDraw)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    {
+        // One per shipped level, numbered as the game numbers them.
+        const auto& lib = game::content::Levels();
+        benchmark::RegisterBenchmark("BM_LevelWholeRunOfLevel", BM_LevelWholeRunOfLevel)
+            ->DenseRange(1, std::max(1, int(lib.low.size() + lib.medium.size())))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The game and its window go before the registries and shared assets they use.

@@ -149,8 +149,9 @@ void RenderSystem::OnRender() {
     BV_IGNORE_DRIVER_LEAKS_BEGIN();
     im.RenderScene(settings);
     BV_IGNORE_DRIVER_LEAKS_END();
-
-    im.ResolveToWindow();
+    // The scene goes to the rasteriser now, so a software one fills it in while the UI is
+    // built; scaling it to the window waits for it (OnPresent).
+    glFlush();
     im.BeginGui();
     im.cpuMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
@@ -159,6 +160,7 @@ void RenderSystem::OnPresent() {
     if (!ready()) return;
     auto t0 = Clock::now();
     Impl& im = *impl_;
+    im.ResolveToWindow();
     im.DrawGui();
     im.TakeCaptures();
 

@@ -61,7 +61,7 @@ struct RenderSettings {
     // window (never below `minResolutionScale` of it); the UI stays at full resolution, and
     // frames being captured are drawn at full resolution. See ResolutionScaler.h.
     bool dynamicResolution = true;
-    float minResolutionScale = 0.6f;
+    float minResolutionScale = 0.5f;
     float frameBudgetMilliseconds = 16.7f;
     // Above 0: the scene is always drawn at this share of the window's resolution (a low-end
     // device's choice), captures too; dynamic resolution is then not used.

@@ -179,7 +179,7 @@ struct RenderSystem::Impl {
     // resolution because they run late. `litVertexShadow` takes the shadow at the vertices and
     // shades the pixels as `litUnshadowed` does, for meshes whose vertices lie close together
     // on the window (see kVertexShadowEdgePixels).
-    GlProgram lit, litQuick, litVertexShadow, litUnshadowed, litPerPixel, shadow, sky, color, billboard;
+    GlProgram lit, litQuick, litVertexShadow, litUnshadowed, litPerPixel, shadow, sky, color, billboard, upscale;
     GlProgram* shadowedLit = &lit;  // this frame's
     std::unordered_map<uint64_t, GpuMesh> meshes;
 
@@ -226,7 +226,7 @@ struct RenderSystem::Impl {
     static constexpr size_t kJoinersForRedraw = 64;
     // The scene drawn at a lower resolution (see ResolutionScaler.h), then scaled to the window.
     ResolutionScaler scaler;
-    GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;
+    GLuint scaledFbo = 0, scaledColor = 0, scaledDepth = 0;  // the colour a texture, the depth a renderbuffer
     int scaledWidth = 0, scaledHeight = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int fbWidth = 0, fbHeight = 0, fbSamples = 0;

@@ -35,9 +35,10 @@ float ResolutionScaler::Update(double frameMilliseconds) {
     if (count_ < size_t(std::max(1, settings.settleFrames))) return scale_;
     const double median = Median();
     const double budget = settings.budgetMilliseconds;
-    // Under vsync a frame on time shows as the budget itself, give or take: late is well over
-    // it, except for a step up on trial, which must keep to the budget.
-    if (median > budget * (triedFrom_ > 0.0f ? 1.02 : 1.1)) {
+    // Under vsync a frame on time shows as the budget itself, give or take a little jitter:
+    // late is over that. Without vsync a frame shows its real time, and one a millisecond
+    // over the budget is a frame missed.
+    if (median > budget * 1.03) {
         if (triedFrom_ > 0.0f) {
             // The step up did not hold: back, and a longer wait before the next try.
             Change(triedFrom_);
@@ -54,9 +55,14 @@ float ResolutionScaler::Update(double frameMilliseconds) {
         triedFrom_ = 0.0f;
         return scale_;
     }
-    if (median < budget * 0.7) {
+    // Room for a step up when the frame would still fit with the step's pixels added (the
+    // frame's whole time scaled as the pixels are: the part that does not shrink with them
+    // makes this err on the safe side); stepping up into late frames and back again would
+    // miss frames every time.
+    const float up = std::min(1.0f, scale_ + settings.step);
+    if (median * double(up * up) / double(scale_ * scale_) < budget * 0.9) {
         triedFrom_ = 0.0f;
-        Change(scale_ + settings.step);
+        Change(up);
         return scale_;
     }
     // Neither late nor plainly fast (vsync hides how fast): try a step up now and then.

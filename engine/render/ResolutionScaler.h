@@ -1,6 +1,7 @@
 // Picks the share of the window's resolution the 3D scene is drawn at, from how long frames
 // take: when they run late (the median of the last frames over the budget) the scene is drawn
-// smaller, a step at a time; when there is room again it grows back, up to full resolution.
+// smaller, a step at a time; when there is room again (the frame would fit with a step's more
+// pixels) it grows back, up to full resolution.
 // Under vsync a frame never reports less than the refresh interval, so after a while at a
 // steady, lowered scale a step up is tried; if frames then run late again it steps back and
 // waits twice as long before the next try. The UI is always drawn at full resolution.
@@ -15,7 +16,7 @@ class ResolutionScaler {
 public:
     struct Settings {
         double budgetMilliseconds = 16.7;  // a frame at 60 a second
-        float minScale = 0.6f;
+        float minScale = 0.5f;
         float step = 0.1f;
         int settleFrames = 20;    // frames between two changes, and the window of the median
         int retryFrames = 180;    // a steady, lowered scale tries a step up after this long

@@ -2,6 +2,14 @@
 
 namespace engine::detail::shaders {
 
+// The fog thickens with the distance along the view (as far as the camera looks straight ahead),
+// not from the eye: that depth is affine in the position, so worked out per vertex and
+// interpolated it is exact at every pixel of however large a face.
+#define BV_FOG_DEPTH_GLSL                                                               \
+    "float fogDepth(float depth) {\n"                                                   \
+    "    return (depth - u_fogParams.x) / max(u_fogParams.y - u_fogParams.x, 0.001);\n" \
+    "}\n"
+
 // Shared by every shaded surface: colours come in as designers pick them (sRGB), light is
 // summed in linear space, and the result is encoded back for the (non-sRGB) framebuffer.
 // Gamma 2 stands in for the sRGB curve: squares and square roots cost a fraction of pow() on a
@@ -10,12 +18,17 @@ namespace engine::detail::shaders {
     "vec3 toLinear(vec3 c) { return c * c; }\n"                                         \
     "vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }\n"                     \
     "uniform vec3 u_cameraPos;\n"                                                       \
+    "uniform vec3 u_cameraForward;\n"                                                   \
     "uniform vec3 u_fogColor;\n"                                                        \
     "uniform vec3 u_fogParams;\n" /* start, end, max amount */                          \
-    "vec3 applyFog(vec3 c, vec3 worldPos) {\n"                                          \
-    "    float d = length(worldPos - u_cameraPos);\n"                                   \
-    "    float f = clamp((d - u_fogParams.x) / max(u_fogParams.y - u_fogParams.x, 0.001), 0.0, 1.0);\n" \
+    BV_FOG_DEPTH_GLSL                                                                   \
+    /* `t`: fogDepth() of the point, 0 where the fog starts and 1 where it is thickest */  \
+    "vec3 applyFogAt(vec3 c, float t) {\n"                                              \
+    "    float f = clamp(t, 0.0, 1.0);\n"                                               \
     "    return mix(c, u_fogColor, f * f * (3.0 - 2.0 * f) * u_fogParams.z);\n"         \
+    "}\n"                                                                              \
+    "vec3 applyFog(vec3 c, vec3 worldPos) {\n"                                          \
+    "    return applyFogAt(c, fogDepth(dot(worldPos - u_cameraPos, u_cameraForward)));\n" \
     "}\n"
 
 // The sun's shadow at `p` (uv in the map and the depth to compare, biased): 1 lit, 0 in shadow.
@@ -58,7 +71,9 @@ uniform vec3 u_lightDir;
 uniform float u_shadowTexelWorld;
 uniform float u_shadowRange;
 uniform float u_shadowSoftness;
+#ifdef BV_PIXEL_LIGHT
 out vec3 v_worldPos;
+#endif
 #ifdef BV_SHADOWS
 out vec3 v_shadowPos;   // in the shadow map: uv and the depth to compare, biased
 #endif
@@ -75,17 +90,24 @@ flat out vec2 v_response;
 // face, and what depends on the eye varies slowly across one. A pixel then only puts the
 // shadow in. Colours linear.
 uniform vec3 u_cameraPos;
+uniform vec3 u_cameraForward;
 uniform vec3 u_lightColor;
 uniform vec3 u_skyTop;
 uniform vec3 u_skyHorizon;
 uniform vec3 u_groundAmbient;
 uniform float u_ambient;
 uniform float u_doubleSided;
-out vec3 v_ambient;     // what no shadow takes away: sky, ground bounce, rim, emission
-out vec3 v_direct;      // the sun's diffuse light, taken by shadow (as far as u_shadowStrength)
-out vec3 v_specular;    // the sun's highlight, taken by shadow wholly
+uniform float u_shadowStrength;
+uniform float u_exposure;
+uniform vec3 u_fogParams;
+// A pixel's colour is v_unshaded + shade * v_shaded, shade being 1 in the sun and 0 in full
+// shadow: the light is summed here, the pixel only puts the shadow and the fog in.
+out vec3 v_unshaded;    // sky, ground bounce, rim, emission and what shadow leaves of the sun
+out vec3 v_shaded;      // what shadow takes: the sun's diffuse (as far as u_shadowStrength), its highlight
 out float v_selfShade;  // faces turning from the sun are in their own shade
 out float v_alpha;
+out float v_fog;        // fogDepth() of the vertex
+)" BV_FOG_DEPTH_GLSL R"(
 
 // `base`: the vertex's height over the bottom of its mesh, in metres.
 void lightVertex(vec3 n, vec3 wp, vec4 albedo, float base) {
@@ -94,9 +116,8 @@ void lightVertex(vec3 n, vec3 wp, vec4 albedo, float base) {
     if (u_doubleSided > 0.5 && dot(n, v) < 0.0) n = -n;
     v_alpha = albedo.a;
     if (i_response.y > 0.5) {
-        v_ambient = albedo.rgb + i_emission.rgb;
-        v_direct = vec3(0.0);
-        v_specular = vec3(0.0);
+        v_unshaded = (albedo.rgb + i_emission.rgb) * u_exposure;
+        v_shaded = vec3(0.0);
         v_selfShade = 1.0;
         return;
     }
@@ -120,10 +141,12 @@ void lightVertex(vec3 n, vec3 wp, vec4 albedo, float base) {
     // The sides of things catch a warm edge of light against the sun, lifting a figure off
     // the ground behind it.
     float edge = rimBase * rimBase * upright * i_response.x * (0.6 + 1.2 * max(dot(-v, l), 0.0));
-    v_ambient = albedo.rgb * hemi * contact + u_skyHorizon * rim + mix(u_skyHorizon, u_lightColor, 0.5) * edge +
-                i_emission.rgb;
-    v_direct = albedo.rgb * u_lightColor * diffuse * mix(1.0, contact, 0.6);
-    v_specular = u_lightColor * spec;
+    vec3 ambient = albedo.rgb * hemi * contact + u_skyHorizon * rim + mix(u_skyHorizon, u_lightColor, 0.5) * edge +
+                   i_emission.rgb;
+    vec3 direct = albedo.rgb * u_lightColor * diffuse * mix(1.0, contact, 0.6);
+    // Shadow takes u_shadowStrength of the diffuse light and the whole highlight.
+    v_unshaded = (ambient + direct * (1.0 - u_shadowStrength)) * u_exposure;
+    v_shaded = (direct * u_shadowStrength + u_lightColor * spec) * u_exposure;
     v_selfShade = smoothstep(-0.25, 0.15, ndl);
 }
 #endif
@@ -134,7 +157,9 @@ void main() {
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 n = normalize(m3 * (a_normal / max(s2, vec3(1e-8))));
     vec4 wp = m * vec4(a_position, 1.0);
+#ifdef BV_PIXEL_LIGHT
     v_worldPos = wp.xyz;
+#endif
     // The gradient is linear in the mesh's height, so per vertex it is exact.
     float grad = clamp((a_position.y - u_gradientY.x) / max(u_gradientY.y - u_gradientY.x, 1e-4), 0.0, 1.0);
 #ifdef BV_PIXEL_LIGHT
@@ -167,11 +192,16 @@ void main() {
 #endif
 #endif
     gl_Position = u_viewProj * wp;
+#ifndef BV_PIXEL_LIGHT
+    v_fog = fogDepth(dot(wp.xyz - u_cameraPos, u_cameraForward));
+#endif
 }
 )";
 
 const char* const kLitFragment = BV_COMMON_GLSL R"(
+#ifdef BV_PIXEL_LIGHT
 in vec3 v_worldPos;
+#endif
 #ifdef BV_SHADOWS
 in vec3 v_shadowPos;
 #endif
@@ -181,11 +211,11 @@ in vec4 v_albedo;
 flat in vec4 v_emission;
 flat in vec2 v_response;
 #else
-in vec3 v_ambient;
-in vec3 v_direct;
-in vec3 v_specular;
+in vec3 v_unshaded;
+in vec3 v_shaded;
 in float v_selfShade;
 in float v_alpha;
+in float v_fog;
 #endif
 uniform vec3 u_lightDir;        // toward the sun, unit length
 uniform vec3 u_lightColor;      // linear, times intensity
@@ -210,9 +240,7 @@ void main() {
 #ifdef BV_SHADOWS
     sh = min(sh, shadowFactor());
 #endif
-    vec3 color = v_ambient + v_direct * mix(1.0, sh, u_shadowStrength) + v_specular * sh;
-    color = applyFog(color * u_exposure, v_worldPos);
-    o_color = vec4(toDisplay(color), v_alpha);
+    o_color = vec4(toDisplay(applyFogAt(v_unshaded + v_shaded * sh, v_fog)), v_alpha);
 }
 #else
 // Lit per pixel, for previews (seen large, one at a time).
@@ -415,7 +443,28 @@ void main() {
 }
 )";
 
+// The scene drawn at a lower resolution, scaled up to the window: a rectangle of two
+// triangles that only samples, which a software rasteriser can take as a plain filtered copy.
+const char* const kUpscaleVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = texture(u_scene, v_uv);
+}
+)";
+
 #undef BV_COMMON_GLSL
+#undef BV_FOG_DEPTH_GLSL
 #undef BV_SHADOW_FILTER_GLSL
 
 }  // namespace engine::detail::shaders

@@ -18,4 +18,6 @@ extern const char* const kBillboardFragment;
 extern const char* const kFullscreenVertex;
 extern const char* const kPreviewBackgroundFragment;
 extern const char* const kUnpremultiplyFragment;
+extern const char* const kUpscaleVertex;
+extern const char* const kUpscaleFragment;
 }  // namespace engine::detail::shaders

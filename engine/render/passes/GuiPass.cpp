@@ -15,9 +15,24 @@ namespace engine {
 void RenderSystem::Impl::ResolveToWindow() {
     const int w = std::max(1, Window::drawableWidth()), h = std::max(1, Window::drawableHeight());
     if (scaledFbo && view.target == scaledFbo) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, view.width, view.height, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        // A textured rectangle that only copies, filtered: on llvmpipe it costs less than the
+        // same scaling done by a framebuffer blit (about 1.5 ms of CPU a frame at 720x1280).
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_FALSE);
+        upscale.Use();
+        upscale.Set("u_scene", 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scaledColor);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDepthMask(GL_TRUE);
     } else if (msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -24,7 +24,8 @@ bool RenderSystem::Impl::Init() {
               shadow.Build("shadow", detail::shaders::kShadowVertex, detail::shaders::kShadowFragment, gles) &&
               sky.Build("sky", detail::shaders::kSkyVertex, detail::shaders::kSkyFragment, gles) &&
               color.Build("color", detail::shaders::kColorVertex, detail::shaders::kColorFragment, gles) &&
-              billboard.Build("billboard", detail::shaders::kBillboardVertex, detail::shaders::kBillboardFragment, gles);
+              billboard.Build("billboard", detail::shaders::kBillboardVertex, detail::shaders::kBillboardFragment, gles) &&
+              upscale.Build("upscale", detail::shaders::kUpscaleVertex, detail::shaders::kUpscaleFragment, gles);
     if (!ok) {
         Debug::Log("Render: the renderer's shaders failed to build; nothing will be drawn (see the lines above)");
         return false;
@@ -163,6 +164,7 @@ void RenderSystem::Impl::BindInstances(uint32_t first) {
 void RenderSystem::Impl::SetCommonUniforms(GlProgram& p, const RenderSettings& s, const Camera& cam) {
     Color horizon = cam.skyGradient ? cam.skyHorizon : cam.backgroundColor;
     p.Set("u_cameraPos", cameraPos);
+    p.Set("u_cameraForward", view.forward);
     p.Set("u_fogColor", Linear(horizon));
     p.Set("u_fogParams", Vec3(s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f));
 }

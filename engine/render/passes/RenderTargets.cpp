@@ -76,14 +76,21 @@ bool RenderSystem::Impl::EnsureScaledTarget(int w, int h) {
     if (scaledFbo && w == scaledWidth && h == scaledHeight) return true;
     ReleaseScaledTarget();
     glGenFramebuffers(1, &scaledFbo);
-    glGenRenderbuffers(1, &scaledColor);
+    glGenTextures(1, &scaledColor);
     glGenRenderbuffers(1, &scaledDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, scaledColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    // A texture, so the upscale can sample it filtered (ResolveToWindow).
+    glBindTexture(GL_TEXTURE_2D, scaledColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, scaledFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, scaledDepth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -99,7 +106,7 @@ bool RenderSystem::Impl::EnsureScaledTarget(int w, int h) {
 
 void RenderSystem::Impl::ReleaseScaledTarget() {
     if (scaledFbo) glDeleteFramebuffers(1, &scaledFbo);
-    if (scaledColor) glDeleteRenderbuffers(1, &scaledColor);
+    if (scaledColor) glDeleteTextures(1, &scaledColor);
     if (scaledDepth) glDeleteRenderbuffers(1, &scaledDepth);
     scaledFbo = scaledColor = scaledDepth = 0;
     scaledWidth = scaledHeight = 0;

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <filesystem>
 
 using namespace engine;
@@ -178,6 +181,47 @@ TEST_F(OffscreenRender, LitBoxIsBrighterOnTheSunnySideAndCastsAShadow) {
     Vec3 top = camera_->WorldToScreenPoint({0, 1.0f, 0});
     Color boxTop = f.Pixel(int(top.x), int(top.y) + 1);
     EXPECT_GT(boxTop.r, 0.7f);
+}
+
+// The fog is worked out at the corners of a face and blended across it, so a floor of two
+// triangles reaching far into the distance is where it could go wrong: every pixel must show
+// the fog of the point it sees, by that point's distance along the view.
+TEST_F(OffscreenRender, AFloorOfTwoTrianglesFadesIntoTheFogPixelByPixel) {
+    camera_->transform()->SetPosition({0, 4, 0});
+    camera_->transform()->LookAt(Vec3(0, 0, 70));
+    auto floorMat = Material::Create("floor", Color::Hex(0x80C060));
+    floorMat->unlit = true;
+    auto* floor = GameObject::Create("floor")->AddComponent<MeshRenderer>(Mesh::Plane(), floorMat);
+    floor->transform()->SetPosition({0, 0, 190});
+    floor->transform()->SetLocalScale({40, 1, 40});  // 400 m square: two triangles
+    const RenderSettings& s = render_->settings;
+    ASSERT_TRUE(s.fog);
+    const FrameCapture& f = Frame();
+
+    const Vec3 eye = camera_->transform()->position(), forward = camera_->transform()->forward();
+    // Light and fog are summed in linear light (gamma 2).
+    const auto linear = [](Color c) { return Vec3(c.r * c.r, c.g * c.g, c.b * c.b); };
+    const Vec3 floorColor = linear(floorMat->GetColor("_Color")), fogColor = linear(kSky);
+    float thinnest = 1.0f, thickest = 0.0f;
+    for (int y = 2; y < f.height; y += 2) {
+        for (int x : {2, f.width / 2, f.width - 3}) {
+            const Ray ray = camera_->ScreenPointToRay({float(x) + 0.5f, float(y) + 0.5f, 0.0f});
+            if (ray.direction.y > -0.02f) continue;  // the sky, or the floor too near the horizon to sample
+            const Vec3 seen = ray.GetPoint(-ray.origin.y / ray.direction.y);
+            if (std::abs(seen.x) > 190.0f || seen.z > 380.0f) continue;
+            const float depth = glm::dot(seen - eye, forward);
+            const float t = std::clamp((depth - s.fogStart) / (s.fogEnd - s.fogStart), 0.0f, 1.0f);
+            const float amount = t * t * (3.0f - 2.0f * t);
+            thinnest = std::min(thinnest, amount);
+            thickest = std::max(thickest, amount);
+            const Vec3 c = glm::sqrt(glm::mix(floorColor, fogColor, amount));
+            const std::string where = "pixel " + std::to_string(x) + "," + std::to_string(y) + ": " +
+                                      std::to_string(int(depth)) + " m along the view";
+            ExpectColor(f.Pixel(x, y), {c.x, c.y, c.z, 1.0f}, 0.025f, where.c_str());
+        }
+    }
+    EXPECT_LT(thinnest, 0.05f) << "the near floor is clear";
+    EXPECT_GT(thickest, 0.6f) << "the far floor is deep in the fog";
 }
 
 // Ground that receives no shadow, or a frame with shadows off, is drawn by the shader without
