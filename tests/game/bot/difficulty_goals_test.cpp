@@ -12,6 +12,7 @@
 #include "game/bot/Autoplay.h"
 #include "game/levels/LevelLibrary.h"
 #include "support/ScratchDir.h"
+#include "support/game/HostedGameTest.h"
 #include "support/game/GameplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -26,15 +27,7 @@ const std::set<int> kNaiveWinsFirstTry = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 14, 15
 const std::set<int> kSensibleMayLoseFirstTry = {15};  // at most one of 1-20
 const std::set<int> kSensibleMayNotFinish = {36};  // at most five
 
-class PlayerModels : public ::testing::TestWithParam<int> {
-protected:
-    testsupport::ScratchDir data;
-    std::unique_ptr<app::GameHost> host;
-
-    void TearDown() override {
-        host.reset();
-        engine::Prefs::Close();
-    }
+class PlayerModels : public testsupport::HostedGameTest<::testing::TestWithParam<int>> {
 };
 
 TEST(PlayerModelsGoals, TheAllowancesStayWithinTheGoals) {

@@ -10,6 +10,7 @@
 #include "game/levels/LevelLibrary.h"
 #include "engine/core/World.h"
 #include "support/ScratchDir.h"
+#include "support/game/HostedGameTest.h"
 #include "support/game/GameplayFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,7 @@ namespace {
 // is skipped; a bigger set fails TheSuiteCoversTheWholeSet until this is raised.
 constexpr int kMostLevels = 50;
 
-class EveryLevel : public ::testing::TestWithParam<int> {
-protected:
-    testsupport::ScratchDir data;
-    std::unique_ptr<app::GameHost> host;
-
-    void TearDown() override {
-        host.reset();
-        engine::Prefs::Close();
-    }
+class EveryLevel : public testsupport::HostedGameTest<::testing::TestWithParam<int>> {
 };
 
 }  // namespace
@@ -65,15 +58,7 @@ struct FastPhoneRun {
     double fps;
 };
 
-class AtHighFrameRates : public ::testing::TestWithParam<FastPhoneRun> {
-protected:
-    testsupport::ScratchDir data;
-    std::unique_ptr<app::GameHost> host;
-
-    void TearDown() override {
-        host.reset();
-        engine::Prefs::Close();
-    }
+class AtHighFrameRates : public testsupport::HostedGameTest<::testing::TestWithParam<FastPhoneRun>> {
 };
 
 TEST_P(AtHighFrameRates, TheBotFinishesItAtTheFirstAttempt) {

@@ -22,6 +22,7 @@
 #include "game/levels/LevelNumbering.h"
 #include "game/player/PlayerController.h"
 #include "support/ScratchDir.h"
+#include "support/game/HostedGameTest.h"
 #include "support/game/GameplayFixture.h"
 #include "support/game/PlayFixture.h"
 
@@ -202,15 +203,8 @@ TEST(FinishDressings, ThemesPickTheirOwn) {
 
 namespace {
 
-class ShippedTerrain : public ::testing::Test {
+class ShippedTerrain : public testsupport::HostedGameTest<> {
 protected:
-    testsupport::ScratchDir data;
-    std::unique_ptr<app::GameHost> host;
-
-    void TearDown() override {
-        host.reset();
-        engine::Prefs::Close();
-    }
     // The game at `level`, its gameplay scene loaded; false when the set is smaller.
     bool Start(int level) {
         testing_support::GameplayFixture::ResetGlobals();
