@@ -433,6 +433,11 @@ std::set<std::string, std::less<>>& Tags() {
 
 void RegisterComponentType(std::string type, ComponentParser parser) { Parsers()[std::move(type)] = std::move(parser); }
 
+void UnregisterComponentType(std::string_view type) {
+    auto& m = Parsers();
+    if (auto it = m.find(type); it != m.end()) m.erase(it);
+}
+
 const ComponentParser* FindComponentType(std::string_view type) {
     auto& m = Parsers();
     auto it = m.find(type);

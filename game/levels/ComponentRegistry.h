@@ -197,6 +197,8 @@ using ComponentParser = std::function<ComponentApplier(ComponentArgs& args)>;
 
 // Registers (or replaces) the parser of component type `type`.
 void RegisterComponentType(std::string type, ComponentParser parser);
+// Forgets `type` (a parser a test registered for itself); unknown types are ignored.
+void UnregisterComponentType(std::string_view type);
 // The parser of `type`, or nullptr.
 const ComponentParser* FindComponentType(std::string_view type);
 std::vector<std::string> ComponentTypeNames();  // sorted

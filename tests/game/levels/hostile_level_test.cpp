@@ -164,6 +164,9 @@ TEST_F(HostileLevel, AFileWithAProblemInEveryFewBytesListsTheFirstTwoHundred) {
 TEST_F(HostileLevel, RunningOutOfMemoryOnOneFileLeavesItOut) {
     RegisterComponentType("TestOutOfMemory", [](ComponentArgs&) -> ComponentApplier { throw std::bad_alloc(); });
     const LevelLoadResult r = Load(R"({ "children": [ { "components": [ { "type": "TestOutOfMemory" } ] } ] })");
+    // A parser that always runs out of memory must not outlive this test: the schema reads
+    // every registered parser.
+    UnregisterComponentType("TestOutOfMemory");
     EXPECT_FALSE(r.ok());
     ASSERT_EQ(r.problems.size(), 1u);
     EXPECT_EQ(r.problems[0].file, "hostile.json");

@@ -289,6 +289,10 @@ TEST_F(LevelLoader, OtherFoldersAddComponentTypesByName) {
         float speed = 0.0f;
         engine::Ref<GameObject> target;
     };
+    // The type is this test's own: gone when it ends, so the format's schema never lists it.
+    struct Forget {
+        ~Forget() { UnregisterComponentType("TestMarker"); }
+    } forget;
     RegisterComponentType("TestMarker", [](ComponentArgs& a) -> ComponentApplier {
         a.Require("target");
         const float speed = a.Float("speed", 2.0f);
