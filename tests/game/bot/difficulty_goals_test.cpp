@@ -41,18 +41,12 @@ TEST(PlayerModelsGoals, TheAllowancesStayWithinTheGoals) {
 
 TEST_P(PlayerModels, PlayTheLevelAsTheGoalsSay) {
     const int level = GetParam();
-    testing_support::GameplayFixture::ResetGlobals();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.seed = 11;
-    o.fps = 30.0;
+    app::Options o = Headless(11);
     o.level = level;
     o.prefs = {{"HighestUnlockedLevel", level}};
     host = std::make_unique<app::GameHost>(o);
     ASSERT_TRUE(host->Start());
-    const game::content::LevelLibrary& lib = game::content::Levels();
-    if (level > int(lib.low.size() + lib.medium.size())) GTEST_SKIP() << "the level set is smaller";
+    if (level > testsupport::ShippedLevelCount()) GTEST_SKIP() << "the level set is smaller";
     const game::bot::AdvanceFrames advance = [this](int n) { host->AdvanceFrames(n); };
 
     // Each player a few times (each run its own seed); a player "wins" a level as the report

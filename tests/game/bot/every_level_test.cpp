@@ -31,18 +31,12 @@ class EveryLevel : public testsupport::HostedGameTest<::testing::TestWithParam<i
 
 TEST_P(EveryLevel, TheBotFinishesIt) {
     const int level = GetParam();
-    testing_support::GameplayFixture::ResetGlobals();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.seed = 11;
-    o.fps = 30.0;
+    app::Options o = Headless(11);
     o.level = level;
     o.prefs = {{"HighestUnlockedLevel", level}};
     host = std::make_unique<app::GameHost>(o);
     ASSERT_TRUE(host->Start());
-    const game::content::LevelLibrary& lib = game::content::Levels();
-    const int count = int(lib.low.size() + lib.medium.size());
+    const int count = testsupport::ShippedLevelCount();
     if (level > count) GTEST_SKIP() << "the level set has " << count << " templates";
 
     std::ostringstream out;
@@ -63,18 +57,12 @@ class AtHighFrameRates : public testsupport::HostedGameTest<::testing::TestWithP
 
 TEST_P(AtHighFrameRates, TheBotFinishesItAtTheFirstAttempt) {
     const FastPhoneRun& r = GetParam();
-    testing_support::GameplayFixture::ResetGlobals();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = data.path();
-    o.seed = 1;
-    o.fps = r.fps;
+    app::Options o = Headless(1, r.fps);
     // As the command line's bot run does: from the saved game's start, the bot moving on to the level.
     o.prefs = {{"HighestUnlockedLevel", 50}};
     host = std::make_unique<app::GameHost>(o);
     ASSERT_TRUE(host->Start());
-    const game::content::LevelLibrary& lib = game::content::Levels();
-    if (r.level > int(lib.low.size() + lib.medium.size())) GTEST_SKIP() << "the level set is smaller";
+    if (r.level > testsupport::ShippedLevelCount()) GTEST_SKIP() << "the level set is smaller";
 
     std::ostringstream out;
     const int rc = game::bot::RunAutoplay(r.level, r.level, [this](int n) { host->AdvanceFrames(n); }, out);

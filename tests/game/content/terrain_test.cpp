@@ -207,12 +207,7 @@ class ShippedTerrain : public testsupport::HostedGameTest<> {
 protected:
     // The game at `level`, its gameplay scene loaded; false when the set is smaller.
     bool Start(int level) {
-        testing_support::GameplayFixture::ResetGlobals();
-        app::Options o;
-        o.headless = true;
-        o.dataDir = data.path();
-        o.seed = 5;
-        o.fps = 30.0;
+        app::Options o = Headless(5);
         o.level = level;
         o.prefs = {{"HighestUnlockedLevel", 50}};
         host = std::make_unique<app::GameHost>(o);
